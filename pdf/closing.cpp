@@ -1,0 +1,62 @@
+#include "pdf/numbertext.h"
+#include "pdf/pdfwriter.h"
+
+namespace brevund {
+
+void PdfWriter::endpdf()
+{
+    DocState& s = state_;
+    try {
+        s.objoffsets.set(s.catalogobj, s.filepos);
+        writeline(numberText(s.catalogobj) + " 0 obj");
+        writeline("<<");
+        writeline("/Type /Catalog");
+        writeline("/Pages " + numberText(s.pagesobj) + " 0 R");
+        writeline(">>");
+        writeline("endobj");
+
+        s.objoffsets.set(s.pagesobj, s.filepos);
+        writeline(numberText(s.pagesobj) + " 0 obj");
+        writeline("<<");
+        writeline("/Type /Pages");
+        writeline("/Count " + numberText(s.pagecount));
+        writeline("/MediaBox [ 0 0 " + numberText(std::int64_t{s.pagewidth}) + " "
+                  + numberText(std::int64_t{s.pageheight}) + " ]");
+        std::string kids = "/Kids [ ";
+        for (std::int64_t page = 1; page <= s.pagecount; ++page) {
+            kids += numberText(s.pageobjs.at(page));
+            kids += " 0 R ";
+        }
+        kids += "]";
+        writeline(kids);
+        writeline(">>");
+        writeline("endobj");
+
+        const std::int64_t xrefpos = s.filepos;
+        // Every offset lies before "xref", so if its position fits ten digits, all of them do.
+        xrefOffsetText(xrefpos);
+        writeline("xref");
+        writeline("0 " + numberText(s.objcount + 1));
+        writeline("0000000000 65535 f ");
+        std::string entry;
+        for (std::int64_t object = 1; object <= s.objcount; ++object) {
+            entry = xrefOffsetText(s.objoffsets.at(object));
+            entry += " 00000 n ";
+            writeline(entry);
+        }
+
+        writeline("trailer");
+        writeline("<<");
+        writeline("/Size " + numberText(s.objcount + 1));
+        writeline("/Root " + numberText(s.catalogobj) + " 0 R");
+        writeline("/Info " + numberText(s.infoobj) + " 0 R");
+        writeline(">>");
+        writeline("startxref");
+        writeline(numberText(xrefpos));
+        writeline("%%EOF", true);
+    } catch (const std::exception& error) {
+        report(error);
+    }
+}
+
+}  // namespace brevund

@@ -1,0 +1,69 @@
+// The conversion state that every stage of the PDF writer reads and updates in place.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brevund {
+
+// A value scaled by 10,000: four exact decimal places, so 12 * 1.2 is exactly 14.4.
+struct Fixed4 {
+    std::int64_t scaled = 0;
+
+    static constexpr Fixed4 fromWhole(std::int64_t whole) { return Fixed4{whole * 10000}; }
+    double toDouble() const { return static_cast<double>(scaled) / 10000.0; }
+    friend bool operator==(Fixed4 a, Fixed4 b) { return a.scaled == b.scaled; }
+};
+
+// Tables numbered from 1 that grow as entries are set, so a document of any length can be numbered.
+class NumberedTable {
+public:
+    void set(std::int64_t number, std::int64_t value);
+    std::int64_t at(std::int64_t number) const;  // throws std::out_of_range for an entry never set
+    void clear() { values_.clear(); }
+
+private:
+    std::vector<std::int64_t> values_;  // values_[n - 1] is entry n
+};
+
+struct DocState {
+    std::int64_t filepos = 0;      // byte offset at which the next output line begins
+    std::int64_t pagecount = 0;    // pages begun so far: the number of the open page
+    std::int64_t pageline = 0;     // line counter of the open page
+    std::int32_t pageheight = 0;   // points
+    std::int32_t pagewidth = 0;    // points
+    NumberedTable objoffsets;      // object number -> offset of the line that opens it
+    NumberedTable pageobjs;        // page number -> object number of its Page object
+    std::int32_t linesperpage = 0;
+    std::int64_t objcount = 0;     // highest object number assigned so far
+    std::int64_t pagesobj = 0;
+    std::int64_t encodingobj = 0;
+    std::int64_t resourcesobj = 0;
+    std::string author;
+    std::string creator;
+    std::string keywords;
+    std::string subject;
+    std::string title;
+    std::string fontname;
+    Fixed4 fontsize;
+    Fixed4 leading;
+    std::int16_t rotation = 0;
+    std::int64_t infoobj = 0;
+    std::int64_t catalogobj = 0;
+    double footerx = 0;
+    std::int32_t footery = 0;
+    std::string infile;
+    std::string outfile;
+    std::int32_t linechars = 0;
+    std::string outbuffer;          // lines not yet appended to the output file, each with its CR
+    std::int64_t outbufferchars = 0;  // characters in outbuffer (a multi-byte character counts once)
+
+    // How this conversion has gone so far; reset by initlayout.
+    bool stagefailed = false;                // a stage reported an error
+    std::optional<std::string> writeerror;   // the first failed write-out, to be reported once
+    bool createdoutput = false;              // the output file did not exist before our first write-out
+};
+
+}  // namespace brevund

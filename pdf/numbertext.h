@@ -1,0 +1,19 @@
+// Numbers as PDF text: locale-independent, no padding except the cross-reference offsets.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pdf/docstate.h"
+
+namespace brevund {
+
+std::string numberText(std::int64_t value);
+std::string numberText(Fixed4 value);   // at most four decimals, no trailing zeros: 12, 14.4, 9.6
+std::string numberText(double value);   // shortest form that reads back as the same double: 306, 306.5
+
+// The offset of a cross-reference entry: exactly ten digits, zero-padded.
+// Throws std::length_error when the value does not fit ten digits.
+std::string xrefOffsetText(std::int64_t offset);
+
+}  // namespace brevund

@@ -1,0 +1,77 @@
+#include <stdexcept>
+
+#include "pdf/numbertext.h"
+#include "pdf/pdfwriter.h"
+
+namespace brevund {
+
+std::optional<std::int64_t> PdfWriter::beginpage()
+{
+    DocState& s = state_;
+    try {
+        s.objcount += 1;
+        const std::int64_t pageobj = s.objcount;
+        s.objoffsets.set(pageobj, s.filepos);
+        s.pagecount += 1;
+        s.pageobjs.set(s.pagecount, pageobj);
+        writeline(numberText(pageobj) + " 0 obj");
+        writeline("<<");
+        writeline("/Type /Page");
+        writeline("/Parent " + numberText(s.pagesobj) + " 0 R");
+        writeline("/Resources " + numberText(s.resourcesobj) + " 0 R");
+        s.objcount += 1;
+        writeline("/Contents " + numberText(s.objcount) + " 0 R");
+        writeline("/Rotate " + numberText(std::int64_t{s.rotation}));
+        writeline(">>");
+        writeline("endobj");
+        s.objoffsets.set(s.objcount, s.filepos);
+        writeline(numberText(s.objcount) + " 0 obj");
+        writeline("<<");
+        // The length object's number is taken by endpage.
+        writeline("/Length " + numberText(s.objcount + 1) + " 0 R");
+        writeline(">>");
+        writeline("stream");
+        const std::int64_t streamstart = s.filepos;
+        writeline("BT");
+        writeline("/F1 " + numberText(s.fontsize) + " Tf");
+        writeline("1 0 0 1 50 " + numberText(std::int64_t{s.pageheight} - 40) + " Tm");
+        writeline(numberText(s.leading) + " TL");
+        return streamstart;
+    } catch (const std::exception& error) {
+        report(error);
+        return std::nullopt;
+    }
+}
+
+void PdfWriter::closepage(std::optional<std::int64_t> streamstart)
+{
+    const DocState& s = state_;
+    writeline("1 0 0 1 " + numberText(s.footerx) + " " + numberText(std::int64_t{s.footery}) + " Tm");
+    writeline("(" + numberText(s.pagecount) + ") Tj");
+    writeline("/F1 " + numberText(s.fontsize) + " Tf");
+    if (!streamstart)
+        throw std::logic_error("The page cannot be closed: it was never opened.");
+    endpage(*streamstart);
+}
+
+void PdfWriter::endpage(std::int64_t streamstart)
+{
+    DocState& s = state_;
+    try {
+        writeline("ET");
+        // The stream's data ends with "ET"; the CR after it belongs to the line end before "endstream".
+        const std::int64_t streamend = s.filepos;
+        writeline("endstream");
+        writeline("endobj");
+        s.objcount += 1;
+        s.objoffsets.set(s.objcount, s.filepos);
+        writeline(numberText(s.objcount) + " 0 obj");
+        writeline(numberText(streamend - streamstart - 1));
+        writeline("endobj");
+        s.pageline = 0;
+    } catch (const std::exception& error) {
+        report(error);
+    }
+}
+
+}  // namespace brevund

@@ -1,0 +1,34 @@
+// Test double: files held in memory, with switches for the failures a disk can have.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/filesystem.h"
+
+namespace brevund {
+
+class MemoryFileSystem : public FileSystem {
+public:
+    std::map<std::string, std::string> files;
+    std::set<std::string> folders;
+    std::set<std::string> undeletable;   // deleteFile fails on these
+    std::set<std::string> unreadable;    // openLines fails on these
+    std::map<std::string, std::string> aliases;  // another spelling -> the file it names
+    long long spaceLeft = -1;            // bytes appendToFile may still write; -1 for no limit
+    std::vector<std::size_t> writeouts;  // the size of every successful appendToFile
+
+    std::optional<std::uint64_t> fileLength(const std::string& path) override;
+    void deleteFile(const std::string& path) override;
+    std::unique_ptr<LineReader> openLines(const std::string& path) override;
+    void appendToFile(const std::string& path, std::string_view bytes, bool& created) override;
+    bool sameFile(const std::string& a, const std::string& b) override;
+    bool isRegularFile(const std::string& path) override;
+
+private:
+    std::string resolve(const std::string& path) const;
+};
+
+}  // namespace brevund

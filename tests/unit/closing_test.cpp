@@ -1,0 +1,90 @@
+#include "writerfixture.h"
+
+namespace brevund {
+
+class Closing : public WriterTest {
+protected:
+    void onePageDocument()
+    {
+        files.files["in.txt"] = "hello";
+        layout();
+        writer.writeheader();
+        writer.writeprolog();
+        writer.writetext();
+    }
+};
+
+TEST_F(Closing, EndsAOnePageDocumentWithCatalogPagesXrefAndTrailer)
+{
+    onePageDocument();
+    const std::int64_t closing = state.filepos;
+    writer.endpdf();
+
+    std::vector<std::string> lines = {
+        "2 0 obj", "<<", "/Type /Catalog", "/Pages 3 0 R", ">>", "endobj",
+        "3 0 obj", "<<", "/Type /Pages", "/Count 1", "/MediaBox [ 0 0 612 792 ]", "/Kids [ 7 0 R ]", ">>", "endobj",
+        "xref", "0 10", "0000000000 65535 f "};
+    for (std::int64_t object = 1; object <= 9; ++object) {
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%010lld 00000 n ", static_cast<long long>(state.objoffsets.at(object)));
+        lines.push_back(entry);
+    }
+    const std::int64_t xref = state.objoffsets.at(3) + static_cast<std::int64_t>(crLines({lines.begin() + 6, lines.begin() + 14}).size());
+    for (const char* line : {"trailer", "<<", "/Size 10", "/Root 2 0 R", "/Info 1 0 R", ">>", "startxref"})
+        lines.push_back(line);
+    lines.push_back(std::to_string(xref));
+    lines.push_back("%%EOF");
+
+    EXPECT_EQ(from(closing), crLines(lines));
+    EXPECT_EQ(lineAt(xref), "xref");
+    EXPECT_EQ(lineAt(state.objoffsets.at(2)), "2 0 obj");
+    EXPECT_EQ(state.outbuffer, "");
+    EXPECT_EQ(static_cast<std::int64_t>(files.files["out.pdf"].size()), state.filepos);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(Closing, ADocumentWhoseTextFlowFailedBeforeItsFirstPageStillCloses)
+{
+    layout();
+    writer.writeheader();
+    writer.writeprolog();
+    writer.writetext();  // no input file
+    writer.endpdf();
+    const std::string all = written();
+    EXPECT_NE(all.find("\r/Count 0\r/MediaBox [ 0 0 612 792 ]\r/Kids [ ]\r"), std::string::npos);
+    EXPECT_NE(all.find("\rxref\r0 7\r0000000000 65535 f \r"), std::string::npos);
+    EXPECT_NE(all.find("\r/Size 7\r"), std::string::npos);
+}
+
+TEST_F(Closing, ListsEveryPageOnOneKidsLine)
+{
+    std::string input;
+    for (int i = 0; i < 1700 * 50; ++i)
+        input += "x\r";
+    files.files["in.txt"] = input;
+    layout();
+    writer.writeheader();
+    writer.writeprolog();
+    writer.writetext();
+    writer.endpdf();
+    // Past the 1664 pages a fixed table of 5000 entries would hold.
+    EXPECT_EQ(state.pagecount, 1700);
+    const std::string all = written();
+    EXPECT_NE(all.find("/Kids [ 7 0 R 10 0 R "), std::string::npos);
+    EXPECT_NE(all.find(" 5104 0 R ]\r"), std::string::npos);
+    EXPECT_NE(all.find("\r/Size 5107\r"), std::string::npos);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(Closing, APositionPastTenDigitsFailsWithAClearMessageAndNoTrailer)
+{
+    onePageDocument();
+    state.filepos = 9'999'999'990;
+    writer.endpdf();
+    EXPECT_EQ(messages.texts().size(), 1U);
+    EXPECT_NE(messages.texts()[0].find("too large"), std::string::npos);
+    EXPECT_EQ(written().find("xref"), std::string::npos);
+    EXPECT_TRUE(state.stagefailed);
+}
+
+}  // namespace brevund

@@ -1,0 +1,76 @@
+#include "writerfixture.h"
+
+namespace brevund {
+
+struct LayoutCase {
+    float pwidth, pheight;
+    std::int16_t size;
+    std::int32_t width, height;
+    std::int64_t leadingScaled;
+    std::int32_t linesperpage, courier, arial, other;
+};
+
+using Layout = WriterTest;
+
+TEST_F(Layout, PageMetricsRoundTiesToEven)
+{
+    const LayoutCase cases[] = {
+        {8.5F, 11.0F, 10, 612, 792, 120000, 60, 92, 122, 135},
+        {8.5F, 11.0F, 12, 612, 792, 144000, 50, 76, 102, 112},
+        {8.5F, 11.0F, 16, 612, 792, 192000, 38, 57, 76, 84},
+        {8.5F, 14.0F, 8, 612, 1008, 96000, 98, 115, 153, 168},
+        {14.0F, 11.0F, 16, 1008, 792, 192000, 38, 94, 126, 139},
+    };
+    for (const auto& c : cases) {
+        const std::pair<const char*, std::int32_t> fonts[] = {
+            {"Courier", c.courier}, {"ARIAL", c.arial}, {"Times-Roman", c.other}, {"Arial Black", c.other}};
+        for (const auto& [font, linechars] : fonts) {
+            writer.initlayout(font, c.size, 90, c.pwidth, c.pheight);
+            SCOPED_TRACE(std::string(font) + " " + std::to_string(c.size) + "pt " + std::to_string(c.width));
+            EXPECT_EQ(state.pagewidth, c.width);
+            EXPECT_EQ(state.pageheight, c.height);
+            EXPECT_EQ(state.fontsize, Fixed4::fromWhole(c.size));
+            EXPECT_EQ(state.leading.scaled, c.leadingScaled);
+            EXPECT_EQ(state.linesperpage, c.linesperpage);
+            EXPECT_EQ(state.linechars, linechars);
+            EXPECT_EQ(state.fontname, font);
+            EXPECT_EQ(state.rotation, 90);
+            EXPECT_EQ(state.footerx, c.width / 2.0);
+            EXPECT_EQ(state.footery, 25);
+        }
+    }
+}
+
+TEST_F(Layout, ResetsCountersAndBufferButNotPropertiesOrPaths)
+{
+    state.objcount = 40;
+    state.pagecount = 9;
+    state.filepos = 1234;
+    state.outbuffer = "left over\r";
+    state.author = "kept";
+    state.outfile = "kept.pdf";
+    writer.initlayout("Courier", 10, 0, 8.5F, 11.0F);
+    EXPECT_EQ(state.objcount, 0);
+    EXPECT_EQ(state.pagecount, 0);
+    EXPECT_EQ(state.filepos, 0);
+    EXPECT_EQ(state.outbuffer, "");
+    EXPECT_EQ(state.author, "kept");
+    EXPECT_EQ(state.outfile, "kept.pdf");
+}
+
+TEST_F(Layout, AnOddPageWidthPutsThePageNumberAtAHalfPoint)
+{
+    writer.initlayout("Courier", 10, 0, 613.0F / 72.0F, 11.0F);
+    EXPECT_EQ(state.pagewidth, 613);
+    EXPECT_EQ(state.footerx, 306.5);
+}
+
+TEST_F(Layout, RefusesSizesItCannotLayOut)
+{
+    EXPECT_THROW(writer.initlayout("Courier", 0, 0, 8.5F, 11.0F), std::domain_error);
+    // A line must hold two characters, or the wrapping could not advance.
+    EXPECT_THROW(writer.initlayout("Courier", 1000, 0, 1.0F, 11.0F), std::invalid_argument);
+    EXPECT_THROW(writer.initlayout("Courier", 10, 0, 1e30F, 11.0F), std::overflow_error);
+}
+
+}  // namespace brevund

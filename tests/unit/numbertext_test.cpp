@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "pdf/numbertext.h"
+
+namespace brevund {
+
+TEST(NumberText, IntegersArePlainDecimal)
+{
+    EXPECT_EQ(numberText(std::int64_t{0}), "0");
+    EXPECT_EQ(numberText(std::int64_t{752}), "752");
+    EXPECT_EQ(numberText(std::int64_t{-90}), "-90");
+}
+
+TEST(NumberText, FixedFourHasNoTrailingZeros)
+{
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {120000, "12"}, {144000, "14.4"}, {96000, "9.6"}, {1, "0.0001"}, {192500, "19.25"},
+        {0, "0"},       {-35000, "-3.5"}, {-1, "-0.0001"},
+    };
+    for (const auto& [scaled, text] : cases)
+        EXPECT_EQ(numberText(Fixed4{scaled}), text) << scaled;
+}
+
+TEST(NumberText, DoublesTakeTheirShortestForm)
+{
+    EXPECT_EQ(numberText(306.0), "306");
+    EXPECT_EQ(numberText(306.5), "306.5");
+    EXPECT_EQ(numberText(504.0), "504");
+}
+
+TEST(NumberText, CrossReferenceOffsetsAreTenDigits)
+{
+    EXPECT_EQ(xrefOffsetText(15), "0000000015");
+    EXPECT_EQ(xrefOffsetText(9'999'999'999), "9999999999");
+    EXPECT_THROW(xrefOffsetText(10'000'000'000), std::length_error);
+    EXPECT_THROW(xrefOffsetText(-1), std::length_error);
+}
+
+}  // namespace brevund
