@@ -1,0 +1,71 @@
+// The real PDF readers the integration tests hold our files against.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pdfcheck.h"
+#include "processrunner.h"
+
+namespace brevund::testing {
+
+inline ProcessResult txt2pdf(const std::vector<std::string>& args, const std::vector<std::string>& env = {})
+{
+    std::vector<std::string> argv = {TXT2PDF};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return runProcess(argv, env);
+}
+
+// qpdf's complaints, less its note that "stream" is followed by a carriage return only, which the
+// carriage-return line ends cause.
+inline std::vector<std::string> qpdfProblems(const std::string& pdf)
+{
+    const ProcessResult result = runProcess({"qpdf", "--check", pdf});
+    std::vector<std::string> problems;
+    std::istringstream lines(result.out + result.err);
+    for (std::string line; std::getline(lines, line);) {
+        const bool complaint = line.find("WARNING") != std::string::npos || line.find("error") != std::string::npos
+                               || line.find("ERROR") != std::string::npos;
+        if (complaint && line.find("stream keyword followed by carriage return only") == std::string::npos)
+            problems.push_back(line);
+    }
+    if (result.status != 0 && result.status != 3)
+        problems.push_back("qpdf --check exited with " + std::to_string(result.status));
+    return problems;
+}
+
+inline std::string pdftotext(const std::string& pdf, bool layout = false)
+{
+    std::vector<std::string> argv = {"pdftotext", "-enc", "UTF-8"};
+    if (layout)
+        argv.push_back("-layout");
+    argv.insert(argv.end(), {pdf, "-"});
+    return runProcess(argv).out;
+}
+
+// One field of pdfinfo, such as "Pages" or "Page size", without the padding.
+inline std::string pdfinfo(const std::string& pdf, const std::string& field)
+{
+    std::istringstream lines(runProcess({"pdfinfo", "-enc", "UTF-8", pdf}).out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(field + ":", 0) == 0) {
+            const auto value = line.find_first_not_of(' ', field.size() + 1);
+            return value == std::string::npos ? std::string() : line.substr(value);
+        }
+    }
+    return "<no " + field + ">";
+}
+
+// A file that every reader accepts and that holds together byte by byte.
+inline void expectSoundPdf(const std::string& path)
+{
+    EXPECT_EQ(qpdfProblems(path), std::vector<std::string>{}) << path;
+    EXPECT_EQ(checkPdf(readFile(path)), std::vector<std::string>{}) << path;
+    const ProcessResult mutool = runProcess({"mutool", "info", path});
+    EXPECT_EQ(mutool.status, 0) << mutool.err;
+}
+
+}  // namespace brevund::testing
