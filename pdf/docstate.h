@@ -58,7 +58,8 @@ struct DocState {
     std::string outfile;
     std::int32_t linechars = 0;
     std::string outbuffer;          // lines not yet appended to the output file, each with its CR
-    std::int64_t outbufferchars = 0;  // characters in outbuffer (a multi-byte character counts once)
+    std::size_t outbuffercounted = 0;  // bytes at the start of outbuffer whose characters are counted
+    std::int64_t outbufferchars = 0;   // characters in those bytes (a multi-byte character counts once)
 
     // How this conversion has gone so far; reset by initlayout.
     bool stagefailed = false;                // a stage reported an error

@@ -14,9 +14,19 @@ void PdfWriter::writeline(std::string_view line, bool final)
     state_.filepos += static_cast<std::int64_t>(line.size()) + 1;
     state_.outbuffer.append(line);
     state_.outbuffer += '\r';
-    state_.outbufferchars += static_cast<std::int64_t>(platform_.codepage.countChars(line)) + 1;
-    if (state_.outbufferchars > chunkLimit || final)
+    if (final || bufferPassesLimit())
         flush();
+}
+
+bool PdfWriter::bufferPassesLimit()
+{
+    // A character takes at least one byte: a buffer of no more bytes than the limit is within it.
+    if (state_.outbuffer.size() <= static_cast<std::size_t>(chunkLimit))
+        return false;
+    const std::string_view uncounted = std::string_view(state_.outbuffer).substr(state_.outbuffercounted);
+    state_.outbufferchars += static_cast<std::int64_t>(platform_.codepage.countChars(uncounted));
+    state_.outbuffercounted = state_.outbuffer.size();
+    return state_.outbufferchars > chunkLimit;
 }
 
 void PdfWriter::flush()
@@ -29,6 +39,7 @@ void PdfWriter::flush()
             state_.writeerror = error.what();
     }
     state_.outbuffer.clear();
+    state_.outbuffercounted = 0;
     state_.outbufferchars = 0;
 }
 

@@ -45,8 +45,10 @@ public:
     void endpdf();
 
 private:
+    bool bufferPassesLimit();
     void report(const std::exception& error);
     void writepieces(const std::string& escaped);
+    std::size_t pieceEnd(std::string_view line, std::size_t cursor);
     void writeshown(std::string_view piece);
     void newpage();
 
@@ -55,7 +57,7 @@ private:
     std::optional<std::int64_t> pagestart_;  // stream start of the open page, while the text flows
     std::string shownline_;                  // reused for every shown-text line
     std::vector<std::size_t> bounds_;        // reused by the wrapping
-    std::vector<bool> escapes_;
+    std::vector<char> escapes_;
 };
 
 // The width factor of a font: how many characters of 1 point fit in a point of line, tenfold.

@@ -15,4 +15,7 @@ std::string ReplaceText(std::string_view Text, std::string_view TextToReplace, s
 // that escapes nothing else.
 std::string escapePdfString(std::string_view text);
 
+// True when text holds a character that escapePdfString changes.
+bool needsEscaping(std::string_view text);
+
 }  // namespace brevund

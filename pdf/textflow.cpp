@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -35,6 +37,24 @@ struct CharacterWalker {
     }
 };
 
+// No byte above 127 and no backslash: every byte is a character of its own.
+bool isPlainAscii(std::string_view text)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        const std::uint64_t backslashes = word ^ 0x5C5C5C5C5C5C5C5CULL;
+        if ((word & 0x8080808080808080ULL) != 0
+            || ((backslashes - 0x0101010101010101ULL) & ~backslashes & 0x8080808080808080ULL) != 0)
+            return false;
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80 || text[i] == '\\')
+            return false;
+    return true;
+}
+
 std::string_view trimSpaces(std::string_view text)
 {
     const auto first = text.find_first_not_of(' ');
@@ -59,7 +79,8 @@ void PdfWriter::writetext()
             s.pageline += 1;
             if (s.pageline >= s.linesperpage || line.find('\f') != std::string::npos)
                 newpage();
-            line = escapePdfString(line);
+            if (needsEscaping(line))
+                line = escapePdfString(line);
             writepieces(line);
         }
         input.reset();  // the input is closed before the last page
@@ -82,46 +103,13 @@ void PdfWriter::writepieces(const std::string& escaped)
 {
     DocState& s = state_;
     const std::string_view line = trimSpaces(escaped);
-    const CharacterWalker walker{platform_.codepage, line};
-    const auto limit = static_cast<std::size_t>(s.linechars);
-    const std::size_t lastformfeed = line.rfind('\f');
-
+    std::size_t lastformfeed = std::string_view::npos;
     std::size_t cursor = 0;
     bool wrapped = false;
-    std::vector<std::size_t>& bounds = bounds_;  // bounds[k]: where character k + 1 of the rest begins
-    std::vector<bool>& escapes = escapes_;       // escapes[k]: character k + 1 is an escaping backslash
-    for (;;) {
-        bounds.clear();
-        escapes.clear();
-        std::size_t at = cursor;
-        bool partner = false;  // the next character is the one an escaping backslash escapes
-        while (at < line.size() && bounds.size() <= limit) {
-            bounds.push_back(at);
-            const bool escaping = !partner && line[at] == '\\';
-            escapes.push_back(escaping);
-            partner = escaping;
-            at += escaping ? 1 : walker.length(at);
-        }
-        if (bounds.size() <= limit)
-            break;  // the rest fits on one line
+    for (std::size_t end; (end = pieceEnd(line, cursor)) != std::string_view::npos;) {
+        if (!wrapped)
+            lastformfeed = line.rfind('\f');
         wrapped = true;
-
-        std::size_t pieceChars = limit;
-        bool found = false;
-        for (std::size_t position = limit; position >= limit / 2 && position >= 1; --position) {
-            const std::size_t start = bounds[position - 1];
-            const std::size_t next = bounds[position];
-            if (next - start == 1 && isBreakCharacter(line[start])) {
-                pieceChars = position;
-                found = true;
-                break;
-            }
-        }
-        // A cut without a break character keeps an escape pair whole.
-        if (!found && escapes[limit - 1])
-            pieceChars = limit - 1;
-
-        const std::size_t end = bounds[pieceChars];
         writeshown(line.substr(cursor, end - cursor));
         cursor = end;
         s.pageline += 1;
@@ -131,6 +119,48 @@ void PdfWriter::writepieces(const std::string& escaped)
     if (wrapped)
         s.pageline += 1;
     writeshown(line.substr(cursor));
+}
+
+// Where the piece that begins at cursor ends, or npos when the rest fits on one line.
+std::size_t PdfWriter::pieceEnd(std::string_view line, std::size_t cursor)
+{
+    const auto limit = static_cast<std::size_t>(state_.linechars);
+    const std::string_view rest = line.substr(cursor);
+    if (rest.size() <= limit)
+        return std::string_view::npos;  // no more bytes than the limit: no more characters either
+
+    // Plain ASCII without escapes: a character is a byte.
+    if (isPlainAscii(rest.substr(0, limit + 1))) {
+        for (std::size_t position = limit; position >= limit / 2 && position >= 1; --position)
+            if (isBreakCharacter(rest[position - 1]))
+                return cursor + position;
+        return cursor + limit;
+    }
+
+    const CharacterWalker walker{platform_.codepage, line};
+    std::vector<std::size_t>& bounds = bounds_;  // bounds[k]: where character k + 1 of the rest begins
+    std::vector<char>& escapes = escapes_;       // escapes[k]: character k + 1 is an escaping backslash
+    bounds.clear();
+    escapes.clear();
+    std::size_t at = cursor;
+    bool partner = false;  // the next character is the one an escaping backslash escapes
+    while (at < line.size() && bounds.size() <= limit) {
+        bounds.push_back(at);
+        const bool escaping = !partner && line[at] == '\\';
+        escapes.push_back(escaping);
+        partner = escaping;
+        at += escaping ? 1 : walker.length(at);
+    }
+    if (bounds.size() <= limit)
+        return std::string_view::npos;
+
+    for (std::size_t position = limit; position >= limit / 2 && position >= 1; --position) {
+        const std::size_t start = bounds[position - 1];
+        if (bounds[position] - start == 1 && isBreakCharacter(line[start]))
+            return bounds[position];
+    }
+    // A cut without a break character keeps an escape pair whole.
+    return bounds[escapes[limit - 1] ? limit - 1 : limit];
 }
 
 void PdfWriter::writeshown(std::string_view piece)

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace brevund {
 
@@ -129,7 +130,16 @@ std::size_t CodePage::countChars(std::string_view text) const
     std::size_t i = 0;
     const std::size_t size = text.size();
     while (i < size) {
-        // Runs of ASCII are the common case: one byte, one character.
+        // Runs of ASCII are the common case: one byte, one character, eight at a time.
+        if (i + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                count += 8;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(text[i]) < 0x80) {
             ++i;
         } else {

@@ -40,7 +40,12 @@ private:
 
 class PosixLineReader : public LineReader {
 public:
-    PosixLineReader(int fd, std::string path) : fd_(fd), path_(std::move(path)), buffer_(64 * 1024) {}
+    PosixLineReader(int fd, std::string path) : fd_(fd), path_(std::move(path)), buffer_(64 * 1024)
+    {
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+            size_ = static_cast<std::size_t>(info.st_size);
+    }
 
     bool atEnd() override { return !fill(); }
 
@@ -52,6 +57,11 @@ public:
             const std::size_t available = end_ - begin_;
             const auto* cr = static_cast<const char*>(std::memchr(start, '\r', available));
             if (cr == nullptr) {
+                // A very long line: room for the rest of the file at once, instead of growing it by
+                // doubling, each time touching fresh memory. Unused room is never touched.
+                const std::size_t unread = size_ > consumed_ ? size_ - consumed_ : 0;
+                if (line.size() > longLine && line.capacity() < line.size() + available + unread)
+                    line.reserve(line.size() + available + unread);
                 line.append(start, available);
                 begin_ = end_;
                 continue;
@@ -81,6 +91,7 @@ private:
             throw std::runtime_error("Cannot read the file '" + path_ + "': " + reason());
         begin_ = 0;
         end_ = static_cast<std::size_t>(got);
+        consumed_ += end_;
         eof_ = got == 0;
         return got > 0;
     }
@@ -91,6 +102,9 @@ private:
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool eof_ = false;
+    std::size_t size_ = 0;      // the file's length when it is a regular file
+    std::size_t consumed_ = 0;  // bytes read from the file so far
+    static constexpr std::size_t longLine = 1024 * 1024;
 };
 
 }  // namespace
