@@ -1,5 +1,6 @@
 #include "pdfcheck.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -95,61 +96,96 @@ std::vector<std::string> checkPdf(const std::string& pdf)
     if (!startsWith(pdf, at + static_cast<std::size_t>(size) * 20, "trailer\r<<\r/Size " + std::to_string(size) + "\r"))
         problems.push_back("the trailer's /Size does not match the cross-reference table");
 
-    // Content streams and their length objects.
-    for (std::size_t head = pdf.find("\r>>\rstream\r"); head != std::string::npos;
-         head = pdf.find("\r>>\rstream\r", head + 1)) {
-        const std::size_t start = head + 11;
-        const std::size_t lengthLine = pdf.rfind("\r/Length ", head);
-        const long long lengthobj = lengthLine == std::string::npos ? -1 : number(pdf, lengthLine + 9);
-        const std::string where = "the stream at " + std::to_string(start);
-        const std::size_t end = pdf.find("\rendstream\r", start);
-        if (end == std::string::npos || offsets.count(lengthobj) == 0) {
-            problems.push_back(where + " has no end or no length object");
+    const std::size_t trailer = at + static_cast<std::size_t>(size) * 20;
+    const std::size_t rootAt = pdf.find("\r/Root ", trailer);
+    const std::size_t infoAt = pdf.find("\r/Info ", trailer);
+    if (rootAt == std::string::npos || infoAt == std::string::npos) {
+        problems.push_back("the trailer names no /Root or /Info");
+        return problems;
+    }
+    const long long root = number(pdf, rootAt + 7);
+    const long long info = number(pdf, infoAt + 7);
+    // The text of an object after its "N 0 obj" line, or npos.
+    const auto body = [&](long long object) {
+        const auto offset = offsets.find(object);
+        return offset == offsets.end() ? std::string::npos
+                                       : offset->second + std::to_string(object).size() + 7;
+    };
+
+    // Content streams and their length objects, found through the table.
+    for (const auto& [object, offset] : offsets) {
+        const std::size_t start = body(object);
+        if (!startsWith(pdf, start, "<<\r/Length "))
+            continue;
+        const std::string where = "stream " + std::to_string(object);
+        std::size_t after = 0;
+        const long long lengthobj = number(pdf, start + 11, &after);
+        const std::size_t data = after + 15;  // past " 0 R\r>>\rstream\r"
+        const std::size_t lengthAt = body(lengthobj);
+        if (!startsWith(pdf, after, " 0 R\r>>\rstream\r") || lengthAt == std::string::npos) {
+            problems.push_back(where + " has no length object");
             continue;
         }
-        const std::size_t lengthAt = offsets[lengthobj] + std::to_string(lengthobj).size() + 7;
         const long long length = number(pdf, lengthAt);
-        if (length != static_cast<long long>(end - start) || pdf.compare(end - 2, 2, "ET") != 0)
+        const std::size_t end = data + static_cast<std::size_t>(std::max(length, 0LL));
+        if (length < 2 || end > pdf.size() || pdf.compare(end - 2, 2, "ET") != 0
+            || !startsWith(pdf, end, "\rendstream\rendobj\r")) {
             problems.push_back(where + ": the length object does not match the data");
-        checkStrings(pdf, start, end, where, problems);
+            continue;
+        }
+        checkStrings(pdf, data, end, where, problems);
         // Every shown text ends with its own CR LF, then the string closes and Tj follows.
-        std::size_t text = start;
-        while ((text = pdf.find("T* (", text)) != std::string::npos && text < end) {
-            const std::size_t close = stringEnd(pdf, text + 3, end);
+        for (std::size_t text = pdf.find("\rT* (", data); text != std::string::npos && text < end;) {
+            const std::size_t close = stringEnd(pdf, text + 4, end);
             if (close == std::string::npos || pdf.compare(close - 3, 7, "\r\n) Tj\r") != 0) {
                 problems.push_back(where + ": the shown text at " + std::to_string(text) + " does not end as it should");
                 break;
             }
-            text = close;
+            text = pdf.find("\rT* (", close);
         }
     }
 
-    // The information dictionary's strings each end their line.
-    if (offsets.count(1) != 0) {
-        const std::size_t info = offsets[1];
-        const std::size_t dictionaryEnd = pdf.find("\r>>\rendobj\r", info);
-        for (const char* key : {"/Author (", "/Creator (", "/Title (", "/Subject (", "/Keywords ("}) {
-            const std::size_t open = pdf.find(key, info);
-            const std::size_t close = open == std::string::npos ? open : stringEnd(pdf, open + std::string(key).size() - 1, dictionaryEnd);
-            if (close == std::string::npos || pdf[close] != '\r')
-                problems.push_back(std::string("info: ") + key + "...) does not end its line");
-        }
-    }
-
-    // The page tree.
-    const std::size_t count = pdf.find("\r/Type /Pages\r/Count ");
-    const std::size_t kids = pdf.find("\r/Kids [ ", count);
-    if (count == std::string::npos || kids == std::string::npos) {
-        problems.push_back("no page tree");
+    // The information dictionary: each property string closes at the end of its own line.
+    std::size_t entry = body(info);
+    if (!startsWith(pdf, entry, "<<\r")) {
+        problems.push_back("/Info names no dictionary");
     } else {
-        const long long pages = number(pdf, count + 21);
-        const std::size_t kidsEnd = pdf.find("]\r", kids);
-        long long references = 0;
-        for (std::size_t r = pdf.find(" 0 R ", kids); r != std::string::npos && r < kidsEnd; r = pdf.find(" 0 R ", r + 1))
-            ++references;
-        if (pages != references)
-            problems.push_back("/Count " + std::to_string(pages) + " but " + std::to_string(references) + " kids");
+        entry += 3;
+        for (const char* key : {"/Author (", "/CreationDate (", "/Creator (", "/Producer (", "/Title (", "/Subject (",
+                                "/Keywords ("}) {
+            const std::string prefix = key;
+            const std::size_t close =
+                startsWith(pdf, entry, prefix) ? stringEnd(pdf, entry + prefix.size() - 1, pdf.size()) : std::string::npos;
+            if (close == std::string::npos || pdf[close] != '\r') {
+                problems.push_back("info: " + prefix + "...) does not end its line");
+                break;
+            }
+            entry = close + 1;
+        }
+        if (!startsWith(pdf, entry, ">>\rendobj\r"))
+            problems.push_back("info: the dictionary does not end after /Keywords");
     }
+
+    // The page tree, through the catalog.
+    const std::size_t catalog = body(root);
+    if (!startsWith(pdf, catalog, "<<\r/Type /Catalog\r/Pages ")) {
+        problems.push_back("/Root names no catalog");
+        return problems;
+    }
+    const std::size_t pages = body(number(pdf, catalog + 25));
+    if (!startsWith(pdf, pages, "<<\r/Type /Pages\r/Count ")) {
+        problems.push_back("the catalog names no page tree");
+        return problems;
+    }
+    std::size_t countEnd = 0;
+    const long long count = number(pdf, pages + 23, &countEnd);
+    const std::size_t kids = pdf.find("\r/Kids [ ", countEnd);
+    const std::size_t kidsEnd = kids == std::string::npos ? kids : pdf.find("]\r", kids);
+    long long references = 0;
+    for (std::size_t r = pdf.find(" 0 R ", kids); r != std::string::npos && r < kidsEnd; r = pdf.find(" 0 R ", r + 1))
+        ++references;
+    if (kids == std::string::npos || count != references)
+        problems.push_back("/Count " + std::to_string(count) + " but " + std::to_string(references) + " kids");
     return problems;
 }
 
