@@ -50,39 +50,37 @@ protected:
 
 }  // namespace
 
-TEST_F(Faults, NoPermissionToWriteTheOutput)
+TEST_F(Faults, EachEndsWithItsMessageAndChangesNothing)
 {
-    const std::string out = temp.path("locked/out.pdf");
-    const ProcessResult result = txt2pdfAsUser({temp.path("in.txt"), "-o", out});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, message("Cannot write the file '" + out + "': Permission denied"));
-    EXPECT_EQ(temp.snapshot(), before);
-}
-
-TEST_F(Faults, AnOldOutputThatCannotBeDeletedKeepsItsContent)
-{
-    const std::string out = temp.path("locked/old.pdf");
-    const ProcessResult result = txt2pdfAsUser({temp.path("in.txt"), "-o", out});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, message("Cannot delete the file '" + out + "': Permission denied"));
-    EXPECT_EQ(temp.snapshot(), before);
-}
-
-TEST_F(Faults, AnInputThatCannotBeReadLeavesNoOutput)
-{
-    const ProcessResult result = txt2pdfAsUser({temp.path("secret.txt"), "-o", temp.path("open/out.pdf")});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, message("Cannot open the file '" + temp.path("secret.txt") + "': Permission denied"));
-    EXPECT_EQ(temp.snapshot(), before);
-}
-
-TEST_F(Faults, AFullDeviceIsReportedAndNotRemoved)
-{
-    const ProcessResult result = txt2pdf({temp.path("in.txt"), "-o", "/dev/full"});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, message("Cannot write the file '/dev/full': No space left on device"));
+    struct Fault {
+        const char* name;
+        bool asUser;              // run as an ordinary user, so that permissions apply
+        std::string input, output;  // names in the test's folder, or a full path
+        std::string message;        // with IN standing for the test's folder
+    };
+    const Fault faults[] = {
+        {"no permission to write", true, "in.txt", "locked/out.pdf",
+         "Cannot write the file 'IN/locked/out.pdf': Permission denied"},
+        {"an old output that cannot be deleted", true, "in.txt", "locked/old.pdf",
+         "Cannot delete the file 'IN/locked/old.pdf': Permission denied"},
+        {"an input that cannot be read", true, "secret.txt", "open/out.pdf",
+         "Cannot open the file 'IN/secret.txt': Permission denied"},
+        {"a full device, which is not removed", false, "in.txt", "/dev/full",
+         "Cannot write the file '/dev/full': No space left on device"},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        const auto path = [&](const std::string& name) { return name[0] == '/' ? name : temp.path(name); };
+        const std::vector<std::string> args = {path(fault.input), "-o", path(fault.output)};
+        const ProcessResult result = fault.asUser ? txt2pdfAsUser(args) : txt2pdf(args);
+        std::string expected = fault.message;
+        if (const auto at = expected.find("IN/"); at != std::string::npos)
+            expected.replace(at, 2, temp.dir());
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, message(expected));
+        EXPECT_EQ(temp.snapshot(), before);
+    }
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
-    EXPECT_EQ(temp.snapshot(), before);
 }
 
 TEST_F(Faults, AFullDiskLeavesNoOutput)

@@ -3,9 +3,7 @@
 #include "app/commandline.h"
 #include "app/convertcommand.h"
 #include "app/filedialogrequest.h"
-#include "platform/fake/fixedclock.h"
-#include "platform/fake/memoryfilesystem.h"
-#include "platform/fake/recordingmessageboxes.h"
+#include "fakeplatform.h"
 #include "platform/fake/recordingshell.h"
 
 namespace brevund {
@@ -20,7 +18,7 @@ TEST(LeadingNumber, ReadsTheDecimalNumberAtTheStart)
         EXPECT_DOUBLE_EQ(leadingNumber(text), number) << text;
 }
 
-class ConvertCommandTest : public ::testing::Test {
+class ConvertCommandTest : public ::testing::Test, protected FakePlatform {
 protected:
     ConvertOutcome run(FormValues form, const std::string& cmdfile = "")
     {
@@ -35,12 +33,7 @@ protected:
         return values;
     }
 
-    RecordingMessageBoxes messages;
-    MemoryFileSystem files;
-    FixedClock clock;
     RecordingShell shell;
-    Platform platform{messages, files, clock, CodePage()};
-    DocState state;
     Converter converter{state, platform};
     ConvertCommand command{converter, messages, shell};
 };
@@ -58,24 +51,37 @@ TEST_F(ConvertCommandTest, AnEmptyPathShowsOnlyTheNotice)
 TEST_F(ConvertCommandTest, TurnsEveryListItemIntoItsNumbers)
 {
     files.files["in.txt"] = "x";
-    const std::tuple<const char*, const char*, const char*, const char*> cases[] = {
-        // size, rotation, page size, and what the page tree and first page then hold
-        {"8pt", "0", "8.5\" x 11\"", "/MediaBox [ 0 0 612 792 ]"},
-        {"20pt", "90", "8.5\" x 14\"", "/MediaBox [ 0 0 612 1008 ]"},
-        {"14pt", "270", "14\" x 11\"", "/MediaBox [ 0 0 1008 792 ]"},
+    // Each item of a list, with the other lists at their defaults, and what the PDF then holds.
+    struct Item {
+        std::string FormValues::*list;
+        const char* text;
+        const char* written;
     };
-    for (const auto& [size, rotation, paper, mediabox] : cases) {
+    const Item items[] = {
+        {&FormValues::cmbFont, "Courier", "/BaseFont /Courier\r"},
+        {&FormValues::cmbFont, "Times-Roman", "/BaseFont /Times-Roman\r"},
+        {&FormValues::cmbFont, "Arial", "/BaseFont /Arial\r"},
+        {&FormValues::cmbFont, "\xCB\xCE\xCC\xE5", "/BaseFont /\xCB\xCE\xCC\xE5\r"},
+        {&FormValues::cmbFontSize, "8pt", "/F1 8 Tf\r1 0 0 1 50 752 Tm\r9.6 TL\r"},
+        {&FormValues::cmbFontSize, "10pt", "/F1 10 Tf\r1 0 0 1 50 752 Tm\r12 TL\r"},
+        {&FormValues::cmbFontSize, "12pt", "/F1 12 Tf\r1 0 0 1 50 752 Tm\r14.4 TL\r"},
+        {&FormValues::cmbFontSize, "14pt", "/F1 14 Tf\r1 0 0 1 50 752 Tm\r16.8 TL\r"},
+        {&FormValues::cmbFontSize, "16pt", "/F1 16 Tf\r1 0 0 1 50 752 Tm\r19.2 TL\r"},
+        {&FormValues::cmbFontSize, "18pt", "/F1 18 Tf\r1 0 0 1 50 752 Tm\r21.6 TL\r"},
+        {&FormValues::cmbFontSize, "20pt", "/F1 20 Tf\r1 0 0 1 50 752 Tm\r24 TL\r"},
+        {&FormValues::cmbRotation, "0", "/Rotate 0\r"},
+        {&FormValues::cmbRotation, "90", "/Rotate 90\r"},
+        {&FormValues::cmbRotation, "180", "/Rotate 180\r"},
+        {&FormValues::cmbRotation, "270", "/Rotate 270\r"},
+        {&FormValues::cmbPageSize, "8.5\" x 11\"", "/MediaBox [ 0 0 612 792 ]\r"},
+        {&FormValues::cmbPageSize, "8.5\" x 14\"", "/MediaBox [ 0 0 612 1008 ]\r"},
+        {&FormValues::cmbPageSize, "14\" x 11\"", "/MediaBox [ 0 0 1008 792 ]\r"},
+    };
+    for (const auto& item : items) {
         FormValues values = form();
-        values.cmbFontSize = size;
-        values.cmbRotation = rotation;
-        values.cmbPageSize = paper;
-        values.cmbFont = "Courier";
-        ASSERT_TRUE(run(values).complete);
-        const std::string& pdf = files.files["out.pdf"];
-        EXPECT_NE(pdf.find(mediabox), std::string::npos) << paper;
-        EXPECT_NE(pdf.find("/Rotate " + std::string(rotation) + "\r"), std::string::npos);
-        EXPECT_NE(pdf.find("/F1 " + std::to_string(static_cast<int>(leadingNumber(size))) + " Tf"), std::string::npos);
-        EXPECT_NE(pdf.find("/BaseFont /Courier\r"), std::string::npos);
+        values.*item.list = item.text;
+        ASSERT_TRUE(run(values).complete) << item.text;
+        EXPECT_NE(files.files["out.pdf"].find(item.written), std::string::npos) << item.text;
     }
 }
 

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "convert/converter.h"
-#include "platform/fake/fixedclock.h"
-#include "platform/fake/memoryfilesystem.h"
-#include "platform/fake/recordingmessageboxes.h"
+#include "fakeplatform.h"
 
 namespace brevund {
 
-class ConvertRequest : public ::testing::Test {
+class ConvertRequest : public ::testing::Test, protected FakePlatform {
 protected:
     bool convert(const std::string& input = "in.txt", const std::string& output = "out.pdf",
                  std::int16_t size = 10)
@@ -16,11 +14,6 @@ protected:
                                       "Times-Roman", size, 0, 8.5F, 11.0F);
     }
 
-    RecordingMessageBoxes messages;
-    MemoryFileSystem files;
-    FixedClock clock;
-    Platform platform{messages, files, clock, CodePage()};
-    DocState state;
     Converter converter{state, platform};
 };
 

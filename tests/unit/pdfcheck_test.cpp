@@ -2,10 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "convert/converter.h"
+#include "fakeplatform.h"
 #include "pdfcheck.h"
-#include "platform/fake/fixedclock.h"
-#include "platform/fake/memoryfilesystem.h"
-#include "platform/fake/recordingmessageboxes.h"
 
 namespace brevund {
 
@@ -13,15 +11,11 @@ namespace {
 
 std::string convertInMemory(const std::string& input)
 {
-    RecordingMessageBoxes messages;
-    MemoryFileSystem files;
-    FixedClock clock;
-    const Platform platform{messages, files, clock, CodePage()};
-    DocState state;
-    Converter converter(state, platform);
-    files.files["in.txt"] = input;
+    FakePlatform fake;
+    Converter converter(fake.state, fake.platform);
+    fake.files.files["in.txt"] = input;
     EXPECT_TRUE(converter.ConvertToPDF("in.txt", "out.pdf", "", "", "", "", "", "Courier", 12, 0, 8.5F, 11.0F));
-    return files.files["out.pdf"];
+    return fake.files.files["out.pdf"];
 }
 
 void replaceOnce(std::string& text, const std::string& what, const std::string& with)

@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "fakeplatform.h"
 #include "pdf/pdfwriter.h"
-#include "platform/fake/fixedclock.h"
-#include "platform/fake/memoryfilesystem.h"
-#include "platform/fake/recordingmessageboxes.h"
 
 namespace brevund {
 
-class WriterTest : public ::testing::Test {
+class WriterTest : public ::testing::Test, protected FakePlatform {
 protected:
     // Letter paper, Courier 12: 50 lines a page, 76 characters a line.
     void layout(const std::string& font = "Courier", std::int16_t size = 12)
@@ -71,11 +69,6 @@ protected:
         return result;
     }
 
-    RecordingMessageBoxes messages;
-    MemoryFileSystem files;
-    FixedClock clock;
-    Platform platform{messages, files, clock, CodePage()};
-    DocState state;
     PdfWriter writer{state, platform};
 };
 
