@@ -12,13 +12,14 @@ namespace brevund::testing {
 
 namespace {
 
-// txt2pdf run as an ordinary user, so that file permissions apply (CI runs as root).
-ProcessResult txt2pdfAsUser(const std::vector<std::string>& args)
+// txt2pdf run as an ordinary user, so that file permissions apply (CI runs as root). The program
+// is a copy in a folder that user may enter, wherever the build tree lies.
+ProcessResult txt2pdfAsUser(const std::string& program, const std::vector<std::string>& args)
 {
     std::vector<std::string> argv;
     if (geteuid() == 0)
         argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-    argv.push_back(TXT2PDF);
+    argv.push_back(program);
     argv.insert(argv.end(), args.begin(), args.end());
     return runProcess(argv);
 }
@@ -30,6 +31,8 @@ protected:
     void SetUp() override
     {
         chmod(temp.dir().c_str(), 0755);
+        std::filesystem::copy_file(TXT2PDF, temp.path("txt2pdf"));
+        chmod(temp.path("txt2pdf").c_str(), 0755);
         writeFile(temp.path("in.txt"), std::string(100000, 'x') + "\r\n");
         chmod(temp.path("in.txt").c_str(), 0644);
         std::filesystem::create_directory(temp.path("open"));
@@ -72,7 +75,7 @@ TEST_F(Faults, EachEndsWithItsMessageAndChangesNothing)
         SCOPED_TRACE(fault.name);
         const auto path = [&](const std::string& name) { return name[0] == '/' ? name : temp.path(name); };
         const std::vector<std::string> args = {path(fault.input), "-o", path(fault.output)};
-        const ProcessResult result = fault.asUser ? txt2pdfAsUser(args) : txt2pdf(args);
+        const ProcessResult result = fault.asUser ? txt2pdfAsUser(temp.path("txt2pdf"), args) : txt2pdf(args);
         std::string expected = fault.message;
         if (const auto at = expected.find("IN/"); at != std::string::npos)
             expected.replace(at, 2, temp.dir());
