@@ -1,7 +1,6 @@
 #include "pdf/replacetext.h"
 
-#include <cstdint>
-#include <cstring>
+#include "pdf/bytescan.h"
 
 namespace brevund {
 
@@ -25,27 +24,12 @@ std::string ReplaceText(std::string_view Text, std::string_view TextToReplace, s
     return result;
 }
 
-namespace {
-
-// Eight bytes at a time: a word has a zero byte when (w - 0x01..) & ~w & 0x80.. is non-zero.
-constexpr std::uint64_t ones = 0x0101010101010101ULL;
-constexpr std::uint64_t highs = 0x8080808080808080ULL;
-
-bool hasByte(std::uint64_t word, unsigned char byte)
-{
-    const std::uint64_t x = word ^ (ones * byte);
-    return ((x - ones) & ~x & highs) != 0;
-}
-
-}  // namespace
-
 bool needsEscaping(std::string_view text)
 {
     std::size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, 8);
-        if (hasByte(word, '\\') || hasByte(word, '(') || hasByte(word, ')'))
+        const std::uint64_t word = loadWord(text.data() + i);
+        if (wordHasByte(word, '\\') || wordHasByte(word, '(') || wordHasByte(word, ')'))
             return true;
     }
     for (; i < text.size(); ++i)

@@ -1,8 +1,7 @@
-#include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "pdf/bytescan.h"
 #include "pdf/pdfwriter.h"
 #include "pdf/replacetext.h"
 
@@ -42,11 +41,8 @@ bool isPlainAscii(std::string_view text)
 {
     std::size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, 8);
-        const std::uint64_t backslashes = word ^ 0x5C5C5C5C5C5C5C5CULL;
-        if ((word & 0x8080808080808080ULL) != 0
-            || ((backslashes - 0x0101010101010101ULL) & ~backslashes & 0x8080808080808080ULL) != 0)
+        const std::uint64_t word = loadWord(text.data() + i);
+        if (wordHasHighByte(word) || wordHasByte(word, '\\'))
             return false;
     }
     for (; i < text.size(); ++i)

@@ -1,0 +1,25 @@
+// Scanning text eight bytes at a time, for the checks that run over every input byte.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace brevund {
+
+inline std::uint64_t loadWord(const char* bytes)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// A word holds a zero byte exactly when (w - 0x0101..) & ~w & 0x8080.. is non-zero.
+inline bool wordHasByte(std::uint64_t word, unsigned char byte)
+{
+    const std::uint64_t x = word ^ (0x0101010101010101ULL * byte);
+    return ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) != 0;
+}
+
+inline bool wordHasHighByte(std::uint64_t word) { return (word & 0x8080808080808080ULL) != 0; }
+
+}  // namespace brevund
