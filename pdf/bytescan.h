@@ -20,6 +20,15 @@ inline bool wordHasByte(std::uint64_t word, unsigned char byte)
     return ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) != 0;
 }
 
+// A word holds a byte below n (n at most 128) exactly when (w - n * 0x0101..) & ~w & 0x8080.. is non-zero.
+inline bool wordHasByteBelow(std::uint64_t word, unsigned char n)
+{
+    return ((word - 0x0101010101010101ULL * n) & ~word & 0x8080808080808080ULL) != 0;
+}
+
+// "(" and ")" differ in the last bit only: one test finds either.
+inline bool wordHasParenthesis(std::uint64_t word) { return wordHasByteBelow(word ^ 0x2828282828282828ULL, 2); }
+
 inline bool wordHasHighByte(std::uint64_t word) { return (word & 0x8080808080808080ULL) != 0; }
 
 }  // namespace brevund

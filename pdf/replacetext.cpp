@@ -29,7 +29,7 @@ bool needsEscaping(std::string_view text)
     std::size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
         const std::uint64_t word = loadWord(text.data() + i);
-        if (wordHasByte(word, '\\') || wordHasByte(word, '(') || wordHasByte(word, ')'))
+        if (wordHasByte(word, '\\') || wordHasParenthesis(word))
             return true;
     }
     for (; i < text.size(); ++i)

@@ -130,13 +130,13 @@ std::size_t CodePage::countChars(std::string_view text) const
     std::size_t i = 0;
     const std::size_t size = text.size();
     while (i < size) {
-        // Runs of ASCII are the common case: one byte, one character, eight at a time.
-        if (i + 8 <= size) {
-            std::uint64_t word;
-            std::memcpy(&word, text.data() + i, 8);
-            if ((word & 0x8080808080808080ULL) == 0) {
-                i += 8;
-                count += 8;
+        // Runs of ASCII are the common case: one byte, one character, thirty-two at a time.
+        if (i + 32 <= size) {
+            std::uint64_t words[4];
+            std::memcpy(words, text.data() + i, sizeof words);
+            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) == 0) {
+                i += 32;
+                count += 32;
                 continue;
             }
         }
