@@ -36,6 +36,16 @@ TEST(CodePage, CountsCharactersNotBytes)
         EXPECT_EQ(codepage->countChars(text), count) << text;
 }
 
+TEST(CodePage, CountsLongTextWhereverItsMultiByteCharactersStand)
+{
+    const CodePage utf8(Kind::Utf8);
+    for (std::size_t position = 0; position < 70; ++position) {
+        std::string text(70, 'a');
+        text.replace(position, 1, "\xE4\xB8\xAD");  // one character of three bytes
+        EXPECT_EQ(utf8.countChars(text), 70U) << position;
+    }
+}
+
 TEST(CodePage, ConvertsToAndFromUtf8)
 {
     const CodePage gbk(Kind::Gbk);

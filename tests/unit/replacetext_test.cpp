@@ -28,3 +28,23 @@ TEST(ReplaceText, EscapesAPdfStringBackslashesFirst)
 }
 
 }  // namespace brevund
+
+namespace brevund {
+
+// The word-at-a-time scan must see a special byte wherever it stands, and nothing else.
+TEST(ReplaceText, NeedsEscapingFindsEveryParenthesisAndBackslashAtAnyPosition)
+{
+    const std::pair<char, bool> bytes[] = {
+        {'(', true}, {')', true}, {'\\', true}, {'\'', false}, {'*', false}, {'[', false},
+        {'\x29' | '\x80', false}, {'\x5C' | '\x80', false}, {'\x00', false},
+    };
+    for (std::size_t position = 0; position < 40; ++position) {
+        for (const auto& [byte, special] : bytes) {
+            std::string text(40, 'a');
+            text[position] = byte;
+            EXPECT_EQ(needsEscaping(text), special) << position << " " << int(byte);
+        }
+    }
+}
+
+}  // namespace brevund
