@@ -25,6 +25,7 @@ const char* const usageText =
     "  -h, --help           show this help\n"
     "  --version            show the version\n"
     "\n"
+    "Lines end at CR LF or at a CR alone; a lone LF stays part of its line.\n"
     "Exit status: 0 when the PDF is complete, 1 when the conversion failed, 2 for a usage error.\n";
 
 namespace {
