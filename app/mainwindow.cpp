@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <tuple>
+
 #include "app/commandline.h"
 #include "app/filedialogrequest.h"
 #include "platform/skin.h"
@@ -82,16 +84,18 @@ void formConvertToPDF::build()
     setWindowIcon(drawnIcon());
 
     const auto right = Qt::AlignRight;
-    label(this, "lblAuthor", "Author Name:", twips(150, 210, 1230, 255), right);
-    txtAuthor = place<QLineEdit>(this, "txtAuthor", twips(1470, 165, 5100, 360));
-    label(this, "lblCreator", "Creator:", twips(150, 660, 1230, 255), right);
-    txtCreator = place<QLineEdit>(this, "txtCreator", twips(1470, 615, 5100, 360));
-    label(this, "lblKeyword", "Keywords:", twips(150, 1125, 1230, 255), right);
-    txtKeywords = place<QLineEdit>(this, "txtKeywords", twips(1470, 1080, 5100, 360));
-    label(this, "lblSubject", "Subject:", twips(150, 1590, 1230, 255), right);
-    txtSubject = place<QLineEdit>(this, "txtSubject", twips(1470, 1545, 5100, 360));
-    label(this, "lblTitle", "Title", twips(150, 2070, 1230, 255), right);
-    txtTitle = place<QLineEdit>(this, "txtTitle", twips(1470, 2025, 5100, 360));
+    // The five property rows: a caption, and its text box 45 twips higher.
+    const std::tuple<const char*, const char*, const char*, int, QLineEdit**> properties[] = {
+        {"lblAuthor", "Author Name:", "txtAuthor", 165, &txtAuthor},
+        {"lblCreator", "Creator:", "txtCreator", 615, &txtCreator},
+        {"lblKeyword", "Keywords:", "txtKeywords", 1080, &txtKeywords},
+        {"lblSubject", "Subject:", "txtSubject", 1545, &txtSubject},
+        {"lblTitle", "Title", "txtTitle", 2025, &txtTitle},
+    };
+    for (const auto& [labelName, caption, boxName, top, box] : properties) {
+        label(this, labelName, caption, twips(150, top + 45, 1230, 255), right);
+        *box = place<QLineEdit>(this, boxName, twips(1470, top, 5100, 360));
+    }
 
     label(this, "Label1", "Font", twips(150, 2610, 1230, 255), right);
     cmbFont = place<QComboBox>(this, "cmbFont", twips(1500, 2550, 2055, 330));
