@@ -47,8 +47,8 @@ std::int32_t toPoints(float inches)
     return static_cast<std::int32_t>(points);
 }
 
-}  // namespace
-
+// Characters a line of one point holds at a size of one point, tenfold: 15 for Courier, 20 for
+// Arial (in any letter case), 22 for any other name.
 int widthFactorTenths(const std::string& FontName)
 {
     std::string lower;
@@ -60,6 +60,8 @@ int widthFactorTenths(const std::string& FontName)
         return 20;
     return 22;
 }
+
+}  // namespace
 
 std::int64_t charactersPerLine(const std::string& FontName, std::int16_t FontSize, std::int64_t pagewidth)
 {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,8 +29,6 @@ public:
     // Buffers line and its carriage return; appends the buffer to outfile once it holds more than
     // 32000 characters, and at the final line. A failed write-out is remembered, never thrown.
     void writeline(std::string_view line, bool final = false);
-    // Writes out whatever is buffered, whatever its size.
-    void flush();
 
     void writeheader();
     void writeprolog();
@@ -46,6 +45,7 @@ public:
 
 private:
     bool bufferPassesLimit();
+    void flush();  // writes out whatever is buffered, whatever its size
     void report(const std::exception& error);
     void writepieces(const std::string& escaped);
     std::size_t pieceEnd(std::string_view line, std::size_t cursor);
@@ -59,9 +59,6 @@ private:
     std::vector<std::size_t> bounds_;        // reused by the wrapping
     std::vector<char> escapes_;
 };
-
-// The width factor of a font: how many characters of 1 point fit in a point of line, tenfold.
-int widthFactorTenths(const std::string& FontName);
 
 // Characters a line holds for a font, size and page width in points; the same rounding as initlayout.
 std::int64_t charactersPerLine(const std::string& FontName, std::int16_t FontSize, std::int64_t pagewidth);
