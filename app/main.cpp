@@ -54,11 +54,13 @@ int convertWithoutDisplay(const std::string& argumentText, const CodePage& codep
     return command.run(form, line.cmdfile).complete ? 0 : 1;
 }
 
+// The window's font where the system has it; else the default sans. Its bold is drawn from the
+// regular face, which shows more clearly at this size than the bold face that comes with it.
 void registerTahoma()
 {
-    for (const char* path : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/fonts/truetype/wine/tahoma.ttf"})
-        if (QFile::exists(path))
-            QFontDatabase::addApplicationFont(path);
+    const char* const path = "/usr/share/wine/fonts/tahoma.ttf";
+    if (QFile::exists(path))
+        QFontDatabase::addApplicationFont(path);
 }
 
 }  // namespace
