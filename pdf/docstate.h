@@ -22,7 +22,6 @@ class NumberedTable {
 public:
     void set(std::int64_t number, std::int64_t value);
     std::int64_t at(std::int64_t number) const;  // throws std::out_of_range for an entry never set
-    void clear() { values_.clear(); }
 
 private:
     std::vector<std::int64_t> values_;  // values_[n - 1] is entry n
