@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build libgtest-dev qt6-base-dev
-          qpdf poppler-utils mupdf-tools xvfb xauth fonts-wine clang libclang-rt-14-dev)
+          qpdf poppler-utils mupdf-tools xvfb xauth fonts-wine clang libclang-rt-14-dev
+          pkg-config libharfbuzz-dev libfontconfig-dev libicu-dev libunibreak-dev zlib1g-dev
+          fonts-dejavu-core fonts-wqy-zenhei)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")

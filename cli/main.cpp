@@ -8,6 +8,8 @@
 #include "platform/console/consolemessageboxes.h"
 #include "platform/posix/posixfilesystem.h"
 #include "platform/systemclock.h"
+#include "text/decoder.h"
+#include "text/unicodeconverter.h"
 
 int main(int argc, char* argv[])
 {
@@ -28,14 +30,33 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    if (!options.classic && !options.encoding.empty() && !encodingIsKnown(options.encoding)) {
+        std::fprintf(stderr, "txt2pdf: --encoding: '%s' is not an encoding this system knows\n", options.encoding.c_str());
+        return 2;
+    }
+
     ConsoleMessageBoxes messages;
     PosixFileSystem files;
     SystemClock clock;
-    const Platform platform{messages, files, clock, CodePage::fromEnvironment()};
     DocState state;
-    Converter converter(state, platform);
+    if (options.classic) {
+        const Platform platform{messages, files, clock, CodePage::fromEnvironment()};
+        Converter converter(state, platform);
+        const bool complete = converter.ConvertToPDF(options.input, options.output, options.author, options.creator,
+                                                     options.keywords, options.subject, options.title, options.font,
+                                                     options.size, options.rotate, options.pwidth, options.pheight);
+        return complete ? 0 : 1;
+    }
+    // The default reading hands the classic writer Windows-1252 lines: one byte a character.
+    const Platform platform{messages, files, clock, CodePage(CodePage::Kind::SingleByte)};
+    ReadingOptions reading;
+    reading.encoding = options.encoding;
+    reading.tabSize = options.tabSize;
+    reading.fontFile = options.fontFile;
+    reading.replaceMissing = options.missing == MissingGlyphs::Replace;
+    UnicodeConverter converter(state, platform);
     const bool complete = converter.ConvertToPDF(options.input, options.output, options.author, options.creator,
                                                  options.keywords, options.subject, options.title, options.font,
-                                                 options.size, options.rotate, options.pwidth, options.pheight);
+                                                 options.size, options.rotate, options.pwidth, options.pheight, reading);
     return complete ? 0 : 1;
 }

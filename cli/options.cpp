@@ -22,10 +22,18 @@ const char* const usageText =
     "  --keywords TEXT\n"
     "  --subject TEXT\n"
     "  --title TEXT\n"
+    "  --classic            read as the desktop program does (see below)\n"
+    "  --encoding NAME      the input's encoding, any name iconv knows (default: the locale's)\n"
+    "  --tab-size N         tabs reach the next multiple of N columns, 1 to 100 (default 8)\n"
+    "  --font-file FILE     embed this font instead of the one fontconfig finds for --font\n"
+    "  --missing WHAT       a character no font has: error (default) or replace (drawn as U+FFFD)\n"
     "  -h, --help           show this help\n"
     "  --version            show the version\n"
     "\n"
-    "Lines end at CR LF or at a CR alone; a lone LF stays part of its line.\n"
+    "Lines end at LF, CR LF or CR; indentation stays, tabs are expanded, spaces at line ends go.\n"
+    "Text that Windows-1252 holds is drawn in the standard fonts; other text in embedded fonts.\n"
+    "With --classic, lines end at CR LF or at a CR alone, a lone LF stays part of its line, bytes\n"
+    "pass through in the locale's code page and spaces at both ends of a line are trimmed.\n"
     "Exit status: 0 when the PDF is complete, 1 when the conversion failed, 2 for a usage error.\n";
 
 namespace {
@@ -93,7 +101,7 @@ CliOptions parseOptions(const std::vector<std::string>& args)
     const std::map<std::string, std::string*> texts = {
         {"--author", &options.author},     {"--creator", &options.creator}, {"--keywords", &options.keywords},
         {"--subject", &options.subject},   {"--title", &options.title},     {"-o", &options.output},
-        {"--output", &options.output},
+        {"--output", &options.output},     {"--encoding", &options.encoding}, {"--font-file", &options.fontFile},
     };
     bool onlyPaths = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -116,8 +124,12 @@ CliOptions parseOptions(const std::vector<std::string>& args)
             options.version = true;
             continue;
         }
+        if (arg == "--classic") {
+            options.classic = true;
+            continue;
+        }
         const bool known = texts.count(arg) != 0 || arg == "--font" || arg == "--size" || arg == "--rotate"
-                           || arg == "--paper";
+                           || arg == "--paper" || arg == "--tab-size" || arg == "--missing";
         if (!known)
             throw UsageError("unknown option '" + arg + "'");
         if (i + 1 >= args.size())
@@ -137,6 +149,15 @@ CliOptions parseOptions(const std::vector<std::string>& args)
             if (degrees % 90 != 0 || degrees < -32760 || degrees > 32760)
                 throw UsageError("--rotate must be a multiple of 90");
             options.rotate = static_cast<std::int16_t>(degrees);
+        } else if (arg == "--tab-size") {
+            const long size = wholeNumber(arg, value);
+            if (size < 1 || size > 100)
+                throw UsageError("--tab-size must be from 1 to 100");
+            options.tabSize = static_cast<int>(size);
+        } else if (arg == "--missing") {
+            if (value != "error" && value != "replace")
+                throw UsageError("--missing must be error or replace");
+            options.missing = value == "error" ? MissingGlyphs::Error : MissingGlyphs::Replace;
         } else {
             setPaper(options, value);
         }

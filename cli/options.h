@@ -12,6 +12,9 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// What the default reading does with a character that no installed font has.
+enum class MissingGlyphs { Error, Replace };
+
 struct CliOptions {
     std::string input;
     std::string output;
@@ -25,6 +28,11 @@ struct CliOptions {
     std::string keywords;
     std::string subject;
     std::string title;
+    bool classic = false;        // today's reading: CR LF or CR line ends, bytes in the locale's code page
+    std::string encoding;        // the default reading's input encoding; empty: the locale's
+    int tabSize = 8;
+    std::string fontFile;        // a font file to embed instead of the --font family's
+    MissingGlyphs missing = MissingGlyphs::Error;
     bool help = false;
     bool version = false;
 };

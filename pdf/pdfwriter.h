@@ -32,6 +32,8 @@ public:
 
     void writeheader();
     void writeprolog();
+    // The document information dictionary, the first object of every file.
+    void writeinfo();
 
     // Writes the Page object and the head of its content stream; returns the stream start,
     // or nothing when it failed.
@@ -47,6 +49,7 @@ private:
     bool bufferPassesLimit();
     void flush();  // writes out whatever is buffered, whatever its size
     void report(const std::exception& error);
+    std::string propertyString(const std::string& text) const;
     void writepieces(const std::string& escaped);
     std::size_t pieceEnd(std::string_view line, std::size_t cursor);
     void writeshown(std::string_view piece);

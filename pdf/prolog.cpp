@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "pdf/numbertext.h"
 #include "pdf/pdfwriter.h"
 #include "pdf/replacetext.h"
+#include "pdf/utf8.h"
 
 namespace brevund {
 
@@ -20,31 +22,59 @@ std::string creationDate(const LocalTime& t)
 
 void PdfWriter::writeheader()
 {
-    writeline("%PDF-1.2");
+    writeline("%PDF-" + state_.pdfversion);
     writeline("%\xE2\xE3\xCF\xD3");
+}
+
+std::string PdfWriter::propertyString(const std::string& text) const
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!state_.utf8properties || ascii)
+        return "(" + escapePdfString(text) + ")";  // escaped as body text is, so none can end its string early
+    // UTF-16BE with its byte-order mark, in hexadecimal: no byte of it needs escaping.
+    std::string hex = "<FEFF";
+    char digits[8];
+    const auto unit = [&](unsigned value) {
+        std::snprintf(digits, sizeof digits, "%04X", value);
+        hex += digits;
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t c = nextCodePoint(text, at);
+        if (c >= 0x10000) {
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            unit(c);
+        }
+    }
+    return hex + ">";
+}
+
+void PdfWriter::writeinfo()
+{
+    DocState& s = state_;
+    const std::string date = creationDate(platform_.clock.now());
+    s.objcount += 1;
+    s.objoffsets.set(s.objcount, s.filepos);
+    s.infoobj = s.objcount;
+    writeline(numberText(s.infoobj) + " 0 obj");
+    writeline("<<");
+    writeline("/Author " + propertyString(s.author));
+    writeline("/CreationDate (" + date + ")");
+    writeline("/Creator " + propertyString(s.creator));
+    writeline(std::string("/Producer (") + applicationTitle + ")");
+    writeline("/Title " + propertyString(s.title));
+    writeline("/Subject " + propertyString(s.subject));
+    writeline("/Keywords " + propertyString(s.keywords));
+    writeline(">>");
+    writeline("endobj");
 }
 
 void PdfWriter::writeprolog()
 {
     DocState& s = state_;
     try {
-        const std::string date = creationDate(platform_.clock.now());
-
-        s.objcount += 1;
-        s.objoffsets.set(s.objcount, s.filepos);
-        s.infoobj = s.objcount;
-        writeline(numberText(s.infoobj) + " 0 obj");
-        writeline("<<");
-        // Properties are escaped as body text is, so none can end its string early.
-        writeline("/Author (" + escapePdfString(s.author) + ")");
-        writeline("/CreationDate (" + date + ")");
-        writeline("/Creator (" + escapePdfString(s.creator) + ")");
-        writeline(std::string("/Producer (") + applicationTitle + ")");
-        writeline("/Title (" + escapePdfString(s.title) + ")");
-        writeline("/Subject (" + escapePdfString(s.subject) + ")");
-        writeline("/Keywords (" + escapePdfString(s.keywords) + ")");
-        writeline(">>");
-        writeline("endobj");
+        writeinfo();
 
         s.objcount += 1;
         s.catalogobj = s.objcount;

@@ -51,9 +51,9 @@ bool isPlainAscii(std::string_view text)
     return true;
 }
 
-std::string_view trimSpaces(std::string_view text)
+std::string_view trimSpaces(std::string_view text, bool keepLeading)
 {
-    const auto first = text.find_first_not_of(' ');
+    const auto first = keepLeading ? 0 : text.find_first_not_of(' ');
     if (first == std::string_view::npos)
         return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
@@ -66,7 +66,12 @@ void PdfWriter::writetext()
     DocState& s = state_;
     pagestart_.reset();
     try {
-        auto input = platform_.files.openLines(s.infile);
+        std::unique_ptr<LineReader> owned;
+        LineReader* input = s.linesource;
+        if (input == nullptr) {
+            owned = platform_.files.openLines(s.infile);
+            input = owned.get();
+        }
         pagestart_ = beginpage();
         s.pageline = -1;
         std::string line;
@@ -79,7 +84,7 @@ void PdfWriter::writetext()
                 line = escapePdfString(line);
             writepieces(line);
         }
-        input.reset();  // the input is closed before the last page
+        owned.reset();  // the input is closed before the last page
         closepage(pagestart_);
     } catch (const std::exception& error) {
         // Unwinding has closed the input; the open page stays unclosed.
@@ -98,7 +103,7 @@ void PdfWriter::newpage()
 void PdfWriter::writepieces(const std::string& escaped)
 {
     DocState& s = state_;
-    const std::string_view line = trimSpaces(escaped);
+    const std::string_view line = trimSpaces(escaped, s.keepleadingspaces);
     std::size_t lastformfeed = std::string_view::npos;
     std::size_t cursor = 0;
     bool wrapped = false;

@@ -1,0 +1,191 @@
+#include "fonts/fontset.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cctype>
+#include <stdexcept>
+
+namespace brevund {
+
+namespace {
+
+FcFontSet* sortedFonts(const std::string& family)
+{
+    if (FcInit() == FcFalse)
+        throw std::runtime_error("fontconfig cannot be initialised.");
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* sorted = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+    FcPatternDestroy(pattern);
+    if (sorted == nullptr || sorted->nfont == 0) {
+        if (sorted != nullptr)
+            FcFontSetDestroy(sorted);
+        throw std::runtime_error("No font is installed for '" + family + "'.");
+    }
+    return sorted;
+}
+
+FcPattern* sortedFont(void* sorted, std::size_t at) { return static_cast<FcFontSet*>(sorted)->fonts[at]; }
+
+}  // namespace
+
+std::string fontconfigFamily(const std::string& fontName)
+{
+    if (fontName == "\xCB\xCE\xCC\xE5")
+        return "\xE5\xAE\x8B\xE4\xBD\x93";  // the window's 宋体, held in code page 936
+    std::string lower;
+    for (char c : fontName)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "courier")
+        return "monospace";
+    if (lower == "times-roman")
+        return "serif";
+    if (lower == "arial")
+        return "sans-serif";
+    return fontName;
+}
+
+FontSet::FontSet(const std::string& fontName, const std::string& fontFile) : bmp_(0x10000, nullptr)
+{
+    FcFontSet* sorted = sortedFonts(fontconfigFamily(fontName));
+    sorted_ = sorted;
+    std::size_t fallbacks = static_cast<std::size_t>(sorted->nfont);
+    try {
+        if (!fontFile.empty()) {
+            candidates_.push_back(std::make_unique<FontFile>(fontFile, 0));
+        } else {
+            candidates_.push_back(nullptr);  // the best match opens below as the first of sorted_
+            fallbacks -= 1;
+        }
+        candidates_.resize(1 + fallbacks);
+        candidateResource_.assign(candidates_.size(), -1);
+        candidateFile(0);
+        resourceFor(0);
+    } catch (...) {
+        FcFontSetDestroy(sorted);
+        throw;
+    }
+}
+
+FontSet::~FontSet() { FcFontSetDestroy(static_cast<FcFontSet*>(sorted_)); }
+
+// Candidate 0 is a --font-file; every other candidate, and the first without one, comes from sorted_.
+FontFile& FontSet::candidateFile(std::size_t candidate)
+{
+    if (!candidates_[candidate]) {
+        const std::size_t shift = candidates_.size() - static_cast<std::size_t>(static_cast<FcFontSet*>(sorted_)->nfont);
+        FcPattern* pattern = sortedFont(sorted_, candidate - shift);
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch)
+            throw std::runtime_error("fontconfig names a font without a file.");
+        FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
+        candidates_[candidate] = std::make_unique<FontFile>(reinterpret_cast<const char*>(file), static_cast<unsigned>(index));
+    }
+    return *candidates_[candidate];
+}
+
+bool FontSet::covers(std::size_t candidate, char32_t c) const
+{
+    const std::size_t shift = candidates_.size() - static_cast<std::size_t>(static_cast<FcFontSet*>(sorted_)->nfont);
+    if (candidate < shift)
+        return true;  // a --font-file: HarfBuzz answers
+    FcCharSet* charset = nullptr;
+    if (FcPatternGetCharSet(sortedFont(sorted_, candidate - shift), FC_CHARSET, 0, &charset) != FcResultMatch)
+        return true;
+    return FcCharSetHasChar(charset, c) != FcFalse;
+}
+
+std::uint16_t FontSet::resourceFor(std::size_t candidate)
+{
+    if (candidateResource_[candidate] < 0) {
+        candidateResource_[candidate] = static_cast<int>(resources_.size());
+        resources_.push_back(Resource{});
+        resources_.back().file = std::move(candidates_[candidate]);
+        candidates_[candidate].reset();
+    }
+    return static_cast<std::uint16_t>(candidateResource_[candidate]);
+}
+
+std::vector<char32_t> FontSet::resolve(const std::vector<char32_t>& characters)
+{
+    std::vector<char32_t> missing;
+    for (char32_t c : characters) {
+        if (slots_.count(c) != 0)
+            continue;
+        bool found = false;
+        for (std::size_t candidate = 0; candidate < candidates_.size() && !found; ++candidate) {
+            const int resource = candidateResource_[candidate];
+            if (resource < 0 && !covers(candidate, c))
+                continue;
+            FontFile* file = resource >= 0 ? resources_[static_cast<std::size_t>(resource)].file.get() : nullptr;
+            if (file == nullptr) {
+                try {
+                    file = &candidateFile(candidate);
+                } catch (const std::exception&) {
+                    continue;  // a font fontconfig lists but HarfBuzz cannot read is passed over
+                }
+            }
+            const auto gid = file->glyph(c);
+            if (!gid)
+                continue;
+            const std::uint16_t font = resourceFor(candidate);
+            Slot& slot = slots_[c];
+            slot = Slot{font, *gid, resources_[font].file->advance(*gid), 0, c};
+            if (c < 0x10000)
+                bmp_[c] = &slot;
+            found = true;
+        }
+        if (!found)
+            missing.push_back(c);
+    }
+    return missing;
+}
+
+void FontSet::substitute(char32_t c, char32_t replacement)
+{
+    Slot& slot = slots_[c];
+    slot = slots_.at(replacement);
+    if (c < 0x10000)
+        bmp_[c] = &slot;
+}
+
+bool FontSet::usesCff() const
+{
+    for (const Resource& resource : resources_)
+        if (resource.file->cff())
+            return true;
+    return false;
+}
+
+GlyphRef FontSet::glyph(char32_t c)
+{
+    Slot* slot = c < 0x10000 ? bmp_[c] : nullptr;
+    if (slot == nullptr)
+        slot = &slots_.at(c);
+    if (slot->code == 0) {
+        // The first time this character is drawn: a code of its own (the glyph number for CFF, whose
+        // codes name glyphs directly), shared with any character it stands in for.
+        Slot& drawn = slots_.at(slot->drawn);
+        if (drawn.code == 0) {
+            Resource& resource = resources_[drawn.font];
+            drawn.code = resource.file->cff() ? drawn.gid : resource.nextCode++;
+            resource.codes.push_back(EmbeddedFont::Code{drawn.code, drawn.gid, drawn.drawn, drawn.advance});
+        }
+        slot->code = drawn.code;
+    }
+    return GlyphRef{slot->font, slot->code, slot->advance};
+}
+
+std::vector<EmbeddedFont> FontSet::subsetFonts() const
+{
+    std::vector<EmbeddedFont> fonts;
+    for (const Resource& resource : resources_)
+        fonts.push_back(resource.file->subset(resource.codes));
+    return fonts;
+}
+
+}  // namespace brevund

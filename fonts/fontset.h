@@ -1,0 +1,65 @@
+// The fonts of one conversion: the font asked for, then fontconfig's fallbacks for the characters it
+// lacks, each fallback its own font resource. Codes are handed out as characters are first drawn.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "fonts/fontfile.h"
+#include "pdf/embeddedfont.h"
+
+namespace brevund {
+
+// The fontconfig family asked for by a --font name: Courier, Times-Roman and Arial (in any letter
+// case) ask for monospace, serif and sans-serif; any other name is a family as given.
+std::string fontconfigFamily(const std::string& fontName);
+
+class FontSet : public GlyphSource {
+public:
+    // The first font is fontFile when given, else the best match for fontName's family. Throws
+    // std::runtime_error when no font is found or the file cannot be read.
+    FontSet(const std::string& fontName, const std::string& fontFile);
+    ~FontSet() override;
+
+    // Finds a font for each character; returns those no installed font has.
+    std::vector<char32_t> resolve(const std::vector<char32_t>& characters);
+    // Draws c as replacement instead (c is one resolve returned; replacement one it found).
+    void substitute(char32_t c, char32_t replacement);
+    // True when some font used has CFF outlines: its program is embedded as OpenType.
+    bool usesCff() const;
+
+    GlyphRef glyph(char32_t c) override;
+
+    // Every font resource, each subset to the codes drawn with it, /F1 first.
+    std::vector<EmbeddedFont> subsetFonts() const;
+
+private:
+    struct Slot {
+        std::uint16_t font = 0;
+        std::uint16_t gid = 0;
+        std::int32_t advance = 0;
+        std::uint16_t code = 0;  // 0 until first drawn
+        char32_t drawn = 0;      // the character whose glyph this is
+    };
+    struct Resource {
+        std::unique_ptr<FontFile> file;
+        std::vector<EmbeddedFont::Code> codes;
+        std::uint16_t nextCode = 1;
+    };
+
+    std::uint16_t resourceFor(std::size_t candidate);
+    FontFile& candidateFile(std::size_t candidate);
+
+    bool covers(std::size_t candidate, char32_t c) const;
+
+    void* sorted_ = nullptr;                    // fontconfig's fonts in order of preference (FcFontSet)
+    std::vector<std::unique_ptr<FontFile>> candidates_;  // 0: the first font; then sorted_'s, opened when first needed
+    std::vector<int> candidateResource_;        // resource of each candidate, -1 when none yet
+    std::vector<Resource> resources_;
+    std::unordered_map<char32_t, Slot> slots_;
+    std::vector<Slot*> bmp_;                     // the slots of the first 65536 characters, for speed
+};
+
+}  // namespace brevund

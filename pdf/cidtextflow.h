@@ -1,0 +1,50 @@
+// The text flow with embedded fonts: the same pages as the classic flow, their text drawn in
+// two-byte codes of Type 0 fonts, and the fonts written after the last page.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pdf/embeddedfont.h"
+#include "pdf/pdfwriter.h"
+
+namespace brevund {
+
+class CidTextFlow {
+public:
+    CidTextFlow(PdfWriter& writer, DocState& state, GlyphSource& glyphs)
+        : writer_(writer), state_(state), glyphs_(glyphs)
+    {
+    }
+
+    // The header, the information dictionary, the numbers of the objects written at the end, page 1.
+    void begin();
+    // Ends the open page and begins the next.
+    void newpage();
+    // One line on the page, the page ended first when it is full.
+    void writepiece(const std::vector<GlyphRef>& glyphs);
+    // Closes the last page: after it, every code is handed out and the fonts can be subset.
+    void end();
+    // The resources, the fonts, the catalog, the page tree and the trailer.
+    void finish(const std::vector<EmbeddedFont>& fonts);
+
+private:
+    void beginpage();
+    void closepage();
+    void appendRuns(const std::vector<GlyphRef>& glyphs);
+
+    PdfWriter& writer_;
+    DocState& state_;
+    GlyphSource& glyphs_;
+    std::optional<std::int64_t> streamstart_;
+    std::int64_t fontobj_ = 0;   // the font selected in the open text object, counted from 0
+    std::string line_;           // reused for every shown-text line
+    std::vector<GlyphRef> footer_;
+};
+
+// The bytes of a two-byte code in a literal string, with what a string must escape escaped.
+void appendCode(std::string& out, std::uint16_t code);
+
+}  // namespace brevund

@@ -1,0 +1,106 @@
+#include "text/census.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_set>
+
+#include "pdf/utf8.h"
+#include "text/cp1252.h"
+#include "text/lines.h"
+
+namespace brevund {
+
+Census takeCensus(const std::string& path, const std::string& encoding)
+{
+    bool ascii[128] = {};
+    std::unordered_set<char32_t> others;
+    RawLines lines(path, encoding);
+    std::string line;
+    while (lines.next(line)) {
+        composeLine(line);
+        for (std::size_t at = 0; at < line.size();) {
+            const auto byte = static_cast<unsigned char>(line[at]);
+            if (byte < 0x80) {
+                ascii[byte] = true;
+                ++at;
+            } else {
+                others.insert(nextCodePoint(line, at));
+            }
+        }
+    }
+    Census census;
+    ascii[' '] = ascii[' '] || ascii['\t'];
+    for (char32_t c = 0; c < 128; ++c)
+        if (ascii[c] && !isControl(c))
+            census.characters.push_back(c);
+    for (char32_t c : others) {
+        census.windows1252 = census.windows1252 && cp1252Byte(c).has_value();
+        census.pdf13 = census.pdf13 || addedInPdf13(c);
+        if (!isControl(c))
+            census.characters.push_back(c);
+    }
+    std::sort(census.characters.begin(), census.characters.end());
+    return census;
+}
+
+std::vector<Occurrence> findOccurrences(const std::string& path, const std::string& encoding,
+                                        const std::vector<char32_t>& characters)
+{
+    std::map<char32_t, Occurrence> found;
+    for (char32_t c : characters)
+        found[c].character = c;
+    RawLines lines(path, encoding);
+    std::string line;
+    for (std::size_t number = 1; lines.next(line); ++number) {
+        composeLine(line);
+        std::size_t column = 1;
+        for (std::size_t at = 0; at < line.size(); ++column) {
+            const auto entry = found.find(nextCodePoint(line, at));
+            if (entry == found.end())
+                continue;
+            if (entry->second.count++ == 0) {
+                entry->second.line = number;
+                entry->second.column = column;
+            }
+        }
+    }
+    std::vector<Occurrence> occurrences;
+    for (const auto& [c, occurrence] : found)
+        occurrences.push_back(occurrence);
+    std::sort(occurrences.begin(), occurrences.end(), [](const Occurrence& a, const Occurrence& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    return occurrences;
+}
+
+Occurrence positionOf(const std::string& path, const std::string& encoding, std::uint64_t offset)
+{
+    Occurrence position{0, 0, 1, 1};
+    TextDecoder decoder(path, encoding, offset);
+    std::string piece;
+    bool afterCr = false;
+    bool start = true;
+    while (decoder.read(piece)) {
+        std::size_t at = 0;
+        if (start && piece.rfind("\xEF\xBB\xBF", 0) == 0)
+            at = 3;
+        start = false;
+        for (; at < piece.size(); ++at) {
+            const char byte = piece[at];
+            if (byte == '\n' && afterCr) {
+                afterCr = false;
+                continue;
+            }
+            afterCr = byte == '\r';
+            if (byte == '\r' || byte == '\n') {
+                position.line += 1;
+                position.column = 1;
+            } else if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) {
+                position.column += 1;
+            }
+        }
+    }
+    return position;
+}
+
+}  // namespace brevund

@@ -1,0 +1,35 @@
+// The first pass over the input: which characters the text draws, and what that asks of the PDF.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace brevund {
+
+struct Census {
+    std::vector<char32_t> characters;  // every character drawn, ascending; tabs count as spaces
+    bool windows1252 = true;           // all of them are in Windows-1252
+    bool pdf13 = false;                // among them a character that /WinAnsiEncoding has since PDF 1.3
+};
+
+// True for the characters a page does not draw: controls, line and page ends.
+inline bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
+// Reads the whole file once. Throws what TextDecoder throws.
+Census takeCensus(const std::string& path, const std::string& encoding);
+
+struct Occurrence {
+    char32_t character = 0;
+    std::size_t count = 0;
+    std::size_t line = 0;    // where it first stands, from 1
+    std::size_t column = 0;  // in characters, from 1
+};
+
+// How often each of characters occurs and where first: a further pass over the file.
+std::vector<Occurrence> findOccurrences(const std::string& path, const std::string& encoding,
+                                        const std::vector<char32_t>& characters);
+
+// Line and column (from 1, counting characters) of the byte at offset.
+Occurrence positionOf(const std::string& path, const std::string& encoding, std::uint64_t offset);
+
+}  // namespace brevund

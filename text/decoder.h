@@ -1,0 +1,54 @@
+// Reads a text file in a named encoding and hands it on as UTF-8, piece by piece.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace brevund {
+
+// Bytes that are not valid in the encoding; offset is where the first of them lies in the file.
+struct DecodeError : std::runtime_error {
+    DecodeError(std::uint64_t at, const std::string& what) : std::runtime_error(what), offset(at) {}
+    std::uint64_t offset;
+};
+
+struct UnknownEncoding : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The character set of the locale (LC_ALL, LC_CTYPE, LANG); UTF-8 where the locale names plain ASCII,
+// as the C locale does, since ASCII text reads the same either way.
+std::string localeEncoding();
+
+// True when iconv can decode from name.
+bool encodingIsKnown(const std::string& name);
+
+class TextDecoder {
+public:
+    // Throws UnknownEncoding, or std::runtime_error with the system's reason when path cannot be opened.
+    // Reads at most limit bytes of the file.
+    TextDecoder(const std::string& path, const std::string& encoding, std::uint64_t limit = UINT64_MAX);
+    ~TextDecoder();
+    TextDecoder(const TextDecoder&) = delete;
+    TextDecoder& operator=(const TextDecoder&) = delete;
+
+    // Replaces out with the next piece of the text as valid UTF-8; false at the end of the file.
+    // Throws DecodeError at the first bytes that are not valid, std::runtime_error on a read failure.
+    bool read(std::string& out);
+
+private:
+    void decode(std::string& out, bool atEnd);
+
+    std::FILE* file_ = nullptr;
+    void* converter_ = nullptr;  // iconv_t
+    bool utf8_ = false;          // ASCII passes through without iconv
+    std::uint64_t limit_;
+    std::uint64_t consumed_ = 0;  // file offset of in_[0]
+    std::string in_;              // bytes read and not yet decoded
+    bool ended_ = false;
+};
+
+}  // namespace brevund

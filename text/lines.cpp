@@ -1,0 +1,147 @@
+#include "text/lines.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/stringpiece.h>
+
+#include <stdexcept>
+
+#include "pdf/bytescan.h"
+#include "pdf/utf8.h"
+
+namespace brevund {
+
+namespace {
+
+// Where the next CR or LF lies in text from at, or npos.
+std::size_t findLineEnd(const std::string& text, std::size_t at)
+{
+    const char* bytes = text.data();
+    const std::size_t size = text.size();
+    for (; at + 8 <= size; at += 8)
+        if (wordHasByteBelow(loadWord(bytes + at), '\r' + 1))
+            break;
+    for (; at < size; ++at)
+        if (bytes[at] == '\r' || bytes[at] == '\n')
+            return at;
+    return std::string::npos;
+}
+
+bool isAscii(const std::string& line)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= line.size(); i += 8)
+        if (wordHasHighByte(loadWord(line.data() + i)))
+            return false;
+    for (; i < line.size(); ++i)
+        if (static_cast<unsigned char>(line[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+const icu::Normalizer2& nfc()
+{
+    static const icu::Normalizer2* const instance = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Normalizer2* found = icu::Normalizer2::getNFCInstance(status);
+        if (U_FAILURE(status))
+            throw std::runtime_error("Unicode composition is not available");
+        return found;
+    }();
+    return *instance;
+}
+
+}  // namespace
+
+bool RawLines::refill()
+{
+    text_.erase(0, at_);
+    at_ = 0;
+    if (ended_ || !decoder_.read(piece_)) {
+        ended_ = true;
+        return false;
+    }
+    text_ += piece_;
+    if (!started_ && !text_.empty()) {
+        started_ = true;
+        if (text_.rfind("\xEF\xBB\xBF", 0) == 0)
+            text_.erase(0, 3);
+    }
+    return true;
+}
+
+bool RawLines::next(std::string& line)
+{
+    std::size_t searched = at_;  // no line end lies between at_ and searched
+    for (;;) {
+        const std::size_t end = findLineEnd(text_, searched);
+        if (end != std::string::npos) {
+            const bool lastByte = end + 1 == text_.size();
+            // A CR as the last byte decoded so far may be the first half of a CR LF.
+            if (text_[end] == '\n' || !lastByte || ended_) {
+                line.assign(text_, at_, end - at_);
+                at_ = end + (text_[end] == '\r' && !lastByte && text_[end + 1] == '\n' ? 2 : 1);
+                return true;
+            }
+        }
+        const std::size_t scanned = (end != std::string::npos ? end : text_.size()) - at_;
+        const bool more = refill();  // moves the text not handed out to the front
+        searched = scanned;
+        if (!more && end == std::string::npos) {
+            if (at_ >= text_.size())
+                return false;
+            line.assign(text_, at_);
+            at_ = text_.size();
+            return true;
+        }
+    }
+}
+
+bool isWide(char32_t c)
+{
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF)
+           || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF)
+           || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F)
+           || (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+void composeLine(std::string& line)
+{
+    if (isAscii(line))
+        return;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2& normalizer = nfc();
+    if (normalizer.isNormalizedUTF8(line, status) || U_FAILURE(status))
+        return;
+    std::string composed;
+    icu::StringByteSink<std::string> sink(&composed, static_cast<int32_t>(line.size()));
+    status = U_ZERO_ERROR;
+    normalizer.normalizeUTF8(0, line, sink, nullptr, status);
+    if (U_SUCCESS(status))
+        line.swap(composed);
+}
+
+void prepareLine(std::string& line, int tabSize)
+{
+    composeLine(line);
+    if (line.find('\t') != std::string::npos) {
+        std::string expanded;
+        std::size_t column = 0;
+        for (std::size_t at = 0; at < line.size();) {
+            const std::size_t start = at;
+            const char32_t c = nextCodePoint(line, at);
+            if (c == '\t') {
+                const std::size_t spaces = static_cast<std::size_t>(tabSize) - column % static_cast<std::size_t>(tabSize);
+                expanded.append(spaces, ' ');
+                column += spaces;
+            } else {
+                expanded.append(line, start, at - start);
+                column += isWide(c) ? 2U : 1U;
+            }
+        }
+        line.swap(expanded);
+    }
+    const std::size_t last = line.find_last_not_of(' ');
+    line.resize(last == std::string::npos ? 0 : last + 1);
+}
+
+}  // namespace brevund

@@ -1,0 +1,17 @@
+// Where a line too wide for the page is cut: at a break opportunity of Unicode line breaking (after
+// a space, between CJK ideographs, ...), else where the width runs out.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace brevund {
+
+// The starts of the pieces after the first (indexes into line); empty when the whole line fits.
+// advances[i] is the width of line[i]; no piece but one of a single character is wider than limit.
+// Spaces may hang past the limit at the end of a piece.
+std::vector<std::size_t> wrapLine(const std::u32string& line, const std::vector<std::int64_t>& advances,
+                                  std::int64_t limit);
+
+}  // namespace brevund

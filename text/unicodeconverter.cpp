@@ -1,0 +1,189 @@
+#include "text/unicodeconverter.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "convert/converter.h"
+#include "fonts/fontset.h"
+#include "pdf/cidtextflow.h"
+#include "pdf/utf8.h"
+#include "text/census.h"
+#include "text/cp1252lines.h"
+#include "text/linewrap.h"
+
+namespace brevund {
+
+namespace {
+
+std::string characterName(char32_t c)
+{
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    std::string name = code;
+    name += " '";
+    appendUtf8(name, c);
+    return name + "'";
+}
+
+// One line through the embedded fonts: its glyphs, cut into pieces that fit the page.
+class GlyphLines {
+public:
+    GlyphLines(CidTextFlow& flow, GlyphSource& glyphs, std::int64_t limit) : flow_(flow), glyphs_(glyphs), limit_(limit) {}
+
+    void write(const std::string& line)
+    {
+        if (line.find('\f') != std::string::npos)
+            flow_.newpage();
+        text_.clear();
+        refs_.clear();
+        advances_.clear();
+        for (std::size_t at = 0; at < line.size();) {
+            const char32_t c = nextCodePoint(line, at);
+            if (c == U'\t')
+                continue;  // only a tab that the reading left in place; none does
+            if (isControl(c))
+                continue;
+            text_.push_back(c);
+            refs_.push_back(glyphs_.glyph(c));
+            advances_.push_back(refs_.back().advance);
+        }
+        std::size_t start = 0;
+        for (std::size_t cut : wrapLine(text_, advances_, limit_)) {
+            piece_.assign(refs_.begin() + static_cast<std::ptrdiff_t>(start), refs_.begin() + static_cast<std::ptrdiff_t>(cut));
+            flow_.writepiece(piece_);
+            start = cut;
+        }
+        piece_.assign(refs_.begin() + static_cast<std::ptrdiff_t>(start), refs_.end());
+        flow_.writepiece(piece_);
+    }
+
+private:
+    CidTextFlow& flow_;
+    GlyphSource& glyphs_;
+    std::int64_t limit_;
+    std::u32string text_;
+    std::vector<GlyphRef> refs_;
+    std::vector<GlyphRef> piece_;
+    std::vector<std::int64_t> advances_;
+};
+
+}  // namespace
+
+bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::string& outputfile,
+                                    const std::string& TextAuthor, const std::string& TextCreator,
+                                    const std::string& TextKeywords, const std::string& TextSubject,
+                                    const std::string& TextTitle, const std::string& FontName, std::int16_t FontSize,
+                                    std::int16_t Rotation, float pwidth, float pheight, const ReadingOptions& options)
+{
+    options_ = options;
+    if (options_.encoding.empty())
+        options_.encoding = localeEncoding();
+    state_.utf8properties = true;
+    state_.keepleadingspaces = true;
+    state_.author = TextAuthor;
+    state_.creator = TextCreator;
+    state_.keywords = TextKeywords;
+    state_.subject = TextSubject;
+    state_.title = TextTitle;
+    Converter classic(state_, platform_);
+    const auto classicConversion = [&] {
+        return classic.ConvertToPDF(filename, outputfile, TextAuthor, TextCreator, TextKeywords, TextSubject,
+                                    TextTitle, FontName, FontSize, Rotation, pwidth, pheight);
+    };
+    // An input the request refuses is refused in its own words, before anything is read.
+    if (!classic.FileExists(filename) || platform_.files.sameFile(filename, outputfile))
+        return classicConversion();
+
+    Census census;
+    try {
+        census = takeCensus(filename, options_.encoding);
+    } catch (const DecodeError& error) {
+        const Occurrence at = positionOf(filename, options_.encoding, error.offset);
+        platform_.messages.notify(filename + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": "
+                                  + error.what() + " (" + options_.encoding + ")");
+        return false;
+    } catch (const std::exception& error) {
+        platform_.messages.notify(error.what());
+        return false;
+    }
+
+    if (census.windows1252 && options_.fontFile.empty()) {
+        Cp1252Lines lines(filename, options_.encoding, options_.tabSize);
+        state_.linesource = &lines;
+        state_.pdfversion = census.pdf13 ? "1.3" : "1.2";
+        const bool complete = classicConversion();
+        state_.linesource = nullptr;
+        return complete;
+    }
+    return convertEmbedded(filename, outputfile, FontName, FontSize, Rotation, pwidth, pheight, census.characters);
+}
+
+bool UnicodeConverter::convertEmbedded(const std::string& filename, const std::string& outputfile,
+                                       const std::string& FontName, std::int16_t FontSize, std::int16_t Rotation,
+                                       float pwidth, float pheight, const std::vector<char32_t>& characters)
+{
+    state_.stagefailed = false;
+    state_.writeerror.reset();
+    state_.createdoutput = false;
+    bool complete = false;
+    try {
+        FontSet fonts(FontName, options_.fontFile);
+        const std::vector<char32_t> missing = fonts.resolve(characters);
+        if (!missing.empty() && !options_.replaceMissing) {
+            std::string report = "No installed font has these characters:";
+            for (const Occurrence& at : findOccurrences(filename, options_.encoding, missing))
+                report += "\r" + filename + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": "
+                          + characterName(at.character) + ", " + std::to_string(at.count)
+                          + (at.count == 1 ? " time" : " times");
+            platform_.messages.notify(report);
+            return false;
+        }
+        // What stands in for a missing character, and for a page number's digit the fonts lack.
+        const auto replacement = [&fonts]() -> char32_t {
+            for (char32_t candidate : {U'\uFFFD', U'?'})
+                if (fonts.resolve({candidate}).empty())
+                    return candidate;
+            throw std::runtime_error("No installed font has U+FFFD or '?' to stand for missing characters.");
+        };
+        for (char32_t c : missing)
+            fonts.substitute(c, replacement());
+        for (char32_t c : fonts.resolve({U'0', U'1', U'2', U'3', U'4', U'5', U'6', U'7', U'8', U'9'}))
+            fonts.substitute(c, replacement());
+        state_.pdfversion = fonts.usesCff() ? "1.6" : "1.3";
+
+        Converter request(state_, platform_);
+        if (request.FileExists(outputfile))
+            platform_.files.deleteFile(outputfile);
+        PdfWriter writer(state_, platform_);
+        writer.initlayout(FontName, FontSize, Rotation, pwidth, pheight);
+        state_.infile = filename;
+        state_.outfile = outputfile;
+        CidTextFlow flow(writer, state_, fonts);
+        flow.begin();
+        // The text runs from x = 50 to 50 points before the right edge; advances are thousandths of the size.
+        const std::int64_t limit = (std::int64_t{state_.pagewidth} - 100) * 1000 * 10000 / state_.fontsize.scaled;
+        GlyphLines glyphLines(flow, fonts, limit);
+        TextLines lines(filename, options_.encoding, options_.tabSize);
+        for (std::string line; lines.next(line);)
+            glyphLines.write(line);
+        flow.end();
+        flow.finish(fonts.subsetFonts());
+        complete = !state_.stagefailed;
+    } catch (const std::exception& error) {
+        platform_.messages.notify(error.what());
+    }
+    if (state_.writeerror) {
+        platform_.messages.notify("Cannot write the file '" + outputfile + "': " + *state_.writeerror);
+        complete = false;
+    }
+    if (!complete && state_.createdoutput && platform_.files.isRegularFile(outputfile)) {
+        try {
+            platform_.files.deleteFile(outputfile);  // only a file this conversion created
+        } catch (const std::exception&) {
+            // The failure itself has been reported.
+        }
+    }
+    return complete;
+}
+
+}  // namespace brevund

@@ -1,0 +1,44 @@
+// txt2pdf's default reading: text as Linux writes it (any encoding iconv knows, LF, CR LF or CR line
+// ends, tabs, indentation), drawn with the standard fonts when Windows-1252 holds every character and
+// with embedded fonts otherwise.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pdf/docstate.h"
+#include "platform/platform.h"
+
+namespace brevund {
+
+struct ReadingOptions {
+    std::string encoding;    // empty: the locale's
+    int tabSize = 8;
+    std::string fontFile;    // empty: the --font family through fontconfig
+    bool replaceMissing = false;  // draw U+FFFD for characters no font has, instead of failing
+};
+
+class UnicodeConverter {
+public:
+    // platform's code page must be the single-byte one: lines reach the classic writer as Windows-1252.
+    UnicodeConverter(DocState& state, const Platform& platform) : state_(state), platform_(platform) {}
+
+    // The conversion, with the arguments of the classic request. Every failure is shown through the
+    // message boxes; returns true only when the PDF is complete, and leaves no output file otherwise.
+    bool ConvertToPDF(const std::string& filename, const std::string& outputfile, const std::string& TextAuthor,
+                      const std::string& TextCreator, const std::string& TextKeywords,
+                      const std::string& TextSubject, const std::string& TextTitle, const std::string& FontName,
+                      std::int16_t FontSize, std::int16_t Rotation, float pwidth, float pheight,
+                      const ReadingOptions& options);
+
+private:
+    bool convertEmbedded(const std::string& filename, const std::string& outputfile, const std::string& FontName,
+                         std::int16_t FontSize, std::int16_t Rotation, float pwidth, float pheight,
+                         const std::vector<char32_t>& characters);
+
+    DocState& state_;
+    const Platform& platform_;
+    ReadingOptions options_;
+};
+
+}  // namespace brevund
