@@ -66,7 +66,7 @@ TextDecoder::TextDecoder(const std::string& path, const std::string& encoding, s
     if (file_ == nullptr) {
         const std::string reason = std::strerror(errno);
         iconv_close(converter);
-        throw std::runtime_error("Cannot read the file '" + path + "': " + reason);
+        throw std::runtime_error("Cannot open the file '" + path + "': " + reason);
     }
 }
 

@@ -24,6 +24,7 @@ struct OddInput {
     std::string expectedText;  // a piece of what pdftotext must give back
 };
 
+// Bytes as the classic reading takes them: any byte passes, lines end at CR LF or CR.
 TEST(BadInput, OddButReadableInputsGiveSoundPdfs)
 {
     const OddInput inputs[] = {
@@ -40,7 +41,7 @@ TEST(BadInput, OddButReadableInputsGiveSoundPdfs)
         SCOPED_TRACE(input.name);
         TempDir temp;
         writeFile(temp.path("in.txt"), input.bytes);
-        const ProcessResult result = txt2pdf({temp.path("in.txt"), "-o", temp.path("out.pdf")});
+        const ProcessResult result = txt2pdf({"--classic", temp.path("in.txt"), "-o", temp.path("out.pdf")});
         ASSERT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.err, "");
         expectSoundPdf(temp.path("out.pdf"));

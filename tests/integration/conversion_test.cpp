@@ -36,7 +36,7 @@ TEST_F(Conversion, MatchesTheGoldenFilesByteForByte)
     };
     for (const auto& [golden, options] : cases) {
         const std::string pdf = temp.path(golden);
-        std::vector<std::string> args = {SAMPLE_TXT, "-o", pdf};
+        std::vector<std::string> args = {"--classic", SAMPLE_TXT, "-o", pdf};
         args.insert(args.end(), options.begin(), options.end());
         ASSERT_EQ(txt2pdf(args, fixedDate).status, 0);
         EXPECT_TRUE(readFile(pdf) == readFile(std::string(GOLDEN_DIR) + "/" + golden)) << golden;
@@ -98,7 +98,7 @@ TEST_F(Conversion, TextInADoubleByteCodePageKeepsItsBytes)
     // "宋体" and a character whose trail byte is 5C, in code page 936.
     writeFile(temp.path("gbk.txt"), "\xCB\xCE\xCC\xE5 \x81\x5C(x)\r\n");
     const std::string pdf = temp.path("gbk.pdf");
-    const ProcessResult result = txt2pdf({temp.path("gbk.txt"), "-o", pdf, "--font", "\xE5\xAE\x8B\xE4\xBD\x93"},
+    const ProcessResult result = txt2pdf({"--classic", temp.path("gbk.txt"), "-o", pdf, "--font", "\xE5\xAE\x8B\xE4\xBD\x93"},
                                          {"LC_ALL=zh_CN.GBK"});
     ASSERT_EQ(result.status, 0) << result.err;
     expectSoundPdf(pdf);
