@@ -62,8 +62,10 @@ void checkStrings(const std::string& pdf, std::size_t from, std::size_t to, cons
 std::vector<std::string> checkPdf(const std::string& pdf)
 {
     std::vector<std::string> problems;
-    if (!startsWith(pdf, 0, "%PDF-1.2\r"))
-        problems.push_back("no %PDF-1.2 header");
+    if (!startsWith(pdf, 0, "%PDF-1.") || pdf.size() < 9 || pdf[7] < '2' || pdf[7] > '7' || pdf[8] != '\r')
+        problems.push_back("no %PDF-1.2 to %PDF-1.7 header");
+    // Text in embedded fonts is shown in two-byte codes, without the CR LF of the standard fonts' lines.
+    const bool embedded = pdf.find("/Subtype /Type0 ") != std::string::npos;
 
     const std::size_t startxref = pdf.rfind("\rstartxref\r");
     if (startxref == std::string::npos || pdf.size() < 6 || pdf.compare(pdf.size() - 6, 6, "%%EOF\r") != 0) {
@@ -137,7 +139,10 @@ std::vector<std::string> checkPdf(const std::string& pdf)
         // Every shown text ends with its own CR LF, then the string closes and Tj follows.
         for (std::size_t text = pdf.find("\rT* (", data); text != std::string::npos && text < end;) {
             const std::size_t close = stringEnd(pdf, text + 4, end);
-            if (close == std::string::npos || pdf.compare(close - 3, 7, "\r\n) Tj\r") != 0) {
+            const bool ends = close != std::string::npos
+                              && (embedded ? pdf.compare(close - 1, 4, ") Tj") == 0
+                                           : pdf.compare(close - 3, 7, "\r\n) Tj\r") == 0);
+            if (!ends) {
                 problems.push_back(where + ": the shown text at " + std::to_string(text) + " does not end as it should");
                 break;
             }
@@ -154,8 +159,13 @@ std::vector<std::string> checkPdf(const std::string& pdf)
         for (const char* key : {"/Author (", "/CreationDate (", "/Creator (", "/Producer (", "/Title (", "/Subject (",
                                 "/Keywords ("}) {
             const std::string prefix = key;
-            const std::size_t close =
-                startsWith(pdf, entry, prefix) ? stringEnd(pdf, entry + prefix.size() - 1, pdf.size()) : std::string::npos;
+            // A text that ASCII does not hold is written as UTF-16 in hexadecimal.
+            const std::string hex = prefix.substr(0, prefix.size() - 1) + "<FEFF";
+            std::size_t close = std::string::npos;
+            if (startsWith(pdf, entry, prefix))
+                close = stringEnd(pdf, entry + prefix.size() - 1, pdf.size());
+            else if (startsWith(pdf, entry, hex) && pdf.find('>', entry) != std::string::npos)
+                close = pdf.find('>', entry) + 1;
             if (close == std::string::npos || pdf[close] != '\r') {
                 problems.push_back("info: " + prefix + "...) does not end its line");
                 break;

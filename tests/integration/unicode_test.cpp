@@ -1,0 +1,240 @@
+// txt2pdf's default reading, held against the real readers: what goes in as text comes out as text.
+#include <filesystem>
+
+#include "readers.h"
+
+namespace brevund::testing {
+
+namespace {
+
+const std::string dejavuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// The text of every page as mutool sees it: the lines with their indentation. The CR LF that ends
+// every shown text in the standard fonts has no glyph there and comes back as two U+FFFD; it is dropped.
+std::vector<std::string> mutoolLines(const std::string& pdf)
+{
+    const std::string unshown = "\xEF\xBF\xBD\xEF\xBF\xBD";
+    std::vector<std::string> lines;
+    std::istringstream text(runProcess({"mutool", "draw", "-q", "-F", "txt", pdf}).out);
+    for (std::string line; std::getline(text, line);) {
+        if (line.size() >= unshown.size() && line.compare(line.size() - unshown.size(), unshown.size(), unshown) == 0)
+            line.resize(line.size() - unshown.size());
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// pdffonts' rows: name, type, encoding, embedded, subset, ToUnicode.
+std::vector<std::vector<std::string>> fontRows(const std::string& pdf)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream text(runProcess({"pdffonts", pdf}).out);
+    std::string line;
+    std::getline(text, line);
+    std::getline(text, line);
+    while (std::getline(text, line)) {
+        // Fixed columns: name 37, type 18, encoding 17, then the three flags.
+        auto field = [&](std::size_t from, std::size_t length) {
+            std::string value = line.substr(from, length);
+            return value.substr(0, value.find_last_not_of(' ') + 1);
+        };
+        rows.push_back({field(0, 37), field(37, 18), field(55, 17), field(72, 3), field(76, 3), field(80, 3)});
+    }
+    return rows;
+}
+
+std::string pdfHeader(const std::string& pdf) { return readFile(pdf).substr(0, 8); }
+
+bool contains(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+}  // namespace
+
+class DefaultReading : public ::testing::Test {
+protected:
+    // Converts bytes with the given options; the result's status and messages.
+    ProcessResult convert(const std::string& bytes, std::vector<std::string> options = {})
+    {
+        writeFile(in, bytes);
+        std::vector<std::string> args = {in, "-o", out};
+        args.insert(args.end(), options.begin(), options.end());
+        return txt2pdf(args, {"SOURCE_DATE_EPOCH=1767225600", "LC_ALL=C.UTF-8"});
+    }
+
+    TempDir temp;
+    const std::string in = temp.path("in.txt");
+    const std::string out = temp.path("out.pdf");
+};
+
+TEST_F(DefaultReading, AMultiScriptTextComesBackCharacterForCharacter)
+{
+    // LF, CR LF and CR line ends; a tab; indentation; spaces at a line's end; a decomposed é.
+    const std::string sample = "café naïve\n"
+                               "second line\r\n"
+                               "\tindented by a tab\r"
+                               "    four spaces, “quoted” – € 5 ‘x’\n"
+                               "Русский текст, Ελληνικά γράμματα\n"
+                               "中文测试，日本語のテキストとカタカナ\n"
+                               "e\xCC\x81t\xC3\xA9 composed   \n"
+                               "last line without a line end";
+    const std::vector<std::string> expected = {
+        "café naïve", "second line", "        indented by a tab", "    four spaces, “quoted” – € 5 ‘x’",
+        "Русский текст, Ελληνικά γράμματα", "中文测试，日本語のテキストとカタカナ", "été composed",
+        "last line without a line end"};
+    for (const auto& options : std::vector<std::vector<std::string>>{{}, {"--font-file", dejavuSans}}) {
+        SCOPED_TRACE(options.empty() ? "fonts from fontconfig" : "a font file");
+        const ProcessResult result = convert(sample, options);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        expectSoundPdf(out);
+        EXPECT_EQ(pdfHeader(out), "%PDF-1.3");
+
+        const auto fonts = fontRows(out);
+        ASSERT_GE(fonts.size(), 2U);  // the Latin, Cyrillic and Greek font, and a CJK fallback
+        for (const auto& font : fonts) {
+            SCOPED_TRACE(font[0]);
+            EXPECT_EQ(font[1], "CID TrueType");
+            EXPECT_EQ(font[2], "Identity-H");
+            EXPECT_EQ((std::vector<std::string>{font[3], font[4], font[5]}), (std::vector<std::string>{"yes", "yes", "yes"}));
+            EXPECT_EQ(font[0][6], '+');
+        }
+
+        const std::vector<std::string> lines = mutoolLines(out);
+        for (const std::string& line : expected)
+            EXPECT_TRUE(contains(lines, line)) << "mutool lacks: " << line;
+        const std::string text = pdftotext(out);
+        for (const std::string& line : expected)
+            EXPECT_NE(text.find(line.substr(line.find_first_not_of(' ')) + "\n"), std::string::npos) << "pdftotext lacks: " << line;
+        EXPECT_NE(text.find("\n1\n"), std::string::npos);  // the page number
+    }
+}
+
+TEST_F(DefaultReading, Windows1252TextKeepsTheClassicStructure)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> options;
+        const char* header;
+        std::vector<std::string> lines;  // as mutool gives them back
+    };
+    const Case cases[] = {
+        {"Latin with LF", "café naïve\nsecond line\n", {}, "%PDF-1.2", {"café naïve", "second line"}},
+        {"a byte-order mark", "\xEF\xBB\xBF" "first\n", {}, "%PDF-1.2", {"first"}},
+        {"indentation and a tab", "  two\n\tx\ty   \n", {}, "%PDF-1.2", {"  two", "        x       y"}},
+        {"a tab size", "\tx\n", {"--tab-size", "4"}, "%PDF-1.2", {"    x"}},
+        {"the euro, added in 1.3", "5 € and Žž\n", {}, "%PDF-1.3", {"5 € and Žž"}},
+        {"typographic quotes", "“a” ‘b’ – —\n", {}, "%PDF-1.2", {"“a” ‘b’ – —"}},
+        {"ISO-8859-15", "caf\xE9 \xA4\n", {"--encoding", "ISO-8859-15"}, "%PDF-1.3", {"café €"}},
+        {"CP1252", "\x93q\x94\r\n", {"--encoding", "CP1252"}, "%PDF-1.2", {"“q”"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult result = convert(c.bytes, c.options);
+        ASSERT_EQ(result.status, 0) << result.err;
+        expectSoundPdf(out);
+        EXPECT_EQ(pdfHeader(out), c.header);
+        const auto fonts = fontRows(out);
+        ASSERT_EQ(fonts.size(), 1U);
+        EXPECT_EQ(fonts[0][1], "Type 1");
+        EXPECT_EQ(fonts[0][3], "no");
+        EXPECT_EQ(readFile(out).find("/BaseEncoding /WinAnsiEncoding\r") != std::string::npos, true);
+        const std::vector<std::string> lines = mutoolLines(out);
+        for (const std::string& line : c.lines)
+            EXPECT_TRUE(contains(lines, line)) << "mutool lacks: " << line;
+    }
+}
+
+TEST_F(DefaultReading, AsciiWithCrLfIsByteForByteTheClassicFile)
+{
+    const std::string text = "Plain (ASCII) text \\ with escapes,   \r\nwrapped " + std::string(300, 'w') + " words\r\n\fpage two\r\n";
+    ASSERT_EQ(convert(text).status, 0);
+    const std::string ours = readFile(out);
+    const ProcessResult classic = txt2pdf({"--classic", in, "-o", temp.path("classic.pdf")}, {"SOURCE_DATE_EPOCH=1767225600"});
+    ASSERT_EQ(classic.status, 0);
+    EXPECT_TRUE(ours == readFile(temp.path("classic.pdf")));
+}
+
+TEST_F(DefaultReading, OtherEncodingsDecodeToTheirCharacters)
+{
+    struct Case {
+        const char* encoding;
+        std::string bytes;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"GBK", "\xD6\xD0\xCE\xC4 ok\n", "中文 ok"},
+        {"GB18030", "\xD6\xD0\xCE\xC4\n", "中文"},
+        {"Shift_JIS", "\x93\xFA\x96\x7B\x8C\xEA\n", "日本語"},
+        {"KOI8-R", "\xF0\xD2\xC9\xD7\xC5\xD4\n", "Привет"},
+        {"UTF-16", std::string("\xFF\xFE\x3B\x04\x30\x04\n\x00", 8), "ла"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        const ProcessResult result = convert(c.bytes, {"--encoding", c.encoding});
+        ASSERT_EQ(result.status, 0) << result.err;
+        expectSoundPdf(out);
+        EXPECT_TRUE(contains(mutoolLines(out), c.line));
+    }
+}
+
+struct Refused {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> options;
+    int status;
+    std::string message;  // {IN} stands for the input's path
+};
+
+TEST_F(DefaultReading, InputItCannotReadEndsWithItsPlaceAndNoFile)
+{
+    const Refused cases[] = {
+        {"invalid UTF-8", "one\ntwo\r\nthree \xC3\xA9 ab\xFF\xFEx\n", {}, 1,
+         "Brevund Text To PDF Converter: {IN}:3:11: bytes that are not valid text in this encoding (UTF-8)\n"},
+        {"after a byte-order mark and CR line ends", "\xEF\xBB\xBFok\r\xC3\n", {}, 1,
+         "Brevund Text To PDF Converter: {IN}:2:1: bytes that are not valid text in this encoding (UTF-8)\n"},
+        {"a character cut off at the end", "abc\xE4\xB8", {}, 1,
+         "Brevund Text To PDF Converter: {IN}:1:4: the file ends inside a character (UTF-8)\n"},
+        {"a surrogate in UTF-8", "x\xED\xA0\x80\n", {}, 1,
+         "Brevund Text To PDF Converter: {IN}:1:2: bytes that are not valid text in this encoding (UTF-8)\n"},
+        {"an unknown encoding", "x\n", {"--encoding", "NO-SUCH-ENCODING"}, 2,
+         "txt2pdf: --encoding: 'NO-SUCH-ENCODING' is not an encoding this system knows\n"},
+        {"an empty file", "", {}, 1, "Brevund Text To PDF Converter: File '{IN}' does not exist.\n"},
+        {"a character no font has", "ok\nab\xF4\x8F\xBF\xBD and \xF4\x8F\xBF\xBD\n", {}, 1,
+         "Brevund Text To PDF Converter: No installed font has these characters:\n"
+         "{IN}:2:3: U+10FFFD '\xF4\x8F\xBF\xBD', 2 times\n"},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(out);
+        const ProcessResult result = convert(c.bytes, c.options);
+        std::string message = c.message;
+        for (auto at = message.find("{IN}"); at != std::string::npos; at = message.find("{IN}"))
+            message.replace(at, 4, in);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.err, message);
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
+TEST_F(DefaultReading, AMissingCharacterCanBeDrawnAsTheReplacementCharacter)
+{
+    const ProcessResult result = convert("ab\xF4\x8F\xBF\xBD и 中\n", {"--missing", "replace"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    expectSoundPdf(out);
+    EXPECT_TRUE(contains(mutoolLines(out), "ab\xEF\xBF\xBD и 中"));
+}
+
+TEST_F(DefaultReading, AFileOfLineEndsOnlyGivesEmptyLines)
+{
+    ASSERT_EQ(convert(std::string(130, '\n')).status, 0);
+    expectSoundPdf(out);
+    EXPECT_EQ(pdfinfo(out, "Pages"), "3");  // 60 lines a page at 10 points on letter paper
+    ASSERT_EQ(convert("\xEF\xBB\xBF").status, 0);  // a byte-order mark alone: one page, no line
+    expectSoundPdf(out);
+    EXPECT_EQ(pdfinfo(out, "Pages"), "1");
+}
+
+}  // namespace brevund::testing
