@@ -237,4 +237,65 @@ TEST_F(DefaultReading, AFileOfLineEndsOnlyGivesEmptyLines)
     EXPECT_EQ(pdfinfo(out, "Pages"), "1");
 }
 
+TEST_F(DefaultReading, LinesWrapByTheWidthOfTheirGlyphsAndBetweenIdeographs)
+{
+    std::string ideographs;
+    for (int i = 0; i < 150; ++i)
+        ideographs += "中";
+    std::string words;
+    for (int i = 0; i < 60; ++i)
+        words += (i > 0 ? " word" : "word") + std::to_string(i);
+    ASSERT_EQ(convert(ideographs + "\n" + words + " 末尾\n").status, 0);
+    expectSoundPdf(out);
+
+    // No glyph that shows reaches past the right margin, 50 points from the edge of the 612-point page.
+    const std::string stext = runProcess({"mutool", "draw", "-q", "-F", "stext", out}).out;
+    double right = 0;
+    std::size_t glyphs = 0;
+    for (std::size_t at = stext.find("<char quad=\""); at != std::string::npos; at = stext.find("<char quad=\"", at + 1)) {
+        if (stext.compare(stext.find(" c=\"", at), 7, " c=\" \"/>") == 0)
+            continue;  // a space may hang past the margin
+        std::istringstream quad(stext.substr(at + 12, 80));
+        double x0 = 0, y0 = 0, x1 = 0;
+        quad >> x0 >> y0 >> x1;
+        right = std::max(right, x1);
+        ++glyphs;
+    }
+    EXPECT_GT(glyphs, 150U + 60U * 5);
+    EXPECT_LE(right, 562.01);
+    EXPECT_GT(right, 540.0);  // and the lines are full
+
+    // The ideographs break between any two; the words only at spaces, each word whole.
+    std::string joinedIdeographs;
+    std::string joinedWords;
+    int ideographLines = 0;
+    for (const std::string& line : mutoolLines(out)) {
+        if (line.rfind("中", 0) == 0) {
+            joinedIdeographs += line;
+            ++ideographLines;
+        } else if (line.rfind("word", 0) == 0) {
+            joinedWords += line;
+        }
+    }
+    EXPECT_EQ(joinedIdeographs, ideographs);
+    EXPECT_EQ(ideographLines, 3);  // each ideograph is an em of 10 points: 51 to a line of 512 points
+    EXPECT_EQ(joinedWords, words + " 末尾");
+}
+
+TEST_F(DefaultReading, AFontWithCffOutlinesIsEmbeddedAsOpenTypeInPdf16)
+{
+    const std::string cff = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
+    if (!std::filesystem::exists(cff))
+        GTEST_SKIP() << "no font with CFF outlines installed here";
+    const ProcessResult result = convert("Grüße, мир\n", {"--font-file", cff});
+    ASSERT_EQ(result.status, 0) << result.err;
+    expectSoundPdf(out);
+    EXPECT_EQ(pdfHeader(out), "%PDF-1.6");
+    const auto fonts = fontRows(out);
+    ASSERT_EQ(fonts.size(), 1U);
+    EXPECT_EQ(fonts[0][1], "CID Type 0C (OT)");
+    EXPECT_EQ((std::vector<std::string>{fonts[0][3], fonts[0][4], fonts[0][5]}), (std::vector<std::string>{"yes", "yes", "yes"}));
+    EXPECT_TRUE(contains(mutoolLines(out), "Grüße, мир"));
+}
+
 }  // namespace brevund::testing
