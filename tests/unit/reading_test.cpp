@@ -1,0 +1,113 @@
+// The default reading's pieces: lines, their preparation, Windows-1252 and wrapping.
+#include <gtest/gtest.h>
+
+#include "processrunner.h"
+#include "text/cp1252.h"
+#include "text/lines.h"
+#include "text/linewrap.h"
+
+namespace brevund {
+
+namespace {
+
+std::vector<std::string> rawLines(const std::string& bytes, const std::string& encoding = "UTF-8")
+{
+    testing::TempDir temp;
+    testing::writeFile(temp.path("in.txt"), bytes);
+    RawLines lines(temp.path("in.txt"), encoding);
+    std::vector<std::string> all;
+    for (std::string line; lines.next(line);)
+        all.push_back(line);
+    return all;
+}
+
+}  // namespace
+
+TEST(RawLines, EndAtLfCrLfOrCrAndAtTheEndOfTheFile)
+{
+    using Lines = std::vector<std::string>;
+    const std::pair<std::string, Lines> cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        {"\n\n", {"", ""}},
+        {"\r\r\n\n", {"", "", ""}},
+        {"\xEF\xBB\xBF" "a\n", {"a"}},
+        {"\xEF\xBB\xBF", {}},
+        {"a\xEF\xBB\xBF", {"a\xEF\xBB\xBF"}},  // only at the start is it a byte-order mark
+        {"\f\n", {"\f"}},
+    };
+    for (const auto& [bytes, lines] : cases)
+        EXPECT_EQ(rawLines(bytes), lines) << ::testing::PrintToString(bytes);
+}
+
+TEST(RawLines, ACrLfSplitBetweenTwoReadsIsOneLineEnd)
+{
+    // The decoder reads 64 KiB at a time: put the CR last in the first read, and a character across it.
+    for (const std::size_t crAt : {65535U, 65534U}) {
+        const std::string first(crAt, 'x');
+        EXPECT_EQ(rawLines(first + "\r\nnext"), (std::vector<std::string>{first, "next"})) << crAt;
+        EXPECT_EQ(rawLines(first + "\r"), (std::vector<std::string>{first})) << crAt;
+    }
+    const std::string head(65535, 'x');
+    EXPECT_EQ(rawLines(head + "\xC3\xA9\n"), (std::vector<std::string>{head + "\xC3\xA9"}));
+}
+
+TEST(PrepareLine, ComposesExpandsTabsAndTrimsTheEnd)
+{
+    const std::tuple<std::string, int, std::string> cases[] = {
+        {"  indented   ", 8, "  indented"},
+        {"\tx", 8, "        x"},
+        {"ab\tc\td", 4, "ab  c   d"},
+        {"\t", 8, ""},                                   // a tab at the end is trailing space
+        {"\xE4\xB8\xAD\tx", 4, "\xE4\xB8\xAD  x"},       // an ideograph takes two columns
+        {"e\xCC\x81\tx", 4, "\xC3\xA9   x"},             // composed before the columns are counted
+        {"A\xCC\x8A" "B", 8, "\xC3\x85" "B"},            // A and a ring above become Å
+        {"\xE2\x84\xAB", 8, "\xC3\x85"},                 // the angstrom sign is Å in NFC
+    };
+    for (const auto& [line, tabSize, prepared] : cases) {
+        std::string text = line;
+        prepareLine(text, tabSize);
+        EXPECT_EQ(text, prepared) << ::testing::PrintToString(line);
+    }
+}
+
+TEST(Cp1252, HoldsLatin1AndTheTwentySevenOfBytes80To9F)
+{
+    EXPECT_EQ(cp1252Byte(U'a'), 'a');
+    EXPECT_EQ(cp1252Byte(U'\u00E9'), 0xE9);
+    EXPECT_EQ(cp1252Byte(U'\u20AC'), 0x80);
+    EXPECT_EQ(cp1252Byte(U'\u0178'), 0x9F);
+    EXPECT_EQ(cp1252Byte(U'\u201C'), 0x93);
+    EXPECT_EQ(cp1252Byte(U'\u0081'), std::nullopt);  // C1 controls are not in it
+    EXPECT_EQ(cp1252Byte(U'\u0416'), std::nullopt);
+    EXPECT_EQ(toCp1252("caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D"), "caf\xE9 \x80 \x93q\x94");
+}
+
+TEST(WrapLine, CutsWhereBreakingIsAllowedAndTheWidthRunsOut)
+{
+    struct Case {
+        std::u32string line;
+        std::int64_t limit;
+        std::vector<std::size_t> cuts;
+    };
+    const Case cases[] = {
+        {U"abc def", 7, {}},                // fits
+        {U"abc def", 5, {4}},               // after the space
+        {U"abc   def", 3, {6}},             // spaces hang past the limit
+        {U"abcdefgh", 3, {3, 6}},           // no break allowed: where the width runs out
+        {U"中文测试", 4, {2}},               // ideographs of two: a break between any two
+        {U"ab中文", 3, {2, 3}},             // before an ideograph too
+        {U"a-bc d", 3, {2, 5}},             // after a hyphen
+        {U"x", 0, {}},                      // one character is never cut
+    };
+    for (const Case& c : cases) {
+        std::vector<std::int64_t> advances;
+        for (char32_t ch : c.line)
+            advances.push_back(ch >= 0x4E00 ? 2 : 1);
+        EXPECT_EQ(wrapLine(c.line, advances, c.limit), c.cuts) << c.line.size() << " " << c.limit;
+    }
+}
+
+}  // namespace brevund
