@@ -12,27 +12,36 @@ namespace brevund {
 
 Census takeCensus(const std::string& path, const std::string& encoding)
 {
-    bool ascii[128] = {};
     std::unordered_set<char32_t> others;
-    RawLines lines(path, encoding);
-    std::string line;
-    while (lines.next(line)) {
-        composeLine(line);
-        for (std::size_t at = 0; at < line.size();) {
-            const auto byte = static_cast<unsigned char>(line[at]);
-            if (byte < 0x80) {
-                ascii[byte] = true;
+    const auto count = [&others](std::string& text) {
+        composeLine(text);  // line ends never compose, so whole lines compose as each would alone
+        for (std::size_t at = 0; at < text.size();) {
+            if (static_cast<unsigned char>(text[at]) < 0x80)
                 ++at;
-            } else {
-                others.insert(nextCodePoint(line, at));
-            }
+            else
+                others.insert(nextCodePoint(text, at));
         }
+    };
+    TextDecoder decoder(path, encoding);
+    std::string piece;
+    std::string lines;  // whole lines not yet counted, and the start of the next
+    for (bool first = true; decoder.read(piece); first = false) {
+        if (first && piece.rfind("\xEF\xBB\xBF", 0) == 0)
+            piece.erase(0, 3);  // the byte-order mark, which no line holds
+        if (lines.empty() && isAscii(piece))
+            continue;
+        lines += piece;
+        const std::size_t end = lines.find_last_of("\r\n");
+        if (end == std::string::npos)
+            continue;
+        std::string rest = lines.substr(end + 1);
+        lines.resize(end + 1);
+        count(lines);
+        lines.swap(rest);
     }
+    count(lines);
+
     Census census;
-    ascii[' '] = ascii[' '] || ascii['\t'];
-    for (char32_t c = 0; c < 128; ++c)
-        if (ascii[c] && !isControl(c))
-            census.characters.push_back(c);
     for (char32_t c : others) {
         census.windows1252 = census.windows1252 && cp1252Byte(c).has_value();
         census.pdf13 = census.pdf13 || addedInPdf13(c);

@@ -7,7 +7,7 @@
 namespace brevund {
 
 struct Census {
-    std::vector<char32_t> characters;  // every character drawn, ascending; tabs count as spaces
+    std::vector<char32_t> characters;  // every character beyond ASCII that is drawn, ascending
     bool windows1252 = true;           // all of them are in Windows-1252
     bool pdf13 = false;                // among them a character that /WinAnsiEncoding has since PDF 1.3
 };

@@ -1,5 +1,7 @@
 #include "text/cp1252.h"
 
+#include <algorithm>
+
 #include "pdf/utf8.h"
 
 namespace brevund {
@@ -25,11 +27,14 @@ std::optional<unsigned char> cp1252Byte(char32_t c)
     return std::nullopt;
 }
 
-std::string toCp1252(const std::string& utf8)
+void toCp1252(std::string& text)
 {
-    std::string bytes;
-    bytes.reserve(utf8.size());
-    for (std::size_t at = 0; at < utf8.size();) {
+    const auto high = std::find_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (high == text.end())
+        return;  // ASCII is the same in both
+    std::string bytes(text.begin(), high);
+    const std::string& utf8 = text;
+    for (auto at = static_cast<std::size_t>(high - text.begin()); at < utf8.size();) {
         if (static_cast<unsigned char>(utf8[at]) < 0x80) {
             bytes += utf8[at++];
             continue;
@@ -37,7 +42,7 @@ std::string toCp1252(const std::string& utf8)
         const auto byte = cp1252Byte(nextCodePoint(utf8, at));
         bytes += static_cast<char>(byte ? *byte : '?');
     }
-    return bytes;
+    text.swap(bytes);
 }
 
 }  // namespace brevund

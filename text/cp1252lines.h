@@ -26,7 +26,8 @@ public:
             return;
         }
         pending_ = 0;
-        line = toCp1252(next_);
+        line.swap(next_);
+        toCp1252(line);
     }
 
 private:

@@ -26,7 +26,9 @@ std::size_t findLineEnd(const std::string& text, std::size_t at)
     return std::string::npos;
 }
 
-bool isAscii(const std::string& line)
+}  // namespace
+
+bool isAscii(std::string_view line)
 {
     std::size_t i = 0;
     for (; i + 8 <= line.size(); i += 8)
@@ -37,6 +39,8 @@ bool isAscii(const std::string& line)
             return false;
     return true;
 }
+
+namespace {
 
 const icu::Normalizer2& nfc()
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "text/decoder.h"
 
@@ -35,6 +36,8 @@ void prepareLine(std::string& line, int tabSize);
 
 // Composes decomposed characters (NFC) where the line needs it.
 void composeLine(std::string& line);
+
+bool isAscii(std::string_view text);
 
 // True for characters that take two columns of a terminal: CJK ideographs, kana, Hangul, full-width forms.
 bool isWide(char32_t c);

@@ -128,15 +128,27 @@ bool UnicodeConverter::convertEmbedded(const std::string& filename, const std::s
     bool complete = false;
     try {
         FontSet fonts(FontName, options_.fontFile);
-        const std::vector<char32_t> missing = fonts.resolve(characters);
-        if (!missing.empty() && !options_.replaceMissing) {
+        // Every character that may be drawn: ASCII, which the first pass does not count, and the rest.
+        std::vector<char32_t> wanted;
+        for (char32_t c = U' '; c < 0x7F; ++c)
+            wanted.push_back(c);
+        wanted.insert(wanted.end(), characters.begin(), characters.end());
+        std::vector<char32_t> missing = fonts.resolve(wanted);
+        if (!missing.empty()) {
             std::string report = "No installed font has these characters:";
-            for (const Occurrence& at : findOccurrences(filename, options_.encoding, missing))
+            std::vector<char32_t> used;
+            for (const Occurrence& at : findOccurrences(filename, options_.encoding, missing)) {
+                if (at.count == 0)
+                    continue;  // ASCII that the text does not use
+                used.push_back(at.character);
                 report += "\r" + filename + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": "
                           + characterName(at.character) + ", " + std::to_string(at.count)
                           + (at.count == 1 ? " time" : " times");
-            platform_.messages.notify(report);
-            return false;
+            }
+            if (!used.empty() && !options_.replaceMissing) {
+                platform_.messages.notify(report);
+                return false;
+            }
         }
         // What stands in for a missing character, and for a page number's digit the fonts lack.
         const auto replacement = [&fonts]() -> char32_t {

@@ -82,7 +82,9 @@ TEST(Cp1252, HoldsLatin1AndTheTwentySevenOfBytes80To9F)
     EXPECT_EQ(cp1252Byte(U'\u201C'), 0x93);
     EXPECT_EQ(cp1252Byte(U'\u0081'), std::nullopt);  // C1 controls are not in it
     EXPECT_EQ(cp1252Byte(U'\u0416'), std::nullopt);
-    EXPECT_EQ(toCp1252("caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D"), "caf\xE9 \x80 \x93q\x94");
+    std::string text = "caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D";
+    toCp1252(text);
+    EXPECT_EQ(text, "caf\xE9 \x80 \x93q\x94");
 }
 
 TEST(WrapLine, CutsWhereBreakingIsAllowedAndTheWidthRunsOut)
