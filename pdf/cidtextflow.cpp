@@ -9,33 +9,44 @@ namespace brevund {
 
 namespace {
 
-void appendByte(std::string& out, unsigned char byte)
+// Writes byte at out as a literal string holds it; returns the end of what it wrote.
+char* putByte(char* out, unsigned char byte)
 {
     switch (byte) {
     case '(': case ')': case '\\':
-        out += '\\';
-        out += static_cast<char>(byte);
-        break;
+        *out++ = '\\';
+        *out++ = static_cast<char>(byte);
+        return out;
     case '\r':  // a reader would take a bare line end in a string for one LF
-        out += "\\r";
-        break;
+        *out++ = '\\';
+        *out++ = 'r';
+        return out;
     case '\n':
-        out += "\\n";
-        break;
+        *out++ = '\\';
+        *out++ = 'n';
+        return out;
     default:
-        out += static_cast<char>(byte);
+        *out++ = static_cast<char>(byte);
+        return out;
     }
+}
+
+// The codes of glyphs[from, to) into out, escaped.
+void appendCodes(std::string& out, const std::vector<GlyphRef>& glyphs, std::size_t from, std::size_t to)
+{
+    const std::size_t size = out.size();
+    out.resize(size + 4 * (to - from));  // at most two bytes for each of the two bytes of a code
+    char* at = out.data() + size;
+    for (std::size_t i = from; i < to; ++i) {
+        at = putByte(at, static_cast<unsigned char>(glyphs[i].code >> 8));
+        at = putByte(at, static_cast<unsigned char>(glyphs[i].code & 0xFF));
+    }
+    out.resize(static_cast<std::size_t>(at - out.data()));
 }
 
 std::string fontName(std::int64_t font) { return "/F" + numberText(font + 1); }
 
 }  // namespace
-
-void appendCode(std::string& out, std::uint16_t code)
-{
-    appendByte(out, static_cast<unsigned char>(code >> 8));
-    appendByte(out, static_cast<unsigned char>(code & 0xFF));
-}
 
 void CidTextFlow::begin()
 {
@@ -95,14 +106,24 @@ void CidTextFlow::appendRuns(const std::vector<GlyphRef>& glyphs)
     for (std::size_t at = 0; at < glyphs.size();) {
         const std::uint16_t font = glyphs[at].font;
         if (font != fontobj_) {
-            line_ += (line_.empty() ? "" : " ") + fontName(font) + " " + numberText(state_.fontsize) + " Tf";
+            line_ += line_.empty() ? "" : " ";
+            line_ += fontSelection(font);
             fontobj_ = font;
         }
         line_ += line_.empty() ? "(" : " (";
-        for (; at < glyphs.size() && glyphs[at].font == font; ++at)
-            appendCode(line_, glyphs[at].code);
+        const std::size_t from = at;
+        while (at < glyphs.size() && glyphs[at].font == font)
+            ++at;
+        appendCodes(line_, glyphs, from, at);
         line_ += ") Tj";
     }
+}
+
+const std::string& CidTextFlow::fontSelection(std::uint16_t font)
+{
+    while (selections_.size() <= font)
+        selections_.push_back(fontName(static_cast<std::int64_t>(selections_.size())) + " " + numberText(state_.fontsize) + " Tf");
+    return selections_[font];
 }
 
 void CidTextFlow::end() { closepage(); }

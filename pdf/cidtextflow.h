@@ -34,6 +34,7 @@ private:
     void beginpage();
     void closepage();
     void appendRuns(const std::vector<GlyphRef>& glyphs);
+    const std::string& fontSelection(std::uint16_t font);
 
     PdfWriter& writer_;
     DocState& state_;
@@ -42,9 +43,7 @@ private:
     std::int64_t fontobj_ = 0;   // the font selected in the open text object, counted from 0
     std::string line_;           // reused for every shown-text line
     std::vector<GlyphRef> footer_;
+    std::vector<std::string> selections_;  // "/Fn size Tf" of each font, made once
 };
-
-// The bytes of a two-byte code in a literal string, with what a string must escape escaped.
-void appendCode(std::string& out, std::uint16_t code);
 
 }  // namespace brevund

@@ -12,14 +12,22 @@ namespace brevund {
 
 Census takeCensus(const std::string& path, const std::string& encoding)
 {
+    std::vector<bool> bmp(0x10000);  // the characters up to U+FFFF, at a bit each
     std::unordered_set<char32_t> others;
-    const auto count = [&others](std::string& text) {
-        composeLine(text);  // line ends never compose, so whole lines compose as each would alone
+    bool composes = false;
+    const auto count = [&](std::string& text) {
+        // Line ends never compose, so whole lines compose as each would alone.
+        composes = composeLine(text) || composes;
         for (std::size_t at = 0; at < text.size();) {
-            if (static_cast<unsigned char>(text[at]) < 0x80)
+            if (static_cast<unsigned char>(text[at]) < 0x80) {
                 ++at;
+                continue;
+            }
+            const char32_t c = nextCodePoint(text, at);
+            if (c < 0x10000)
+                bmp[c] = true;
             else
-                others.insert(nextCodePoint(text, at));
+                others.insert(c);
         }
     };
     TextDecoder decoder(path, encoding);
@@ -41,7 +49,11 @@ Census takeCensus(const std::string& path, const std::string& encoding)
     }
     count(lines);
 
+    for (char32_t c = 0x80; c < 0x10000; ++c)
+        if (bmp[c])
+            others.insert(c);
     Census census;
+    census.composes = composes;
     for (char32_t c : others) {
         census.windows1252 = census.windows1252 && cp1252Byte(c).has_value();
         census.pdf13 = census.pdf13 || addedInPdf13(c);

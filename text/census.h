@@ -10,6 +10,7 @@ struct Census {
     std::vector<char32_t> characters;  // every character beyond ASCII that is drawn, ascending
     bool windows1252 = true;           // all of them are in Windows-1252
     bool pdf13 = false;                // among them a character that /WinAnsiEncoding has since PDF 1.3
+    bool composes = false;             // composition (NFC) changes some line
 };
 
 // True for the characters a page does not draw: controls, line and page ends.

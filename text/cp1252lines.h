@@ -10,7 +10,10 @@ namespace brevund {
 
 class Cp1252Lines : public LineReader {
 public:
-    Cp1252Lines(const std::string& path, const std::string& encoding, int tabSize) : lines_(path, encoding, tabSize) {}
+    Cp1252Lines(const std::string& path, const std::string& encoding, int tabSize, bool compose)
+        : lines_(path, encoding, tabSize, compose)
+    {
+    }
 
     bool atEnd() override
     {

@@ -7,6 +7,8 @@
 #include <clocale>
 #include <cstring>
 
+#include <unicode/utf8.h>
+
 #include "pdf/bytescan.h"
 
 namespace brevund {
@@ -21,18 +23,6 @@ bool namesUtf8(std::string name)
     for (char& c : name)
         c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     return name == "UTF-8" || name == "UTF8";
-}
-
-bool allAscii(const char* bytes, std::size_t size)
-{
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8)
-        if (wordHasHighByte(loadWord(bytes + i)))
-            return false;
-    for (; i < size; ++i)
-        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
-            return false;
-    return true;
 }
 
 }  // namespace
@@ -100,10 +90,16 @@ bool TextDecoder::read(std::string& out)
 // Decodes what in_ holds into out, keeping an incomplete sequence at its end for the next chunk.
 void TextDecoder::decode(std::string& out, bool atEnd)
 {
-    if (utf8_ && allAscii(in_.data(), in_.size())) {
-        consumed_ += in_.size();
-        out.swap(in_);
-        in_.clear();
+    if (utf8_) {
+        const std::size_t valid = validUtf8(atEnd);
+        if (valid == in_.size()) {
+            out.swap(in_);
+            in_.clear();
+        } else {
+            out.assign(in_, 0, valid);
+            in_.erase(0, valid);
+        }
+        consumed_ += valid;
         return;
     }
     const auto converter = static_cast<iconv_t>(converter_);
@@ -139,6 +135,37 @@ void TextDecoder::decode(std::string& out, bool atEnd)
     const auto used = static_cast<std::size_t>(inAt - in_.data());
     consumed_ += used;
     in_.erase(0, used);
+}
+
+// How many bytes at the start of in_ are whole, valid UTF-8 characters: all but an incomplete
+// character at the end that the next chunk completes. Throws DecodeError at invalid bytes.
+std::size_t TextDecoder::validUtf8(bool atEnd) const
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(in_.data());
+    const auto length = static_cast<std::int32_t>(in_.size());
+    std::int32_t at = 0;
+    while (at < length) {
+        if (at + 8 <= length && !wordHasHighByte(loadWord(in_.data() + at))) {
+            at += 8;
+            continue;
+        }
+        const std::int32_t start = at;
+        UChar32 c = 0;
+        U8_NEXT(bytes, at, length, c);
+        if (c >= 0)
+            continue;
+        // Ill-formed, or cut off by the end of what has been read so far.
+        const std::uint8_t lead = bytes[start];
+        const std::int32_t needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        bool cutOff = U8_IS_LEAD(lead) && start + needed > length;
+        for (std::int32_t i = start + 1; cutOff && i < length; ++i)
+            cutOff = U8_IS_TRAIL(bytes[i]);
+        if (cutOff && !atEnd)
+            return static_cast<std::size_t>(start);
+        throw DecodeError(consumed_ + static_cast<std::uint64_t>(start),
+                          cutOff ? "the file ends inside a character" : "bytes that are not valid text in this encoding");
+    }
+    return in_.size();
 }
 
 }  // namespace brevund

@@ -41,10 +41,11 @@ public:
 
 private:
     void decode(std::string& out, bool atEnd);
+    std::size_t validUtf8(bool atEnd) const;
 
     std::FILE* file_ = nullptr;
     void* converter_ = nullptr;  // iconv_t
-    bool utf8_ = false;          // ASCII passes through without iconv
+    bool utf8_ = false;          // UTF-8 is checked, not converted
     std::uint64_t limit_;
     std::uint64_t consumed_ = 0;  // file offset of in_[0]
     std::string in_;              // bytes read and not yet decoded

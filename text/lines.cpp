@@ -108,25 +108,28 @@ bool isWide(char32_t c)
            || (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
-void composeLine(std::string& line)
+bool composeLine(std::string& line)
 {
     if (isAscii(line))
-        return;
+        return false;
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2& normalizer = nfc();
     if (normalizer.isNormalizedUTF8(line, status) || U_FAILURE(status))
-        return;
+        return false;
     std::string composed;
     icu::StringByteSink<std::string> sink(&composed, static_cast<int32_t>(line.size()));
     status = U_ZERO_ERROR;
     normalizer.normalizeUTF8(0, line, sink, nullptr, status);
-    if (U_SUCCESS(status))
-        line.swap(composed);
+    if (U_FAILURE(status))
+        return false;
+    line.swap(composed);
+    return true;
 }
 
-void prepareLine(std::string& line, int tabSize)
+void prepareLine(std::string& line, int tabSize, bool compose)
 {
-    composeLine(line);
+    if (compose)
+        composeLine(line);
     if (line.find('\t') != std::string::npos) {
         std::string expanded;
         std::size_t column = 0;

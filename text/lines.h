@@ -30,36 +30,37 @@ private:
     bool ended_ = false;
 };
 
-// The reading's treatment of one line: composed (NFC), tabs expanded to the next multiple of
+// The reading's treatment of one line: composed (NFC) unless compose is false, tabs expanded to the next multiple of
 // tabSize columns (a wide East Asian character takes two), spaces at its end trimmed. Indentation stays.
-void prepareLine(std::string& line, int tabSize);
+void prepareLine(std::string& line, int tabSize, bool compose = true);
 
-// Composes decomposed characters (NFC) where the line needs it.
-void composeLine(std::string& line);
+// Composes decomposed characters (NFC) where the line needs it; true when that changed it.
+bool composeLine(std::string& line);
 
 bool isAscii(std::string_view text);
 
 // True for characters that take two columns of a terminal: CJK ideographs, kana, Hangul, full-width forms.
 bool isWide(char32_t c);
 
-// RawLines, each prepared for the page.
+// RawLines, each prepared for the page; compose may be false for a text known to be composed.
 class TextLines {
 public:
-    TextLines(const std::string& path, const std::string& encoding, int tabSize)
-        : raw_(path, encoding), tabSize_(tabSize)
+    TextLines(const std::string& path, const std::string& encoding, int tabSize, bool compose = true)
+        : raw_(path, encoding), tabSize_(tabSize), compose_(compose)
     {
     }
     bool next(std::string& line)
     {
         if (!raw_.next(line))
             return false;
-        prepareLine(line, tabSize_);
+        prepareLine(line, tabSize_, compose_);
         return true;
     }
 
 private:
     RawLines raw_;
     int tabSize_;
+    bool compose_;
 };
 
 }  // namespace brevund

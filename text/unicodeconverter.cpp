@@ -108,19 +108,19 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     }
 
     if (census.windows1252 && options_.fontFile.empty()) {
-        Cp1252Lines lines(filename, options_.encoding, options_.tabSize);
+        Cp1252Lines lines(filename, options_.encoding, options_.tabSize, census.composes);
         state_.linesource = &lines;
         state_.pdfversion = census.pdf13 ? "1.3" : "1.2";
         const bool complete = classicConversion();
         state_.linesource = nullptr;
         return complete;
     }
-    return convertEmbedded(filename, outputfile, FontName, FontSize, Rotation, pwidth, pheight, census.characters);
+    return convertEmbedded(filename, outputfile, FontName, FontSize, Rotation, pwidth, pheight, census);
 }
 
 bool UnicodeConverter::convertEmbedded(const std::string& filename, const std::string& outputfile,
                                        const std::string& FontName, std::int16_t FontSize, std::int16_t Rotation,
-                                       float pwidth, float pheight, const std::vector<char32_t>& characters)
+                                       float pwidth, float pheight, const Census& census)
 {
     state_.stagefailed = false;
     state_.writeerror.reset();
@@ -132,7 +132,7 @@ bool UnicodeConverter::convertEmbedded(const std::string& filename, const std::s
         std::vector<char32_t> wanted;
         for (char32_t c = U' '; c < 0x7F; ++c)
             wanted.push_back(c);
-        wanted.insert(wanted.end(), characters.begin(), characters.end());
+        wanted.insert(wanted.end(), census.characters.begin(), census.characters.end());
         std::vector<char32_t> missing = fonts.resolve(wanted);
         if (!missing.empty()) {
             std::string report = "No installed font has these characters:";
@@ -175,7 +175,7 @@ bool UnicodeConverter::convertEmbedded(const std::string& filename, const std::s
         // The text runs from x = 50 to 50 points before the right edge; advances are thousandths of the size.
         const std::int64_t limit = (std::int64_t{state_.pagewidth} - 100) * 1000 * 10000 / state_.fontsize.scaled;
         GlyphLines glyphLines(flow, fonts, limit);
-        TextLines lines(filename, options_.encoding, options_.tabSize);
+        TextLines lines(filename, options_.encoding, options_.tabSize, census.composes);
         for (std::string line; lines.next(line);)
             glyphLines.write(line);
         flow.end();

@@ -5,11 +5,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pdf/docstate.h"
 #include "platform/platform.h"
 
 namespace brevund {
+
+struct Census;
 
 struct ReadingOptions {
     std::string encoding;    // empty: the locale's
@@ -34,7 +37,7 @@ public:
 private:
     bool convertEmbedded(const std::string& filename, const std::string& outputfile, const std::string& FontName,
                          std::int16_t FontSize, std::int16_t Rotation, float pwidth, float pheight,
-                         const std::vector<char32_t>& characters);
+                         const Census& census);
 
     DocState& state_;
     const Platform& platform_;
