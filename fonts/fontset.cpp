@@ -9,10 +9,22 @@ namespace brevund {
 
 namespace {
 
+// fontconfig's configuration, loaded once and released when the program ends, so that nothing of it
+// is left behind unreleased.
+struct FontconfigSession {
+    FontconfigSession()
+    {
+        if (FcInit() == FcFalse)
+            throw std::runtime_error("fontconfig cannot be initialised.");
+    }
+    ~FontconfigSession() { FcFini(); }
+    FontconfigSession(const FontconfigSession&) = delete;
+    FontconfigSession& operator=(const FontconfigSession&) = delete;
+};
+
 FcFontSet* sortedFonts(const std::string& family)
 {
-    if (FcInit() == FcFalse)
-        throw std::runtime_error("fontconfig cannot be initialised.");
+    static const FontconfigSession session;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);

@@ -39,7 +39,7 @@ std::string PdfWriter::propertyString(const std::string& text) const
         hex += digits;
     };
     for (std::size_t at = 0; at < text.size();) {
-        const char32_t c = nextCodePoint(text, at);
+        const char32_t c = nextCodePointChecked(text, at);  // a property from the command line may be any bytes
         if (c >= 0x10000) {
             unit(0xD800 + ((c - 0x10000) >> 10));
             unit(0xDC00 + ((c - 0x10000) & 0x3FF));

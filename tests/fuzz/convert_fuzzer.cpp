@@ -1,8 +1,13 @@
-// libFuzzer target: random bytes as the input file, random settings from the window's lists and a
-// random code page. Every conversion must give a structurally sound PDF.
+// libFuzzer target: random bytes as the input file, random settings from the window's lists, and
+// either the classic reading in a random code page or the default reading in a random encoding, with
+// fonts from fontconfig or a font file. Every conversion must give a structurally sound PDF; the
+// default reading may instead refuse bytes its encoding does not hold, at their place.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "convert/converter.h"
@@ -10,6 +15,7 @@
 #include "platform/fake/fixedclock.h"
 #include "platform/fake/memoryfilesystem.h"
 #include "platform/fake/recordingmessageboxes.h"
+#include "text/unicodeconverter.h"
 
 namespace {
 
@@ -19,6 +25,15 @@ const std::int16_t rotations[] = {0, 90, 180, 270};
 const float papers[][2] = {{8.5F, 11.0F}, {8.5F, 14.0F}, {14.0F, 11.0F}};
 const brevund::CodePage::Kind codepages[] = {brevund::CodePage::Kind::SingleByte, brevund::CodePage::Kind::Utf8,
                                              brevund::CodePage::Kind::Gbk};
+const char* const encodings[] = {"UTF-8", "ISO-8859-15", "GB18030", "Shift_JIS"};
+const char* const fontFiles[] = {"", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"};
+
+// The default reading decodes the input from a real file; the memory file system stands beside it.
+const std::string& inputPath()
+{
+    static const std::string path = "/tmp/brevund-fuzz-" + std::to_string(getpid()) + ".txt";
+    return path;
+}
 
 }  // namespace
 
@@ -34,16 +49,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RecordingMessageBoxes messages;
     MemoryFileSystem files;
     FixedClock clock;
-    const Platform platform{messages, files, clock, CodePage(codepages[a % 3])};
-    DocState state;
-    Converter converter(state, platform);
-    files.files["in.txt"] = content;
+    const bool classic = (a / 36) % 2 == 0;
+    const std::string in = classic ? "in.txt" : inputPath();
+    files.files[in] = content;
     const std::string title = content.substr(0, 40);
-    const bool complete = converter.ConvertToPDF("in.txt", "out.pdf", "", "", "", "", title, fonts[(a / 3) % 4],
-                                                 sizes[b % 7], rotations[(b / 7) % 4], papers[(a / 12) % 3][0],
-                                                 papers[(a / 12) % 3][1]);
+    bool complete = false;
+    if (classic) {
+        const Platform platform{messages, files, clock, CodePage(codepages[a % 3])};
+        DocState state;
+        Converter converter(state, platform);
+        complete = converter.ConvertToPDF(in, "out.pdf", "", "", "", "", title, fonts[(a / 3) % 4], sizes[b % 7],
+                                          rotations[(b / 7) % 4], papers[(a / 12) % 3][0], papers[(a / 12) % 3][1]);
+    } else {
+        std::ofstream(in, std::ios::binary | std::ios::trunc) << content;
+        const Platform platform{messages, files, clock, CodePage(CodePage::Kind::SingleByte)};
+        DocState state;
+        UnicodeConverter converter(state, platform);
+        ReadingOptions options;
+        options.encoding = encodings[(b / 28) % 4];
+        options.fontFile = fontFiles[(a / 72) % 2];
+        options.replaceMissing = true;
+        complete = converter.ConvertToPDF(in, "out.pdf", "", "", "", "", title, fonts[(a / 3) % 4], sizes[b % 7],
+                                          rotations[(b / 7) % 4], papers[(a / 12) % 3][0], papers[(a / 12) % 3][1],
+                                          options);
+        std::remove(in.c_str());
+        // Bytes the encoding does not hold end the conversion, at their place and with no output.
+        const std::string place = in + ":";
+        if (!complete && messages.texts().size() == 1 && messages.texts()[0].rfind(place, 0) == 0
+            && files.files.count("out.pdf") == 0)
+            return 0;
+    }
     if (content.empty()) {
-        if (complete || messages.texts() != std::vector<std::string>{"File 'in.txt' does not exist."})
+        if (complete || messages.texts() != std::vector<std::string>{"File '" + in + "' does not exist."})
             std::abort();
         return 0;
     }
