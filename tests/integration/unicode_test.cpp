@@ -147,6 +147,22 @@ TEST_F(DefaultReading, Windows1252TextKeepsTheClassicStructure)
     }
 }
 
+TEST_F(DefaultReading, PropertiesBeyondAsciiComeBackAsTyped)
+{
+    const std::string title = "Zürich, Москва, 中文 (draft) \\";
+    for (const std::string& text : {std::string("Latin only\n"), std::string("中文\n")}) {
+        SCOPED_TRACE(text);
+        ASSERT_EQ(convert(text, {"--title", title, "--author", "plain"}).status, 0);
+        expectSoundPdf(out);
+        EXPECT_EQ(pdfinfo(out, "Title"), title);
+        EXPECT_EQ(pdfinfo(out, "Author"), "plain");
+    }
+    // Bytes that are not UTF-8 become U+FFFD, and nothing else changes.
+    ASSERT_EQ(convert("x\n", {"--title", "a\xFF\xC3" "b"}).status, 0);
+    expectSoundPdf(out);
+    EXPECT_EQ(pdfinfo(out, "Title"), "a\xEF\xBF\xBD\xEF\xBF\xBD" "b");
+}
+
 TEST_F(DefaultReading, AsciiWithCrLfIsByteForByteTheClassicFile)
 {
     const std::string text = "Plain (ASCII) text \\ with escapes,   \r\nwrapped " + std::string(300, 'w') + " words\r\n\fpage two\r\n";
