@@ -34,6 +34,24 @@ TEST(Options, OptionsMayStandBeforeOrAfterTheInput)
     EXPECT_EQ(parseOptions({"--", "-dash.txt"}).input, "-dash.txt");
 }
 
+TEST(Options, TheReadingsOptions)
+{
+    const CliOptions defaults = parseOptions({"a"});
+    EXPECT_FALSE(defaults.classic);
+    EXPECT_EQ(defaults.encoding, "");
+    EXPECT_EQ(defaults.tabSize, 8);
+    EXPECT_EQ(defaults.fontFile, "");
+    EXPECT_EQ(defaults.missing, MissingGlyphs::Error);
+    const CliOptions options = parseOptions({"--classic", "--encoding", "GB18030", "a", "--tab-size", "4",
+                                             "--font-file", "/f.ttf", "--missing", "replace"});
+    EXPECT_TRUE(options.classic);
+    EXPECT_EQ(options.encoding, "GB18030");
+    EXPECT_EQ(options.tabSize, 4);
+    EXPECT_EQ(options.fontFile, "/f.ttf");
+    EXPECT_EQ(options.missing, MissingGlyphs::Replace);
+    EXPECT_EQ(parseOptions({"--missing", "error", "a"}).missing, MissingGlyphs::Error);
+}
+
 TEST(Options, TheChineseFontNameBecomesItsCodePageBytes)
 {
     EXPECT_EQ(parseOptions({"--font", "\xE5\xAE\x8B\xE4\xBD\x93", "a"}).font, "\xCB\xCE\xCC\xE5");
@@ -57,6 +75,10 @@ TEST(Options, RefusesWhatCannotMakeAValidDocument)
         {"--font", "F(1)", "a"},
         {"--font", "", "a"},
         {"--paper", "0.1x11", "--size", "72", "a"},  // fewer than 2 characters a line
+        {"--tab-size", "0", "a"},
+        {"--tab-size", "101", "a"},
+        {"--missing", "ignore", "a"},
+        {"a", "--encoding"},
     };
     for (const auto& args : cases) {
         std::string joined;
