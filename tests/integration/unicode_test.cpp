@@ -89,17 +89,25 @@ TEST_F(DefaultReading, AMultiScriptTextComesBackCharacterForCharacter)
         ASSERT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.err, "");
         expectSoundPdf(out);
-        EXPECT_EQ(pdfHeader(out), "%PDF-1.3");
 
+        // The version the fonts need: 1.3 for TrueType outlines, 1.6 for CFF outlines in OpenType.
         const auto fonts = fontRows(out);
         ASSERT_GE(fonts.size(), 2U);  // the Latin, Cyrillic and Greek font, and a CJK fallback
+        bool cff = false;
         for (const auto& font : fonts) {
             SCOPED_TRACE(font[0]);
-            EXPECT_EQ(font[1], "CID TrueType");
+            const bool dejavuFile = !options.empty() && font[0].find("DejaVu") != std::string::npos;
+            if (dejavuFile) {
+                EXPECT_EQ(font[1], "CID TrueType");
+            } else {
+                EXPECT_TRUE(font[1] == "CID TrueType" || font[1] == "CID Type 0C (OT)") << font[1];
+            }
+            cff = cff || font[1] == "CID Type 0C (OT)";
             EXPECT_EQ(font[2], "Identity-H");
             EXPECT_EQ((std::vector<std::string>{font[3], font[4], font[5]}), (std::vector<std::string>{"yes", "yes", "yes"}));
             EXPECT_EQ(font[0][6], '+');
         }
+        EXPECT_EQ(pdfHeader(out), cff ? "%PDF-1.6" : "%PDF-1.3");
 
         const std::vector<std::string> lines = mutoolLines(out);
         for (const std::string& line : expected)
