@@ -124,8 +124,9 @@ void writeCidFont(PdfWriter& writer, DocState& state, const EmbeddedFont& font)
     writer.writeline("endobj");
 
     open(program);
-    stream(std::string(" /Filter /FlateDecode") + (font.cff ? " /Subtype /OpenType" : "")
-               + " /Length1 " + numberText(static_cast<std::int64_t>(font.programLength)),
+    // A TrueType program states its length before compression; an OpenType one its subtype.
+    stream(std::string(" /Filter /FlateDecode")
+               + (font.cff ? " /Subtype /OpenType" : " /Length1 " + numberText(static_cast<std::int64_t>(font.programLength))),
            font.program);
 
     open(tounicode);

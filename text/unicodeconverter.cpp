@@ -39,10 +39,8 @@ public:
         advances_.clear();
         for (std::size_t at = 0; at < line.size();) {
             const char32_t c = nextCodePoint(line, at);
-            if (c == U'\t')
-                continue;  // only a tab that the reading left in place; none does
             if (isControl(c))
-                continue;
+                continue;  // form feeds and other controls are not drawn
             text_.push_back(c);
             refs_.push_back(glyphs_.glyph(c));
             advances_.push_back(refs_.back().advance);
