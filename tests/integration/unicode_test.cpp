@@ -78,11 +78,12 @@ TEST_F(DefaultReading, AMultiScriptTextComesBackCharacterForCharacter)
                                "Русский текст, Ελληνικά γράμματα\n"
                                "中文测试，日本語のテキストとカタカナ\n"
                                "e\xCC\x81t\xC3\xA9 composed   \n"
+                               "𝐀𝐁 beyond the first 65536\n"
                                "last line without a line end";
     const std::vector<std::string> expected = {
         "café naïve", "second line", "        indented by a tab", "    four spaces, “quoted” – € 5 ‘x’",
         "Русский текст, Ελληνικά γράμματα", "中文测试，日本語のテキストとカタカナ", "été composed",
-        "last line without a line end"};
+        "𝐀𝐁 beyond the first 65536", "last line without a line end"};
     for (const auto& options : std::vector<std::vector<std::string>>{{}, {"--font-file", dejavuSans}}) {
         SCOPED_TRACE(options.empty() ? "fonts from fontconfig" : "a font file");
         const ProcessResult result = convert(sample, options);
