@@ -12,6 +12,10 @@ namespace {
 // Writes byte at out as a literal string holds it; returns the end of what it wrote.
 char* putByte(char* out, unsigned char byte)
 {
+    if (byte > ')' && byte != '\\') {  // most bytes
+        *out++ = static_cast<char>(byte);
+        return out;
+    }
     switch (byte) {
     case '(': case ')': case '\\':
         *out++ = '\\';
