@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build libgtest-dev qt6-base-dev
-          qpdf poppler-utils mupdf-tools xvfb xauth fonts-wine clang libclang-rt-14-dev)
+          qpdf poppler-utils mupdf-tools xvfb xauth fonts-wine clang libclang-rt-14-dev locales)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
