@@ -29,6 +29,9 @@ struct WindowServices {
     FileDialogs& dialogs;
 };
 
+// Where a window whose frame (title bar and borders included) has the size frame stands centred in area.
+QPoint centredPosition(const QRect& area, const QSize& frame);
+
 inline constexpr const char* publisherSite = "brevund.example";
 inline constexpr const char* publisherAddress = "https://brevund.example/";
 
@@ -55,12 +58,16 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void build();
+    void centreOnScreen();
     void btnConvert_Click();
     void btnOpen_Click();
     void btnSave_Click();
+    bool isCreditsClick(QEvent* event);
     FormValues formValues() const;
     QString toQt(const std::string& ansi) const;
     std::string toAnsi(const QString& text) const;
@@ -74,6 +81,9 @@ private:
     bool loading_ = false;
     bool closedAtLoad_ = false;
     int exitStatus_ = 0;
+    bool creditsPressed_ = false;
+    bool shown_ = false;
+    bool centredWithFrame_ = false;
 
     QLineEdit* txtAuthor = nullptr;
     QLineEdit* txtCreator = nullptr;
