@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(build-essential cmake ninja-build libgtest-dev qt6-base-dev pkg-config libxcb1-dev
+packages=(build-essential cmake ninja-build libgtest-dev qt6-base-dev pkg-config libxcb1-dev openbox x11-utils
           qpdf poppler-utils mupdf-tools xvfb xauth fonts-wine clang libclang-rt-14-dev)
 missing=()
 for package in "${packages[@]}"; do

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <limits>
 #include <tuple>
@@ -17,6 +18,7 @@
 #include "app/commandline.h"
 #include "app/filedialogrequest.h"
 #include "app/handcursor.h"
+#include "platform/qt/frameextents.h"
 #include "platform/skin.h"
 
 namespace brevund {
@@ -81,7 +83,15 @@ formConvertToPDF::formConvertToPDF(const WindowServices& services, QWidget* pare
 {
     setObjectName("formConvertToPDF");
     build();
+    frameWatch_ = std::make_unique<FrameExtentsWatch>(*this, [this](QMargins frame) {
+        if (shown_ && !centredWithFrame_ && !frame.isNull()) {
+            centredWithFrame_ = true;
+            centreOnScreen(frame);
+        }
+    });
 }
+
+formConvertToPDF::~formConvertToPDF() = default;
 
 void formConvertToPDF::build()
 {
@@ -191,29 +201,22 @@ void formConvertToPDF::load(const std::string& argumentText)
 }
 
 // Centred means the whole window, title bar and frame included. A window manager tells the frame's
-// size only once it has taken the window, so the window is centred again when the frame appears.
+// size only after it has taken the window, so the window is centred again when it does, once.
 void formConvertToPDF::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (shown_)
         return;
     shown_ = true;
-    centreOnScreen();
+    const QMargins frame = windowHandle()->frameMargins();
+    centredWithFrame_ = !frame.isNull();
+    centreOnScreen(frame);
 }
 
-void formConvertToPDF::moveEvent(QMoveEvent* event)
+void formConvertToPDF::centreOnScreen(const QMargins& frame)
 {
-    QDialog::moveEvent(event);
-    if (shown_ && !centredWithFrame_ && frameGeometry().size() != size())
-        centreOnScreen();
-}
-
-void formConvertToPDF::centreOnScreen()
-{
-    const QSize frame = frameGeometry().size();
-    centredWithFrame_ = frame != size();
-    // move() places the frame's top left corner.
-    move(centredPosition(screen()->availableGeometry(), frame));
+    const QPoint corner = centredPosition(screen()->availableGeometry(), size().grownBy(frame));
+    setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
 }
 
 bool formConvertToPDF::eventFilter(QObject* watched, QEvent* event)

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <string>
 
 #include "app/convertcommand.h"
@@ -18,6 +19,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace brevund {
+
+class FrameExtentsWatch;
 
 // Everything outside the window that the window uses; tests hand in recording fakes.
 struct WindowServices {
@@ -41,6 +44,7 @@ class formConvertToPDF : public QDialog {
 
 public:
     explicit formConvertToPDF(const WindowServices& services, QWidget* parent = nullptr);
+    ~formConvertToPDF() override;
 
     // The load handler: the look, the defaults, then the command-line mode, which may convert and
     // close the window before it is ever shown.
@@ -59,11 +63,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
     void build();
-    void centreOnScreen();
+    void centreOnScreen(const QMargins& frame);
     void btnConvert_Click();
     void btnOpen_Click();
     void btnSave_Click();
@@ -84,6 +87,7 @@ private:
     bool creditsPressed_ = false;
     bool shown_ = false;
     bool centredWithFrame_ = false;
+    std::unique_ptr<FrameExtentsWatch> frameWatch_;
 
     QLineEdit* txtAuthor = nullptr;
     QLineEdit* txtCreator = nullptr;
