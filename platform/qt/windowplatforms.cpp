@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QLibraryInfo>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
