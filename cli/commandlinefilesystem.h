@@ -12,7 +12,8 @@ namespace brevund {
 class CommandLineFileSystem : public FileSystem {
 public:
     // readsStandardInput: "-" is this conversion's INPUT; writesStandardOutput: "-" is its OUTPUT.
-    // bytesRead, when given, grows with every line read (its line end counted as one byte).
+    // bytesRead, when given, grows with every line read (its line end counted as one byte); only the
+    // thread of this conversion may read lines through it.
     CommandLineFileSystem(FileSystem& files, bool readsStandardInput, bool writesStandardOutput,
                           std::atomic<std::uint64_t>* bytesRead = nullptr)
         : files_(files), readsStandardInput_(readsStandardInput), writesStandardOutput_(writesStandardOutput),

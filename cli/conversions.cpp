@@ -49,7 +49,7 @@ std::vector<std::string> convertAll(const CliOptions& options, ProgressLine& pro
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t index = next++; index < count; index = next++)
-            complete[index] = convertOne(options, index, messages, progress.counter()) ? 1 : 0;
+            complete[index] = convertOne(options, index, messages, progress.counter(index)) ? 1 : 0;
     };
     const std::size_t workers = std::min<std::size_t>(std::max(options.jobs, 1U), count);
     {

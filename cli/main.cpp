@@ -77,7 +77,8 @@ int main(int argc, char* argv[])
     std::signal(SIGPIPE, SIG_IGN);
     if (options.jobs == 0)
         options.jobs = std::max(1U, std::thread::hardware_concurrency());
-    ProgressLine progress(!options.quiet && ::isatty(STDERR_FILENO), totalLength(options.inputs));
+    ProgressLine progress(!options.quiet && ::isatty(STDERR_FILENO), totalLength(options.inputs),
+                          options.inputs.size());
     const std::vector<std::string> failed = convertAll(options, progress);
     progress.stop();
     if (options.inputs.size() > 1) {

@@ -1,5 +1,6 @@
 #include "cli/progressline.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace brevund {
@@ -24,7 +25,8 @@ std::string byteCount(double bytes)
     return text;
 }
 
-ProgressLine::ProgressLine(bool shown, std::uint64_t total) : shown_(shown), total_(total)
+ProgressLine::ProgressLine(bool shown, std::uint64_t total, std::size_t conversions)
+    : shown_(shown), total_(total), counts_(conversions)
 {
     if (shown_)
         thread_ = std::thread([this] { run(); });
@@ -66,7 +68,11 @@ void ProgressLine::draw()
 {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     // Line ends are counted as one byte each, so a file with CR LF ends runs a little short of its length.
-    const std::uint64_t read = total_ > 0 ? std::min(bytesRead_.load(), total_) : bytesRead_.load();
+    std::uint64_t read = 0;
+    for (const auto& count : counts_)
+        read += count.bytes.load(std::memory_order_relaxed);
+    if (total_ > 0)
+        read = std::min(read, total_);
     std::string line = "txt2pdf: " + byteCount(static_cast<double>(read));
     if (total_ > 0)
         line += " of " + byteCount(static_cast<double>(total_)) + " ("

@@ -10,20 +10,25 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace brevund {
 
 class ProgressLine {
 public:
     // shown: false for --quiet and when stderr is no terminal. total: the bytes of every input, 0 when
-    // unknown (standard input).
-    ProgressLine(bool shown, std::uint64_t total);
+    // unknown (standard input). conversions: how many there are, each with a count of its own.
+    ProgressLine(bool shown, std::uint64_t total, std::size_t conversions);
     ~ProgressLine();
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
 
-    // The count the conversions add their input to as they read it; nullptr when nothing is shown.
-    std::atomic<std::uint64_t>* counter() { return shown_ ? &bytesRead_ : nullptr; }
+    // The count that one conversion adds its input to as it reads it; nullptr when nothing is shown.
+    // Each has its own, written by one thread only, so that counting costs no locked instruction.
+    std::atomic<std::uint64_t>* counter(std::size_t conversion)
+    {
+        return shown_ ? &counts_[conversion].bytes : nullptr;
+    }
 
     // Holds the error stream, with the progress line wiped, for as long as the lock lives.
     std::unique_lock<std::mutex> pause();
@@ -39,7 +44,10 @@ private:
     const bool shown_;
     const std::uint64_t total_;
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-    std::atomic<std::uint64_t> bytesRead_{0};
+    struct alignas(64) Count {  // a cache line each, so that parallel conversions do not share one
+        std::atomic<std::uint64_t> bytes{0};
+    };
+    std::vector<Count> counts_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
