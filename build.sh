@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build libgtest-dev qt6-base-dev
-          qpdf poppler-utils mupdf-tools xvfb xauth fonts-wine clang libclang-rt-14-dev)
+          qpdf poppler-utils mupdf-tools xvfb xauth fonts-wine clang libclang-rt-14-dev
+          libcli11-dev lintian desktop-file-utils appstream man-db)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
