@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <system_error>
 #include <thread>
 
 #include "cli/commandlinefilesystem.h"
@@ -54,8 +55,12 @@ std::vector<std::string> convertAll(const CliOptions& options, ProgressLine& pro
     const std::size_t workers = std::min<std::size_t>(std::max(options.jobs, 1U), count);
     {
         std::vector<std::jthread> helpers;
-        for (std::size_t i = 1; i < workers; ++i)
-            helpers.emplace_back(work);
+        try {
+            for (std::size_t i = 1; i < workers; ++i)
+                helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            // The system gives no more threads: the ones there are do all the work.
+        }
         work();
     }
     std::vector<std::string> failed;

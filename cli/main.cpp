@@ -1,6 +1,8 @@
 // txt2pdf: converts text files into PDF files from the command line.
+#include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -35,6 +37,15 @@ const char* unavailableOption(const CliOptions& options)
     if (options.missing != CliOptions().missing)
         return "--missing";
     return nullptr;
+}
+
+// The processors this process may run on (fewer than the machine has in a container or under taskset).
+unsigned processors()
+{
+    cpu_set_t set;
+    if (::sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1U, static_cast<unsigned>(CPU_COUNT(&set)));
+    return std::max(1U, std::thread::hardware_concurrency());
 }
 
 // The bytes of every named input, for the percentage; 0 when standard input is among them.
@@ -76,7 +87,7 @@ int main(int argc, char* argv[])
     // A reader that goes away is a failed write with its message, not a silent death.
     std::signal(SIGPIPE, SIG_IGN);
     if (options.jobs == 0)
-        options.jobs = std::max(1U, std::thread::hardware_concurrency());
+        options.jobs = processors();
     ProgressLine progress(!options.quiet && ::isatty(STDERR_FILENO), totalLength(options.inputs),
                           options.inputs.size());
     const std::vector<std::string> failed = convertAll(options, progress);
