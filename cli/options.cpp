@@ -165,7 +165,8 @@ void convertTypedValues(const CLI::App& app, const TypedValues& typed, CliOption
     if (app.count("--paper") > 0)
         setPaper(options, typed.paper);
     if (app.count("--jobs") > 0)
-        options.jobs = static_cast<unsigned>(wholeNumber("--jobs", typed.jobs, 1, 1024, "--jobs must be from 1 to 1024"));
+        options.jobs =
+            static_cast<unsigned>(wholeNumber("--jobs", typed.jobs, 1, 1024, "--jobs must be from 1 to 1024"));
     if (app.count("--tab-size") > 0)
         options.tabSize =
             static_cast<int>(wholeNumber("--tab-size", typed.tabSize, 1, 64, "--tab-size must be from 1 to 64"));
@@ -209,12 +210,14 @@ void planOutputs(CliOptions& options, const std::string& output, const std::stri
         else if (path.empty() && outputDir.empty())
             path = defaultOutputPath(input);
         else if (path.empty())
-            path = (std::filesystem::path(outputDir) / std::filesystem::path(defaultOutputPath(input)).filename()).string();
+            path = (std::filesystem::path(outputDir) / std::filesystem::path(defaultOutputPath(input)).filename())
+                       .string();
         if (path != standardStream) {
             const std::string key = comparable(path);
             const auto [writer, fresh] = outputs.emplace(key, input);
             if (!fresh)
-                throw UsageError("'" + input + "' and '" + writer->second + "' would both be written to '" + path + "'");
+                throw UsageError("'" + input + "' and '" + writer->second + "' would both be written to '" + path
+                                 + "'");
             // Writing its own input is refused by the conversion itself, with the usual message.
             if (const auto reader = inputs.find(key); reader != inputs.end() && reader->second != input)
                 throw UsageError("'" + input + "' would be written to '" + path + "', which is also an INPUT");

@@ -56,11 +56,7 @@ TEST(CommandLine, EveryFormOfAnOptionMakesTheSameFile)
         {"-o" + temp.path("3.pdf"), "--size", "7", "--size=14", "--paper", "legal", "--", temp.path("in.txt")},
     };
     for (const auto& args : spellings) {
-        const ProcessResult result = runProcess([&] {
-            std::vector<std::string> argv = {TXT2PDF};
-            argv.insert(argv.end(), args.begin(), args.end());
-            return argv;
-        }(), fixedDate);
+        const ProcessResult result = txt2pdf(args, fixedDate);
         ASSERT_EQ(result.status, 0) << result.err;
     }
     const std::string first = readFile(temp.path("1.pdf"));
@@ -124,11 +120,13 @@ TEST(CommandLine, StandardStreamsFailLikeFiles)
     const std::string before = readFile(temp.path("in.txt"));
     const std::string title = "Brevund Text To PDF Converter: ";
     const std::tuple<const char*, std::string, std::string> cases[] = {
-        {"a full device", "\"$T\" \"$1\" -o - > /dev/full", title + "Cannot write the file '-': No space left on device\n"},
+        {"a full device", "\"$T\" \"$1\" -o - > /dev/full",
+         title + "Cannot write the file '-': No space left on device\n"},
         {"a reader that goes away", "set -o pipefail; \"$T\" \"$1\" -o - | head -c 100 > /dev/null",
          title + "Cannot write the file '-': Broken pipe\n"},
         {"an empty pipe", "printf '' | \"$T\" - -o \"$2\"", title + "File '-' does not exist.\n"},
-        {"the output appended to the input", "\"$T\" \"$1\" -o - >> \"$1\"", title + "Input and output must be different files.\n"},
+        {"the output appended to the input", "\"$T\" \"$1\" -o - >> \"$1\"",
+         title + "Input and output must be different files.\n"},
     };
     for (const auto& [name, script, message] : cases) {
         const ProcessResult result = shell(script, {temp.path("in.txt"), temp.path("out.pdf")});
@@ -157,11 +155,13 @@ TEST(CommandLine, SeveralInputsEachGetTheirPdfAndEveryFailureIsNamed)
         EXPECT_EQ(result.status, 1);
         const std::vector<std::string> lines = linesOf(result.err);
         const std::multiset<std::string> messages(lines.begin(), lines.end());
+        const std::string missing = temp.path("missing.txt");
+        const std::string empty = temp.path("empty.txt");
         EXPECT_EQ(messages, (std::multiset<std::string>{
-                                "Brevund Text To PDF Converter: File '" + temp.path("missing.txt") + "' does not exist.",
-                                "Brevund Text To PDF Converter: File '" + temp.path("empty.txt") + "' does not exist.",
-                                "txt2pdf: '" + temp.path("missing.txt") + "' was not converted",
-                                "txt2pdf: '" + temp.path("empty.txt") + "' was not converted",
+                                "Brevund Text To PDF Converter: File '" + missing + "' does not exist.",
+                                "Brevund Text To PDF Converter: File '" + empty + "' does not exist.",
+                                "txt2pdf: '" + missing + "' was not converted",
+                                "txt2pdf: '" + empty + "' was not converted",
                             }));
         expectSoundPdf(dir + "/a.pdf");
         expectSoundPdf(dir + "/c.pdf");

@@ -56,8 +56,9 @@ TEST(Packaging, TheOptionsOfTheManualPageAndTheCompletionAreTheProgramsOwn)
     const std::string help = txt2pdf({"--help"}).out;
     const std::string manual = readFile(packaging + "/txt2pdf.1");
     const std::string completion = readFile(packaging + "/txt2pdf.bash-completion");
-    for (const char* option : {"--output", "--output-dir", "--jobs", "--quiet", "--font", "--size", "--rotate", "--paper",
-                               "--author", "--creator", "--keywords", "--subject", "--title", "--help", "--version"}) {
+    for (const char* option : {"--output", "--output-dir", "--jobs", "--quiet", "--font", "--size", "--rotate",
+                               "--paper", "--author", "--creator", "--keywords", "--subject", "--title", "--help",
+                               "--version"}) {
         std::string escaped;  // as groff spells it
         for (char c : std::string(option))
             escaped += c == '-' ? std::string("\\-") : std::string(1, c);
@@ -73,7 +74,8 @@ TEST(Packaging, TheInstalledPackageConvertsAsTheBuildDoes)
         GTEST_SKIP() << "the brevund-txt2pdf package is not installed";
     TempDir temp;
     const std::vector<std::string> fixedDate = {"SOURCE_DATE_EPOCH=1767225600", "LC_ALL=C"};
-    const ProcessResult installed = runProcess({"/usr/bin/txt2pdf", SAMPLE_TXT, "-o", temp.path("installed.pdf")}, fixedDate);
+    const ProcessResult installed =
+        runProcess({"/usr/bin/txt2pdf", SAMPLE_TXT, "-o", temp.path("installed.pdf")}, fixedDate);
     ASSERT_EQ(installed.status, 0) << installed.err;
     ASSERT_EQ(txt2pdf({SAMPLE_TXT, "-o", temp.path("built.pdf")}, fixedDate).status, 0);
     expectSoundPdf(temp.path("installed.pdf"));
