@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 
 packages=(
   # build
-  build-essential cmake ninja-build pkg-config libgtest-dev qt6-base-dev libxcb1-dev
+  build-essential cmake ninja-build pkg-config libgtest-dev qt6-base-dev libxcb1-dev libcli11-dev
   # PDF readers for the tests
   qpdf poppler-utils mupdf-tools
   # the window under a real X server and window manager
@@ -15,6 +15,8 @@ packages=(
   clang libclang-rt-14-dev
   # locales built for the code page tests
   locales
+  # checks of the Debian package, the desktop entry, the metainfo and the manual pages
+  lintian desktop-file-utils appstream man-db
 )
 missing=()
 for package in "${packages[@]}"; do
