@@ -1,0 +1,156 @@
+#include "pdf/linescan.h"
+
+#include <bit>
+#include <cstdint>
+
+#include "pdf/bytescan.h"
+
+#if defined(__x86_64__) || defined(_M_X64)
+#define BREVUND_X86 1
+#include <immintrin.h>
+#endif
+
+namespace brevund {
+
+namespace {
+
+bool isEscaped(char c) { return c == '\\' || c == '(' || c == ')'; }
+
+// Adds the traits of the bytes of one block before the carriage return; masks hold one bit a byte.
+inline void addMasks(LineTraits& traits, std::uint32_t escapes, std::uint32_t formfeeds, std::uint32_t high)
+{
+    traits.escapes += static_cast<std::size_t>(std::popcount(escapes));
+    traits.formfeed |= formfeeds != 0;
+    traits.highbytes |= high != 0;
+}
+
+std::size_t scanTail(std::string_view text, std::size_t at, LineTraits& traits)
+{
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '\r')
+            return at;
+        traits.escapes += isEscaped(c);
+        traits.formfeed |= c == '\f';
+        traits.highbytes |= static_cast<unsigned char>(c) >= 0x80;
+    }
+    return at;
+}
+
+// Eight bytes at a time in a general-purpose register: for processors without the vector units below.
+std::size_t scanPortable(std::string_view text, LineTraits& traits)
+{
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        const std::uint64_t word = loadWord(text.data() + at);
+        if (wordHasByte(word, '\r'))
+            return scanTail(text, at, traits);
+        if (wordHasByte(word, '\\') || wordHasParenthesis(word) || wordHasByte(word, '\f') || wordHasHighByte(word))
+            scanTail(text.substr(0, at + 8), at, traits);
+    }
+    return scanTail(text, at, traits);
+}
+
+#ifdef BREVUND_X86
+
+std::size_t scanSse2(std::string_view text, LineTraits& traits)
+{
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i parenthesis = _mm_set1_epi8('(');  // "(" and ")" differ in the last bit only
+    const __m128i lastBit = _mm_set1_epi8(1);
+    const __m128i formfeed = _mm_set1_epi8('\f');
+    const char* data = text.data();
+    std::size_t at = 0;
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const auto crs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+        const __m128i escaped = _mm_or_si128(_mm_cmpeq_epi8(v, backslash),
+                                             _mm_cmpeq_epi8(_mm_andnot_si128(lastBit, v), parenthesis));
+        auto escapes = static_cast<std::uint32_t>(_mm_movemask_epi8(escaped));
+        auto formfeeds = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, formfeed)));
+        auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(v));
+        if (crs != 0) {
+            const std::uint32_t before = (crs & (0 - crs)) - 1;  // the bytes before the first carriage return
+            addMasks(traits, escapes & before, formfeeds & before, high & before);
+            return at + static_cast<std::size_t>(std::countr_zero(crs));
+        }
+        addMasks(traits, escapes, formfeeds, high);
+    }
+    return scanTail(text, at, traits);
+}
+
+__attribute__((target("avx2"))) std::size_t scanAvx2(std::string_view text, LineTraits& traits)
+{
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i backslash = _mm256_set1_epi8('\\');
+    const __m256i parenthesis = _mm256_set1_epi8('(');
+    const __m256i lastBit = _mm256_set1_epi8(1);
+    const __m256i formfeed = _mm256_set1_epi8('\f');
+    const char* data = text.data();
+    std::size_t at = 0;
+    for (; at + 32 <= text.size(); at += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at));
+        const auto crs = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr)));
+        const __m256i escaped = _mm256_or_si256(_mm256_cmpeq_epi8(v, backslash),
+                                                _mm256_cmpeq_epi8(_mm256_andnot_si256(lastBit, v), parenthesis));
+        auto escapes = static_cast<std::uint32_t>(_mm256_movemask_epi8(escaped));
+        auto formfeeds = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, formfeed)));
+        auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+        if (crs != 0) {
+            const std::uint32_t before = (crs & (0 - crs)) - 1;
+            addMasks(traits, escapes & before, formfeeds & before, high & before);
+            return at + static_cast<std::size_t>(std::countr_zero(crs));
+        }
+        addMasks(traits, escapes, formfeeds, high);
+    }
+    // The last bytes in sixteen-byte steps, then one at a time.
+    const std::size_t rest = scanSse2(text.substr(at), traits);
+    return at + rest;
+}
+
+#endif
+
+}  // namespace
+
+LineScanner lineScanner(ScanWidth width)
+{
+    switch (width) {
+    case ScanWidth::Portable: return scanPortable;
+#ifdef BREVUND_X86
+    case ScanWidth::Sse2: return scanSse2;
+    case ScanWidth::Avx2: return __builtin_cpu_supports("avx2") ? scanAvx2 : nullptr;
+#else
+    case ScanWidth::Sse2:
+    case ScanWidth::Avx2: break;
+#endif
+    }
+    return nullptr;
+}
+
+ScanWidth widestScanWidth()
+{
+    for (const ScanWidth width : {ScanWidth::Avx2, ScanWidth::Sse2})
+        if (lineScanner(width) != nullptr)
+            return width;
+    return ScanWidth::Portable;
+}
+
+LineScanner lineScanner()
+{
+    static const LineScanner widest = lineScanner(widestScanWidth());
+    return widest;
+}
+
+LineTraits traitsOf(std::string_view line)
+{
+    LineTraits traits;
+    // A carriage return inside a line is an ordinary byte here: scan on past each one.
+    const LineScanner scan = lineScanner();
+    std::size_t at = 0;
+    while (at < line.size())
+        at += scan(line.substr(at), traits) + 1;
+    return traits;
+}
+
+}  // namespace brevund

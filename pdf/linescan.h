@@ -1,0 +1,30 @@
+// The one pass over the input bytes: where a line ends, and which bytes in it need more than a copy.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace brevund {
+
+// What the text flow needs to know about a line before it writes it.
+struct LineTraits {
+    std::size_t escapes = 0;  // backslashes and parentheses: each takes an escaping backslash
+    bool formfeed = false;    // the line starts a new page
+    bool highbytes = false;   // a byte above 127: in a multi-byte code page, maybe a character of several bytes
+};
+
+enum class ScanWidth { Portable, Sse2, Avx2 };
+
+// Scans text up to its first carriage return, adding what it passes to traits. Returns the offset of
+// that carriage return, or text.size() when there is none.
+using LineScanner = std::size_t (*)(std::string_view text, LineTraits& traits);
+
+// The widest scanner this processor runs; the others stay available so tests can hold them side by side.
+LineScanner lineScanner();
+LineScanner lineScanner(ScanWidth width);  // nullptr when this build or processor lacks the width
+ScanWidth widestScanWidth();
+
+// The traits of a whole line, carriage returns included as ordinary bytes.
+LineTraits traitsOf(std::string_view line);
+
+}  // namespace brevund
