@@ -1,11 +1,27 @@
 #include "pdf/inputlines.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace brevund {
 
+namespace {
+
+char* allocate(char* bytes, std::size_t size)
+{
+    auto* grown = static_cast<char*>(std::realloc(bytes, size));
+    if (grown == nullptr)
+        throw std::bad_alloc();
+    return grown;
+}
+
+}  // namespace
+
+void InputLines::Free::operator()(char* bytes) const { std::free(bytes); }
+
 InputLines::InputLines(std::unique_ptr<InputFile> file, CodePage codepage, std::size_t blocksize)
-    : file_(std::move(file)), codepage_(codepage), buffer_(new char[blocksize]), capacity_(blocksize)
+    : file_(std::move(file)), codepage_(codepage), buffer_(allocate(nullptr, blocksize)), capacity_(blocksize)
 {
 }
 
@@ -15,7 +31,7 @@ bool InputLines::nextline(std::string_view& line, LineTraits& traits)
     for (;;) {
         if (droplf_ && begin_ < end_) {
             droplf_ = false;
-            if (buffer_[begin_] == '\n')
+            if (buffer_.get()[begin_] == '\n')
                 ++begin_;
         }
         const std::string_view unscanned(buffer_.get() + begin_ + scanned_, end_ - begin_ - scanned_);
@@ -48,10 +64,8 @@ bool InputLines::readmore()
     // The unfinished line moves to the front once; a line longer than the buffer doubles it.
     const std::size_t kept = end_ - begin_;
     if (kept == capacity_) {
+        buffer_.reset(allocate(buffer_.release(), capacity_ * 2));
         capacity_ *= 2;
-        std::unique_ptr<char[]> larger(new char[capacity_]);
-        std::memcpy(larger.get(), buffer_.get() + begin_, kept);
-        buffer_ = std::move(larger);
     } else if (begin_ > 0) {
         std::memmove(buffer_.get(), buffer_.get() + begin_, kept);
     }

@@ -23,7 +23,10 @@ private:
 
     std::unique_ptr<InputFile> file_;
     CodePage codepage_;
-    std::unique_ptr<char[]> buffer_;
+    struct Free {
+        void operator()(char* bytes) const;
+    };
+    std::unique_ptr<char, Free> buffer_;  // from malloc: a long line grows it by realloc, which moves no bytes
     std::size_t capacity_;
     std::size_t begin_ = 0;    // the first byte of the next line
     std::size_t scanned_ = 0;  // bytes of that line scanned already, their traits in partial_

@@ -1,5 +1,6 @@
 #include "pdf/linescan.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -51,23 +52,38 @@ std::size_t scanPortable(std::string_view text, LineTraits& traits)
     return scanTail(text, at, traits);
 }
 
+char* copyEscapedBytes(char* out, const char* from, const char* end)
+{
+    while (from < end) {
+        const char c = *from++;
+        if (isEscaped(c))
+            *out++ = '\\';
+        *out++ = c;
+    }
+    return out;
+}
+
 #ifdef BREVUND_X86
+
+// One bit for each backslash or parenthesis among sixteen bytes.
+inline std::uint32_t escapeMask(__m128i v)
+{
+    const __m128i escaped = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\\')),
+                                         // "(" and ")" differ in the last bit only
+                                         _mm_cmpeq_epi8(_mm_andnot_si128(_mm_set1_epi8(1), v), _mm_set1_epi8('(')));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(escaped));
+}
 
 std::size_t scanSse2(std::string_view text, LineTraits& traits)
 {
     const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i parenthesis = _mm_set1_epi8('(');  // "(" and ")" differ in the last bit only
-    const __m128i lastBit = _mm_set1_epi8(1);
     const __m128i formfeed = _mm_set1_epi8('\f');
     const char* data = text.data();
     std::size_t at = 0;
     for (; at + 16 <= text.size(); at += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
         const auto crs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
-        const __m128i escaped = _mm_or_si128(_mm_cmpeq_epi8(v, backslash),
-                                             _mm_cmpeq_epi8(_mm_andnot_si128(lastBit, v), parenthesis));
-        auto escapes = static_cast<std::uint32_t>(_mm_movemask_epi8(escaped));
+        const std::uint32_t escapes = escapeMask(v);
         auto formfeeds = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, formfeed)));
         auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(v));
         if (crs != 0) {
@@ -111,7 +127,67 @@ __attribute__((target("avx2"))) std::size_t scanAvx2(std::string_view text, Line
 
 #endif
 
+// The 19 characters a long line may be cut after.
+constexpr std::array<bool, 256> breakCharacters = [] {
+    std::array<bool, 256> table{};
+    for (const char c : std::string_view("*&^%$#,. ;<=>[])}!\""))
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
 }  // namespace
+
+std::size_t afterRightmostBreakPortable(std::string_view text)
+{
+    for (std::size_t at = text.size(); at > 0; --at)
+        if (breakCharacters[static_cast<unsigned char>(text[at - 1])])
+            return at;
+    return 0;
+}
+
+#ifdef BREVUND_X86
+char* copyEscaped(char* out, std::string_view text)
+{
+    const char* from = text.data();
+    const char* const end = from + text.size();
+    for (; end - from >= 16; from += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        if (escapeMask(v) == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+            out += 16;
+        } else {
+            out = copyEscapedBytes(out, from, from + 16);
+        }
+    }
+    return copyEscapedBytes(out, from, end);
+}
+
+std::size_t afterRightmostBreak(std::string_view text)
+{
+    // Ranges of break characters: 32 to 38 (space to "&"), 41 to 42, 59 to 62, 93 to 94; and ",", ".", "[", "}".
+    const auto inRange = [](__m128i v, char low, char count) {
+        // Unsigned v - low < count, as a signed comparison after moving the range to the bottom.
+        const __m128i shifted = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(low - 128)));
+        return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + count)));
+    };
+    const auto equals = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    std::size_t end = text.size();
+    while (end >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + end - 16));
+        const __m128i breaks = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(inRange(v, 32, 7), inRange(v, 41, 2)), _mm_or_si128(inRange(v, 59, 4), inRange(v, 93, 2))),
+            _mm_or_si128(_mm_or_si128(equals(v, ','), equals(v, '.')), _mm_or_si128(equals(v, '['), equals(v, '}'))));
+        const auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(breaks));
+        if (mask != 0)
+            return end - 16 + 32 - static_cast<std::size_t>(std::countl_zero(mask));
+        end -= 16;
+    }
+    return afterRightmostBreakPortable(text.substr(0, end));
+}
+#else
+char* copyEscaped(char* out, std::string_view text) { return copyEscapedBytes(out, text.data(), text.data() + text.size()); }
+std::size_t afterRightmostBreak(std::string_view text) { return afterRightmostBreakPortable(text); }
+#endif
 
 LineScanner lineScanner(ScanWidth width)
 {

@@ -24,6 +24,15 @@ LineScanner lineScanner();
 LineScanner lineScanner(ScanWidth width);  // nullptr when this build or processor lacks the width
 ScanWidth widestScanWidth();
 
+// The offset just after the rightmost break character in text, or 0 when it holds none. Sixteen bytes
+// at a time where the processor has SSE2.
+std::size_t afterRightmostBreak(std::string_view text);
+std::size_t afterRightmostBreakPortable(std::string_view text);  // a byte at a time, for the tests
+
+// Copies text to out with a backslash before each backslash and parenthesis; out has room for the
+// text and its escapes. Returns the end of what it wrote.
+char* copyEscaped(char* out, std::string_view text);
+
 // The traits of a whole line, carriage returns included as ordinary bytes.
 LineTraits traitsOf(std::string_view line);
 

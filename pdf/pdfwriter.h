@@ -74,7 +74,8 @@ private:
         endline(start, false);
     }
     static void appendNumberOrText(std::string& out, std::string_view text) { out.append(text); }
-    static void appendNumberOrText(std::string& out, const char* text) { out.append(text); }
+    template <std::size_t N>
+    static void appendNumberOrText(std::string& out, const char (&text)[N]) { out.append(text, N - 1); }
     static void appendNumberOrText(std::string& out, const std::string& text) { out.append(text); }
     template <typename Number>
     static void appendNumberOrText(std::string& out, Number number) { appendNumber(out, number); }
@@ -84,8 +85,9 @@ private:
     void flush();  // writes out whatever is buffered, whatever its size
     void report(const std::exception& error);
     void writeinputline(std::string_view line, const LineTraits& traits, const CodePage& codepage);
-    void writepieces(std::string_view line, bool escaped, bool formfeed, const CodePage& codepage);
-    std::size_t pieceEnd(std::string_view line, std::size_t cursor, bool escaped, const CodePage& codepage);
+    void writepieces(std::string_view line, bool escaped, const LineTraits& traits, const CodePage& codepage);
+    std::size_t pieceEnd(std::string_view line, std::size_t cursor, bool escaped, bool bytewise,
+                         const CodePage& codepage);
     void writeshown(std::string_view piece, std::size_t escapes);
     void newpage();
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -11,19 +12,6 @@ namespace brevund {
 
 namespace {
 
-// The 19 characters a long line may be cut after.
-constexpr bool isBreakCharacter(char c)
-{
-    switch (c) {
-    case '*': case '&': case '^': case '%': case '$': case '#': case ',': case '.': case ' ': case ';':
-    case '<': case '=': case '>': case '[': case ']': case ')': case '}': case '!': case '"':
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isEscaped(char c) { return c == '\\' || c == '(' || c == ')'; }
 
 // No byte above 127: every byte is a character of its own.
 bool isAscii(std::string_view text)
@@ -48,20 +36,6 @@ bool isEscapingBackslash(std::string_view text, std::size_t cursor, std::size_t 
     while (run > cursor && text[run - 1] == '\\')
         --run;
     return (at - run) % 2 == 0;
-}
-
-// Copies text to out with a backslash before each backslash and parenthesis; out has the room.
-char* copyEscaped(char* out, std::string_view text)
-{
-    const char* from = text.data();
-    const char* const end = from + text.size();
-    while (from < end) {
-        const char c = *from++;
-        if (isEscaped(c))
-            *out++ = '\\';
-        *out++ = c;
-    }
-    return out;
 }
 
 }  // namespace
@@ -127,23 +101,25 @@ void PdfWriter::writeinputline(std::string_view line, const LineTraits& traits, 
         return;
     }
     if (traits.escapes == 0) {
-        writepieces(line, false, traits.formfeed, codepage);
+        writepieces(line, false, traits, codepage);
         return;
     }
     escaped_.resize(line.size() + traits.escapes);
     copyEscaped(escaped_.data(), line);
-    writepieces(escaped_, true, traits.formfeed, codepage);
+    writepieces(escaped_, true, traits, codepage);
 }
 
 // Writes a line longer than the limit piece by piece, cutting after the rightmost break character in
 // the head's second half. escaped: the line holds escape pairs, which no cut may split.
-void PdfWriter::writepieces(std::string_view line, bool escaped, bool formfeed, const CodePage& codepage)
+void PdfWriter::writepieces(std::string_view line, bool escaped, const LineTraits& traits, const CodePage& codepage)
 {
     DocState& s = state_;
-    const std::size_t lastformfeed = formfeed ? line.rfind('\f') : std::string_view::npos;
+    const std::size_t lastformfeed = traits.formfeed ? line.rfind('\f') : std::string_view::npos;
+    // Without multi-byte characters, positions are byte offsets.
+    const bool bytewise = codepage.kind() == CodePage::Kind::SingleByte || !traits.highbytes;
     std::size_t cursor = 0;
     bool wrapped = false;
-    for (std::size_t end; (end = pieceEnd(line, cursor, escaped, codepage)) != std::string_view::npos;) {
+    for (std::size_t end; (end = pieceEnd(line, cursor, escaped, bytewise, codepage)) != std::string_view::npos;) {
         wrapped = true;
         writeshown(line.substr(cursor, end - cursor), 0);
         cursor = end;
@@ -157,7 +133,8 @@ void PdfWriter::writepieces(std::string_view line, bool escaped, bool formfeed, 
 }
 
 // Where the piece that begins at cursor ends, or npos when the rest fits on one line.
-std::size_t PdfWriter::pieceEnd(std::string_view line, std::size_t cursor, bool escaped, const CodePage& codepage)
+std::size_t PdfWriter::pieceEnd(std::string_view line, std::size_t cursor, bool escaped, bool bytewise,
+                                const CodePage& codepage)
 {
     const auto limit = static_cast<std::size_t>(state_.linechars);
     const std::string_view rest = line.substr(cursor);
@@ -165,10 +142,11 @@ std::size_t PdfWriter::pieceEnd(std::string_view line, std::size_t cursor, bool 
         return std::string_view::npos;  // no more bytes than the limit: no more characters either
 
     // A character is a byte: positions are byte offsets.
-    if (codepage.kind() == CodePage::Kind::SingleByte || isAscii(rest.substr(0, limit + 1))) {
-        for (std::size_t position = limit; position >= limit / 2 && position >= 1; --position)
-            if (isBreakCharacter(rest[position - 1]))
-                return cursor + position;
+    if (bytewise || isAscii(rest.substr(0, limit + 1))) {
+        // The window is positions limit down to limit / 2, counted from 1.
+        const std::size_t low = std::max<std::size_t>(limit / 2, 1);
+        if (const std::size_t after = afterRightmostBreak(rest.substr(low - 1, limit - low + 1)); after != 0)
+            return cursor + low - 1 + after;
         // A cut without a break character keeps an escape pair whole.
         const bool splitsPair = escaped && isEscapingBackslash(line, cursor, cursor + limit - 1);
         return cursor + (splitsPair ? limit - 1 : limit);
@@ -192,7 +170,7 @@ std::size_t PdfWriter::pieceEnd(std::string_view line, std::size_t cursor, bool 
 
     for (std::size_t position = limit; position >= limit / 2 && position >= 1; --position) {
         const std::size_t start = bounds[position - 1];
-        if (bounds[position] - start == 1 && isBreakCharacter(line[start]))
+        if (bounds[position] - start == 1 && afterRightmostBreak(line.substr(start, 1)) != 0)
             return bounds[position];
     }
     return bounds[escapes[limit - 1] ? limit - 1 : limit];
