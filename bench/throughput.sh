@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Speed and memory of txt2pdf side by side with cat copying the same file, on three corpora:
+# Speed and memory of txt2pdf side by side with cat copying the same file, on three corpora (and
+# enscript + ps2pdf and paps on the second, where they are installed):
 #   (a) mixed:    0 to 30 words a line, parentheses or backslashes in half the lines, 15% wrapped, form feeds
 #   (b) ordinary: lines of 20 to 100 characters made of words
 #   (c) one line: a single 50 MB line of x
@@ -29,56 +30,70 @@ if [ ! -f "$ordinary" ]; then
 fi
 [ -f "$longline" ] || head -c $((megabytes * 500000)) /dev/zero | tr '\0' 'x' > "$longline"
 
-run() {  # command...: prints "seconds peak-kilobytes" of one run
-  /usr/bin/time -f "%e %M" -o "$corpus/time.txt" "$@" > /dev/null 2>&1
-  cat "$corpus/time.txt"
+run() {  # command...: prints "seconds peak-kilobytes processor-seconds" of one run
+  /usr/bin/time -f "%e %M %U %S" -o "$corpus/time.txt" "$@" > /dev/null 2>&1
+  awk '{ print $1, $2, $3 + $4 }' "$corpus/time.txt"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-# Interleaved runs of cat and txt2pdf on one input; prints the medians and txt2pdf's peak memory.
+# Interleaved runs of cat and txt2pdf on one input; prints the medians of the elapsed times, txt2pdf's
+# peak memory, and the medians of the processor times (user and system), which a busy machine disturbs less.
 compare() {  # input, environment for txt2pdf...
   local input=$1; shift
   cat "$input" > /dev/null  # page cache warm for both
-  : > "$corpus/cat.times"; : > "$corpus/ours.times"; : > "$corpus/ours.peaks"
+  rm -f "$corpus"/*.times "$corpus"/*.peaks
   for _ in $(seq "$runs"); do
-    run sh -c "cat '$input' > '$corpus/cat.out'" | awk '{ print $1 }' >> "$corpus/cat.times"
-    run env "$@" "$program" "$input" -o "$corpus/out.pdf" > "$corpus/one.txt"
-    awk '{ print $1 }' "$corpus/one.txt" >> "$corpus/ours.times"
-    awk '{ print $2 }' "$corpus/one.txt" >> "$corpus/ours.peaks"
+    run sh -c "cat '$input' > '$corpus/cat.out'" | while read -r s _ cpu; do
+      echo "$s" >> "$corpus/cat.times"; echo "$cpu" >> "$corpus/catcpu.times"; done
+    run env "$@" "$program" "$input" -o "$corpus/out.pdf" | while read -r s kb cpu; do
+      echo "$s" >> "$corpus/ours.times"; echo "$kb" >> "$corpus/ours.peaks"; echo "$cpu" >> "$corpus/ourscpu.times"; done
   done
-  echo "$(median < "$corpus/cat.times") $(median < "$corpus/ours.times") $(sort -n "$corpus/ours.peaks" | tail -1)"
+  echo "$(median < "$corpus/cat.times") $(median < "$corpus/ours.times") $(sort -n "$corpus/ours.peaks" | tail -1)" \
+    "$(median < "$corpus/catcpu.times") $(median < "$corpus/ourscpu.times")"
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / (b > 0.005 ? b : 0.005) }'; }
 
-printf '%-34s %8s %9s %10s %9s %8s\n' "corpus" "cat s" "txt2pdf s" "÷ cat" "target" "peak KB"
+printf '%-24s %7s %9s %7s %7s %8s %12s\n' "corpus" "cat s" "txt2pdf s" "/ cat" "target" "peak KB" "cpu s / cat"
 declare -A targets=([mixed]=4 [ordinary]=3 [longline]=3)
 for name in mixed ordinary longline; do
   input=${!name}
-  read -r cat_s ours_s peak < <(compare "$input" LC_ALL=C)
-  printf '%-34s %8.3f %9.3f %10s %9s %8d\n' "$(basename "$input")" "$cat_s" "$ours_s" "$(ratio "$ours_s" "$cat_s")" \
-    "≤ ${targets[$name]}" "$peak"
+  read -r cat_s ours_s peak cat_cpu ours_cpu < <(compare "$input" LC_ALL=C)
+  printf '%-24s %7.3f %9.3f %7s %7s %8d %12s\n' "$(basename "$input")" "$cat_s" "$ours_s" "$(ratio "$ours_s" "$cat_s")" \
+    "<= ${targets[$name]}" "$peak" "$(ratio "$ours_cpu" "$cat_cpu")"
+  [ "$name" = ordinary ] && ordinary_cat=$cat_s
+done
+
+# Other converters on the ordinary corpus, where they are installed.
+others=("enscript + ps2pdf|enscript -q -p - '$ordinary' | ps2pdf - '$corpus/enscript.pdf'"
+        "paps|paps '$ordinary' > '$corpus/paps.out'")
+for other in "${others[@]}"; do
+  name=${other%%|*}
+  command -v "${name%% *}" > /dev/null || continue
+  [ "$name" != "enscript + ps2pdf" ] || command -v ps2pdf > /dev/null || continue
+  read -r seconds _ < <(run timeout 600 sh -c "${other#*|}")
+  printf '%-24s %7s %9.3f %7s\n' "$name" "" "$seconds" "$(ratio "$seconds" "$ordinary_cat")"
 done
 
 echo
-printf '%-34s %9s %14s %8s\n' "code page, on $(basename "$mixed")" "txt2pdf s" "÷ code page 1252" "peak KB"
-read -r _ base _ < <(compare "$mixed" LC_ALL=C)
+printf '%-24s %9s %10s %8s\n' "code page, $(basename "$mixed")" "txt2pdf s" "/ 1252" "peak KB"
 for locale in C zh_CN.GBK C.UTF-8; do
-  read -r _ ours_s peak < <(compare "$mixed" LC_ALL=$locale)
-  printf '%-34s %9.3f %14s %8d\n' "LC_ALL=$locale" "$ours_s" "$(ratio "$ours_s" "$base")" "$peak"
+  read -r _ ours_s peak _ < <(compare "$mixed" LC_ALL=$locale)
+  [ "$locale" = C ] && base=$ours_s  # code page 1252: one byte a character
+  printf '%-24s %9.3f %10s %8d\n' "LC_ALL=$locale" "$ours_s" "$(ratio "$ours_s" "$base")" "$peak"
 done
 
 if command -v valgrind > /dev/null; then
   echo
-  printf '%-34s %18s\n' "10 MB sample" "instructions a byte"
+  printf '%-24s %20s\n' "first 10 MB" "instructions a byte"
   for name in mixed ordinary longline; do
     input=${!name}
     head -c 10000000 "$input" > "$corpus/sample.txt"
-    valgrind --tool=callgrind --callgrind-out-file="$corpus/callgrind.out" \
+    LC_ALL=C valgrind --tool=callgrind --callgrind-out-file="$corpus/callgrind.out" \
       "$program" "$corpus/sample.txt" -o "$corpus/sample.pdf" > /dev/null 2> "$corpus/valgrind.txt"
     instructions=$(awk '/^summary:/ { print $2 }' "$corpus/callgrind.out")
-    printf '%-34s %18.1f\n' "$(basename "$input")" "$(ratio "$instructions" 10000000)"
+    printf '%-24s %20s\n' "$(basename "$input")" "$(ratio "$instructions" "$(stat -c %s "$corpus/sample.txt")")"
   done
 fi
 rm -f "$corpus"/*.out "$corpus"/*.pdf "$corpus"/sample.txt "$corpus"/*.times "$corpus"/*.peaks \

@@ -33,7 +33,7 @@ bool Converter::ConvertToPDF(const std::string& filename, const std::string& out
     state_.createdoutput = false;
     bool completed = false;
     bool foundempty = false;  // the output was there as an empty file, to be appended to
-    PdfWriter writer(state_, platform_);
+    PdfWriter writer(state_, platform_, settings_);
     try {
         if (FileExists(outputfile))
             platform_.files.deleteFile(outputfile);

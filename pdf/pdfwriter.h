@@ -80,7 +80,10 @@ private:
     template <typename Number>
     static void appendNumberOrText(std::string& out, Number number) { appendNumber(out, number); }
 
-    void endline(std::size_t start, bool final);  // the line from start on is in the buffer: add its CR
+    // The line from start on is in the buffer: adds its CR and writes out when due. Every line of a
+    // page's content stream ("BT" in beginpage to "ET" in endpage) passes here, so this is where a
+    // stage that compresses the stream would collect its data instead of the output buffer.
+    void endline(std::size_t start, bool final);
     bool bufferPassesLimit();
     void flush();  // writes out whatever is buffered, whatever its size
     void report(const std::exception& error);
