@@ -1,5 +1,6 @@
 #include "pdf/inputlines.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -21,13 +22,14 @@ char* allocate(char* bytes, std::size_t size)
 void InputLines::Free::operator()(char* bytes) const { std::free(bytes); }
 
 InputLines::InputLines(std::unique_ptr<InputFile> file, CodePage codepage, std::size_t blocksize)
-    : file_(std::move(file)), codepage_(codepage), buffer_(allocate(nullptr, blocksize)), capacity_(blocksize)
+    : file_(std::move(file)), codepage_(codepage), buffer_(allocate(nullptr, blocksize)), capacity_(blocksize), blocksize_(blocksize),
+      scan_(lineScanner())
 {
 }
 
 bool InputLines::nextline(std::string_view& line, LineTraits& traits)
 {
-    const LineScanner scan = lineScanner();
+    const LineScanner scan = scan_;
     for (;;) {
         if (droplf_ && begin_ < end_) {
             droplf_ = false;
@@ -71,7 +73,8 @@ bool InputLines::readmore()
     }
     begin_ = 0;
     end_ = kept;
-    const std::size_t got = file_->read(buffer_.get() + end_, capacity_ - end_);
+    // A block at a time, so that the scan finds the bytes still in the cache.
+    const std::size_t got = file_->read(buffer_.get() + end_, std::min(capacity_ - end_, blocksize_));
     end_ += got;
     eof_ = got == 0;
     return !eof_;

@@ -28,6 +28,8 @@ private:
     };
     std::unique_ptr<char, Free> buffer_;  // from malloc: a long line grows it by realloc, which moves no bytes
     std::size_t capacity_;
+    std::size_t blocksize_;  // the most bytes one read asks for
+    LineScanner scan_;
     std::size_t begin_ = 0;    // the first byte of the next line
     std::size_t scanned_ = 0;  // bytes of that line scanned already, their traits in partial_
     std::size_t end_ = 0;      // the end of the bytes read
