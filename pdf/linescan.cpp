@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "pdf/bytescan.h"
 
@@ -50,17 +51,6 @@ std::size_t scanPortable(std::string_view text, LineTraits& traits)
             scanTail(text.substr(0, at + 8), at, traits);
     }
     return scanTail(text, at, traits);
-}
-
-char* copyEscapedBytes(char* out, const char* from, const char* end)
-{
-    while (from < end) {
-        const char c = *from++;
-        if (isEscaped(c))
-            *out++ = '\\';
-        *out++ = c;
-    }
-    return out;
 }
 
 #ifdef BREVUND_X86
@@ -146,20 +136,35 @@ std::size_t afterRightmostBreakPortable(std::string_view text)
 }
 
 #ifdef BREVUND_X86
+// Sixteen bytes to out, a backslash before each byte whose bit is set in escapes.
+inline char* copyBlockEscaped(char* out, const char* block, std::size_t size, std::uint32_t escapes)
+{
+    std::size_t done = 0;
+    for (; escapes != 0; escapes &= escapes - 1) {
+        const auto at = static_cast<std::size_t>(std::countr_zero(escapes));
+        std::memcpy(out, block + done, at - done);
+        out += at - done;
+        *out++ = '\\';
+        done = at;  // the escaped byte goes with the next stretch
+    }
+    std::memcpy(out, block + done, size - done);
+    return out + (size - done);
+}
+
 char* copyEscaped(char* out, std::string_view text)
 {
     const char* from = text.data();
     const char* const end = from + text.size();
     for (; end - from >= 16; from += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        if (escapeMask(v) == 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
-            out += 16;
-        } else {
-            out = copyEscapedBytes(out, from, from + 16);
-        }
+        out = copyBlockEscaped(out, from, 16, escapeMask(v));
     }
-    return copyEscapedBytes(out, from, end);
+    // The last bytes through a block of their own, never reading past the text.
+    alignas(16) char last[16] = {};
+    const auto size = static_cast<std::size_t>(end - from);
+    std::memcpy(last, from, size);
+    const std::uint32_t escapes = escapeMask(_mm_load_si128(reinterpret_cast<const __m128i*>(last)));
+    return copyBlockEscaped(out, last, size, escapes & ((1U << size) - 1));
 }
 
 std::size_t afterRightmostBreak(std::string_view text)
@@ -185,7 +190,15 @@ std::size_t afterRightmostBreak(std::string_view text)
     return afterRightmostBreakPortable(text.substr(0, end));
 }
 #else
-char* copyEscaped(char* out, std::string_view text) { return copyEscapedBytes(out, text.data(), text.data() + text.size()); }
+char* copyEscaped(char* out, std::string_view text)
+{
+    for (const char c : text) {
+        if (isEscaped(c))
+            *out++ = '\\';
+        *out++ = c;
+    }
+    return out;
+}
 std::size_t afterRightmostBreak(std::string_view text) { return afterRightmostBreakPortable(text); }
 #endif
 
