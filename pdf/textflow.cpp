@@ -12,7 +12,6 @@ namespace brevund {
 
 namespace {
 
-
 // No byte above 127: every byte is a character of its own.
 bool isAscii(std::string_view text)
 {
