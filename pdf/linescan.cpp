@@ -127,10 +127,12 @@ constexpr std::array<bool, 256> breakCharacters = [] {
 
 }  // namespace
 
+bool isBreakCharacter(char c) { return breakCharacters[static_cast<unsigned char>(c)]; }
+
 std::size_t afterRightmostBreakPortable(std::string_view text)
 {
     for (std::size_t at = text.size(); at > 0; --at)
-        if (breakCharacters[static_cast<unsigned char>(text[at - 1])])
+        if (isBreakCharacter(text[at - 1]))
             return at;
     return 0;
 }

@@ -24,6 +24,9 @@ LineScanner lineScanner();
 LineScanner lineScanner(ScanWidth width);  // nullptr when this build or processor lacks the width
 ScanWidth widestScanWidth();
 
+// One of the 19 characters a long line may be cut after.
+bool isBreakCharacter(char c);
+
 // The offset just after the rightmost break character in text, or 0 when it holds none. Sixteen bytes
 // at a time where the processor has SSE2.
 std::size_t afterRightmostBreak(std::string_view text);

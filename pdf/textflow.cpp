@@ -151,25 +151,29 @@ std::size_t PdfWriter::pieceEnd(std::string_view line, std::size_t cursor, bool 
         return cursor + (splitsPair ? limit - 1 : limit);
     }
 
-    std::vector<std::size_t>& bounds = bounds_;  // bounds[k]: where character k + 1 of the rest begins
-    std::vector<char>& escapes = escapes_;       // escapes[k]: character k + 1 is an escaping backslash
-    bounds.clear();
-    escapes.clear();
+    // bounds[k]: where character k + 1 of the rest begins; escapes[k]: it is an escaping backslash.
+    if (bounds_.size() < limit + 1) {
+        bounds_.resize(limit + 1);
+        escapes_.resize(limit + 1);
+    }
+    std::size_t* const bounds = bounds_.data();
+    char* const escapes = escapes_.data();
+    std::size_t count = 0;
     std::size_t at = cursor;
     bool partner = false;  // the next character is the one an escaping backslash escapes
-    while (at < line.size() && bounds.size() <= limit) {
-        bounds.push_back(at);
+    while (at < line.size() && count <= limit) {
+        bounds[count] = at;
         const bool escaping = escaped && !partner && line[at] == '\\';
-        escapes.push_back(escaping);
+        escapes[count++] = escaping;
         partner = escaping;
-        at += escaping ? 1 : escapedCharLength(codepage, line, at);
+        at += escaping || static_cast<unsigned char>(line[at]) < 0x80 ? 1 : escapedCharLength(codepage, line, at);
     }
-    if (bounds.size() <= limit)
+    if (count <= limit)
         return std::string_view::npos;
 
     for (std::size_t position = limit; position >= limit / 2 && position >= 1; --position) {
         const std::size_t start = bounds[position - 1];
-        if (bounds[position] - start == 1 && afterRightmostBreak(line.substr(start, 1)) != 0)
+        if (bounds[position] - start == 1 && isBreakCharacter(line[start]))
             return bounds[position];
     }
     return bounds[escapes[limit - 1] ? limit - 1 : limit];
