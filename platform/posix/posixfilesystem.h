@@ -9,8 +9,8 @@ class PosixFileSystem : public FileSystem {
 public:
     std::optional<std::uint64_t> fileLength(const std::string& path) override;
     void deleteFile(const std::string& path) override;
-    std::unique_ptr<LineReader> openLines(const std::string& path) override;
-    void appendToFile(const std::string& path, std::string_view bytes, bool& created) override;
+    std::unique_ptr<InputFile> openForReading(const std::string& path) override;
+    std::unique_ptr<OutputFile> openForAppending(const std::string& path, bool& created) override;
     bool sameFile(const std::string& a, const std::string& b) override;
     bool isRegularFile(const std::string& path) override;
 };
