@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "cli/options.h"
+#include "platform/posix/posixfilesystem.h"
 
 namespace brevund {
 
@@ -19,26 +20,37 @@ namespace {
 const std::string standardInputPath = "/dev/fd/0";
 const std::string standardOutputPath = "/dev/fd/1";
 
-// Counts what its lines take in the file. Only this reader's thread writes the count, so a plain
-// store does, without the locked instruction of an addition from several threads.
-class CountingLineReader : public LineReader {
+// Counts the bytes read. Only this file's thread writes the count, so a plain store does, without
+// the locked instruction of an addition from several threads.
+class CountingInputFile : public InputFile {
 public:
-    CountingLineReader(std::unique_ptr<LineReader> lines, std::atomic<std::uint64_t>& count)
-        : lines_(std::move(lines)), count_(count)
+    CountingInputFile(std::unique_ptr<InputFile> file, std::atomic<std::uint64_t>& count)
+        : file_(std::move(file)), count_(count)
     {
     }
 
-    bool atEnd() override { return lines_->atEnd(); }
-
-    void readLine(std::string& line) override
+    std::size_t read(char* buffer, std::size_t size) override
     {
-        lines_->readLine(line);
-        count_.store(count_.load(std::memory_order_relaxed) + line.size() + 1, std::memory_order_relaxed);
+        const std::size_t got = file_->read(buffer, size);
+        count_.store(count_.load(std::memory_order_relaxed) + got, std::memory_order_relaxed);
+        return got;
     }
 
 private:
-    std::unique_ptr<LineReader> lines_;
+    std::unique_ptr<InputFile> file_;
     std::atomic<std::uint64_t>& count_;
+};
+
+// Standard output is no file of its own: it cannot be cut back.
+class StandardOutputFile : public OutputFile {
+public:
+    StandardOutputFile() : stream_(PosixFileSystem::appendingDescriptor(STDOUT_FILENO)) {}
+    void append(std::string_view bytes) override { stream_->append(bytes); }
+    void empty() override { throw std::runtime_error("standard output cannot be emptied"); }
+    void close() override { stream_->close(); }
+
+private:
+    std::unique_ptr<OutputFile> stream_;
 };
 
 std::optional<std::uint64_t> waitingInput()
@@ -92,28 +104,19 @@ void CommandLineFileSystem::deleteFile(const std::string& path)
         files_.deleteFile(path);
 }
 
-std::unique_ptr<LineReader> CommandLineFileSystem::openLines(const std::string& path)
+std::unique_ptr<InputFile> CommandLineFileSystem::openForReading(const std::string& path)
 {
-    auto lines = files_.openLines(systemPath(path));
+    auto file = isInput(path) ? PosixFileSystem::readingDescriptor(STDIN_FILENO, path) : files_.openForReading(path);
     if (bytesRead_ == nullptr)
-        return lines;
-    return std::make_unique<CountingLineReader>(std::move(lines), *bytesRead_);
+        return file;
+    return std::make_unique<CountingInputFile>(std::move(file), *bytesRead_);
 }
 
-void CommandLineFileSystem::appendToFile(const std::string& path, std::string_view bytes, bool& created)
+std::unique_ptr<OutputFile> CommandLineFileSystem::openForAppending(const std::string& path, bool& created)
 {
-    if (!isOutput(path)) {
-        files_.appendToFile(path, bytes, created);
-        return;
-    }
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            throw std::runtime_error(written < 0 ? std::strerror(errno) : "No space left on device");
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
+    if (isOutput(path))
+        return std::make_unique<StandardOutputFile>();
+    return files_.openForAppending(path, created);
 }
 
 bool CommandLineFileSystem::sameFile(const std::string& a, const std::string& b)

@@ -12,8 +12,8 @@ namespace brevund {
 class CommandLineFileSystem : public FileSystem {
 public:
     // readsStandardInput: "-" is this conversion's INPUT; writesStandardOutput: "-" is its OUTPUT.
-    // bytesRead, when given, grows with every line read (its line end counted as one byte); only the
-    // thread of this conversion may read lines through it.
+    // bytesRead, when given, grows with every byte read from the input; only the thread of this
+    // conversion may read through it.
     CommandLineFileSystem(FileSystem& files, bool readsStandardInput, bool writesStandardOutput,
                           std::atomic<std::uint64_t>* bytesRead = nullptr)
         : files_(files), readsStandardInput_(readsStandardInput), writesStandardOutput_(writesStandardOutput),
@@ -26,9 +26,10 @@ public:
     std::optional<std::uint64_t> fileLength(const std::string& path) override;
     // Standard output is no file to delete.
     void deleteFile(const std::string& path) override;
-    std::unique_ptr<LineReader> openLines(const std::string& path) override;
+    // Standard input is read from its descriptor as it is: a pipe, a file or a socket.
+    std::unique_ptr<InputFile> openForReading(const std::string& path) override;
     // Standard output is written as it is, never created: a failure leaves nothing to remove.
-    void appendToFile(const std::string& path, std::string_view bytes, bool& created) override;
+    std::unique_ptr<OutputFile> openForAppending(const std::string& path, bool& created) override;
     bool sameFile(const std::string& a, const std::string& b) override;
     bool isRegularFile(const std::string& path) override;
 

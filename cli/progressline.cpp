@@ -67,7 +67,7 @@ void ProgressLine::run()
 void ProgressLine::draw()
 {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    // Line ends are counted as one byte each, so a file with CR LF ends runs a little short of its length.
+    // Bytes read from the inputs: the reading runs at most a block ahead of the writing.
     std::uint64_t read = 0;
     for (const auto& count : counts_)
         read += count.bytes.load(std::memory_order_relaxed);

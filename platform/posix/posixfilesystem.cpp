@@ -138,6 +138,28 @@ std::unique_ptr<OutputFile> PosixFileSystem::openForAppending(const std::string&
     return std::make_unique<PosixOutputFile>(fd);
 }
 
+namespace {
+
+int duplicate(int fd)
+{
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        throw std::runtime_error(reason());
+    return copy;
+}
+
+}  // namespace
+
+std::unique_ptr<InputFile> PosixFileSystem::readingDescriptor(int fd, const std::string& name)
+{
+    return std::make_unique<PosixInputFile>(duplicate(fd), name);
+}
+
+std::unique_ptr<OutputFile> PosixFileSystem::appendingDescriptor(int fd)
+{
+    return std::make_unique<PosixOutputFile>(duplicate(fd));
+}
+
 bool PosixFileSystem::sameFile(const std::string& a, const std::string& b)
 {
     struct stat first {}, second {};

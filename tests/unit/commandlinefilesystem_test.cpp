@@ -14,7 +14,7 @@ TEST(CommandLineFileSystem, ADashIsAStreamOnlyInItsRole)
     EXPECT_EQ(plain.fileLength("-"), 17U);
     EXPECT_TRUE(plain.isRegularFile("-"));
     bool created = false;
-    plain.appendToFile("-", "!", created);
+    plain.openForAppending("-", created)->append("!");
     EXPECT_EQ(memory.files["-"], "a file named dash!");
 
     // Writing standard output, "-" is no file: nothing to delete, remove or find before writing.
@@ -31,21 +31,20 @@ TEST(CommandLineFileSystem, ADashIsAStreamOnlyInItsRole)
     EXPECT_EQ(memory.files.count("in.txt"), 0U);
 }
 
-TEST(CommandLineFileSystem, CountsEveryLineWithItsEnd)
+TEST(CommandLineFileSystem, CountsEveryByteRead)
 {
     MemoryFileSystem memory;
     memory.files["in.txt"] = "one\r\ntwo\rthree";
+    memory.readSize = 4;  // several reads
     std::atomic<std::uint64_t> count{0};
     CommandLineFileSystem files(memory, false, false, &count);
-    const auto lines = files.openLines("in.txt");
-    std::string line;
-    std::vector<std::string> read;
-    while (!lines->atEnd()) {
-        lines->readLine(line);
-        read.push_back(line);
-    }
-    EXPECT_EQ(read, (std::vector<std::string>{"one", "two", "three"}));
-    EXPECT_EQ(count.load(), 4U + 4U + 6U);
+    const auto input = files.openForReading("in.txt");
+    std::string read;
+    char buffer[16];
+    for (std::size_t got; (got = input->read(buffer, sizeof buffer)) > 0;)
+        read.append(buffer, got);
+    EXPECT_EQ(read, memory.files["in.txt"]);
+    EXPECT_EQ(count.load(), read.size());
 }
 
 }  // namespace brevund
