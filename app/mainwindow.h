@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <string>
 
 #include "app/convertcommand.h"
@@ -19,6 +20,8 @@ class QPushButton;
 
 namespace brevund {
 
+class FrameExtentsWatch;
+
 // Everything outside the window that the window uses; tests hand in recording fakes.
 struct WindowServices {
     MessageBoxes& messages;
@@ -29,6 +32,9 @@ struct WindowServices {
     FileDialogs& dialogs;
 };
 
+// Where a window whose frame (title bar and borders included) has the size frame stands centred in area.
+QPoint centredPosition(const QRect& area, const QSize& frame);
+
 inline constexpr const char* publisherSite = "brevund.example";
 inline constexpr const char* publisherAddress = "https://brevund.example/";
 
@@ -38,6 +44,7 @@ class formConvertToPDF : public QDialog {
 
 public:
     explicit formConvertToPDF(const WindowServices& services, QWidget* parent = nullptr);
+    ~formConvertToPDF() override;
 
     // The load handler: the look, the defaults, then the command-line mode, which may convert and
     // close the window before it is ever shown.
@@ -55,12 +62,15 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void build();
+    void centreOnScreen(const QMargins& frame);
     void btnConvert_Click();
     void btnOpen_Click();
     void btnSave_Click();
+    bool isCreditsClick(QEvent* event);
     FormValues formValues() const;
     QString toQt(const std::string& ansi) const;
     std::string toAnsi(const QString& text) const;
@@ -74,6 +84,10 @@ private:
     bool loading_ = false;
     bool closedAtLoad_ = false;
     int exitStatus_ = 0;
+    bool creditsPressed_ = false;
+    bool shown_ = false;
+    bool centredWithFrame_ = false;
+    std::unique_ptr<FrameExtentsWatch> frameWatch_;
 
     QLineEdit* txtAuthor = nullptr;
     QLineEdit* txtCreator = nullptr;

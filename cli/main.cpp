@@ -1,25 +1,68 @@
-// txt2pdf: converts a text file into a PDF file from the command line.
+// txt2pdf: converts text files into PDF files from the command line.
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "cli/conversions.h"
 #include "cli/options.h"
-#include "convert/converter.h"
-#include "platform/console/consolemessageboxes.h"
 #include "platform/posix/posixfilesystem.h"
-#include "platform/systemclock.h"
 #include "text/decoder.h"
-#include "text/unicodeconverter.h"
+
+namespace {
+
+using namespace brevund;
+
+int usageError(const std::string& reason)
+{
+    std::fprintf(stderr, "txt2pdf: %s\nTry 'txt2pdf --help' for more information.\n", reason.c_str());
+    return 2;
+}
+
+// The first option given that has nothing behind it yet, or nullptr.
+const char* unavailableOption(const CliOptions& options)
+{
+    if (options.compress)
+        return "--compress";
+    return nullptr;
+}
+
+// The processors this process may run on (fewer than the machine has in a container or under taskset).
+unsigned processors()
+{
+    cpu_set_t set;
+    if (::sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1U, static_cast<unsigned>(CPU_COUNT(&set)));
+    return std::max(1U, std::thread::hardware_concurrency());
+}
+
+// The bytes of every named input, for the percentage; 0 when standard input is among them.
+std::uint64_t totalLength(const std::vector<std::string>& inputs)
+{
+    PosixFileSystem files;
+    std::uint64_t total = 0;
+    for (const auto& input : inputs) {
+        if (input == standardStream)
+            return 0;
+        total += files.fileLength(input).value_or(0);
+    }
+    return total;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
-    using namespace brevund;
     CliOptions options;
     try {
         options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "txt2pdf: %s\nTry 'txt2pdf --help' for more information.\n", error.what());
-        return 2;
+        return usageError(error.what());
     }
     if (options.help) {
         std::fputs(usageText, stdout);
@@ -29,34 +72,24 @@ int main(int argc, char* argv[])
         std::puts("txt2pdf " BREVUND_VERSION);
         return 0;
     }
+    if (const char* option = unavailableOption(options))
+        return usageError(std::string(option) + " is not available in this version");
+    if (!options.classic && !options.encoding.empty() && !encodingIsKnown(options.encoding))
+        return usageError("--encoding: '" + options.encoding + "' is not an encoding this system knows");
+    if (options.outputs.front() == standardStream && ::isatty(STDOUT_FILENO))
+        return usageError("will not write a PDF to a terminal; redirect standard output or give -o FILE");
 
-    if (!options.classic && !options.encoding.empty() && !encodingIsKnown(options.encoding)) {
-        std::fprintf(stderr, "txt2pdf: --encoding: '%s' is not an encoding this system knows\n", options.encoding.c_str());
-        return 2;
+    // A reader that goes away is a failed write with its message, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (options.jobs == 0)
+        options.jobs = processors();
+    ProgressLine progress(!options.quiet && ::isatty(STDERR_FILENO), totalLength(options.inputs),
+                          options.inputs.size());
+    const std::vector<std::string> failed = convertAll(options, progress);
+    progress.stop();
+    if (options.inputs.size() > 1) {
+        for (const auto& input : failed)
+            std::fprintf(stderr, "txt2pdf: '%s' was not converted\n", input.c_str());
     }
-
-    ConsoleMessageBoxes messages;
-    PosixFileSystem files;
-    SystemClock clock;
-    DocState state;
-    if (options.classic) {
-        const Platform platform{messages, files, clock, CodePage::fromEnvironment()};
-        Converter converter(state, platform);
-        const bool complete = converter.ConvertToPDF(options.input, options.output, options.author, options.creator,
-                                                     options.keywords, options.subject, options.title, options.font,
-                                                     options.size, options.rotate, options.pwidth, options.pheight);
-        return complete ? 0 : 1;
-    }
-    // The default reading hands the classic writer Windows-1252 lines: one byte a character.
-    const Platform platform{messages, files, clock, CodePage(CodePage::Kind::SingleByte)};
-    ReadingOptions reading;
-    reading.encoding = options.encoding;
-    reading.tabSize = options.tabSize;
-    reading.fontFile = options.fontFile;
-    reading.replaceMissing = options.missing == MissingGlyphs::Replace;
-    UnicodeConverter converter(state, platform);
-    const bool complete = converter.ConvertToPDF(options.input, options.output, options.author, options.creator,
-                                                 options.keywords, options.subject, options.title, options.font,
-                                                 options.size, options.rotate, options.pwidth, options.pheight, reading);
-    return complete ? 0 : 1;
+    return failed.empty() ? 0 : 1;
 }

@@ -18,6 +18,18 @@ bool Converter::ConvertToPDF(const std::string& filename, const std::string& out
                              const std::string& TextTitle, const std::string& FontName, std::int16_t FontSize,
                              std::int16_t Rotation, float pwidth, float pheight)
 {
+    const auto classic = [](PdfWriter& writer) {
+        writer.writeheader();
+        writer.writeprolog();
+        writer.writetext();
+        writer.endpdf();
+    };
+    return ConvertToPDF(filename, outputfile, TextAuthor, TextCreator, TextKeywords, TextSubject, TextTitle,
+                        FontName, FontSize, Rotation, pwidth, pheight, classic);
+}
+
+bool Converter::CheckFiles(const std::string& filename, const std::string& outputfile)
+{
     if (!FileExists(filename)) {
         platform_.messages.notify("File '" + filename + "' does not exist.");
         return false;
@@ -27,15 +39,29 @@ bool Converter::ConvertToPDF(const std::string& filename, const std::string& out
         platform_.messages.notify("Input and output must be different files.");
         return false;
     }
+    return true;
+}
+
+bool Converter::ConvertToPDF(const std::string& filename, const std::string& outputfile,
+                             const std::string& TextAuthor, const std::string& TextCreator,
+                             const std::string& TextKeywords, const std::string& TextSubject,
+                             const std::string& TextTitle, const std::string& FontName, std::int16_t FontSize,
+                             std::int16_t Rotation, float pwidth, float pheight, const Stages& stages)
+{
+    if (!CheckFiles(filename, outputfile))
+        return false;
 
     state_.stagefailed = false;
     state_.writeerror.reset();
     state_.createdoutput = false;
     bool completed = false;
-    PdfWriter writer(state_, platform_);
+    bool foundempty = false;  // the output was there as an empty file, to be appended to
+    PdfWriter writer(state_, platform_, settings_);
     try {
         if (FileExists(outputfile))
             platform_.files.deleteFile(outputfile);
+        else
+            foundempty = platform_.files.isRegularFile(outputfile);
         writer.initlayout(FontName, FontSize, Rotation, pwidth, pheight);
         state_.author = TextAuthor;
         state_.creator = TextCreator;
@@ -44,15 +70,16 @@ bool Converter::ConvertToPDF(const std::string& filename, const std::string& out
         state_.title = TextTitle;
         state_.infile = filename;
         state_.outfile = outputfile;
-        writer.writeheader();
-        writer.writeprolog();
-        writer.writetext();
-        writer.endpdf();
+        stages(writer);
         completed = !state_.stagefailed;
     } catch (const std::exception& error) {
         platform_.messages.notify(error.what());
     }
 
+    // A failed conversion leaves a file that was found empty as it was found.
+    if ((!completed || state_.writeerror) && foundempty && !state_.createdoutput)
+        writer.emptyoutput();
+    writer.closeoutput();  // a write failure may show only when the file is closed
     if (state_.writeerror) {
         platform_.messages.notify("Cannot write the file '" + outputfile + "': " + *state_.writeerror);
         completed = false;

@@ -2,16 +2,25 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "pdf/docstate.h"
+#include "pdf/pdfwriter.h"
 #include "platform/platform.h"
 
 namespace brevund {
 
 class Converter {
 public:
-    Converter(DocState& state, const Platform& platform) : state_(state), platform_(platform) {}
+    // The writer's stages from the header to the end of the file, for a reading that writes its text its
+    // own way; they run after initlayout, with the properties and file names in the state.
+    using Stages = std::function<void(PdfWriter&)>;
+
+    Converter(DocState& state, const Platform& platform, WriterSettings settings = {})
+        : state_(state), platform_(platform), settings_(settings)
+    {
+    }
 
     // Checks the input, deletes an old output file, then runs the writer's stages in order.
     // Every failure is shown through the message boxes. Returns true only when the PDF is complete;
@@ -20,6 +29,16 @@ public:
                       const std::string& TextCreator, const std::string& TextKeywords,
                       const std::string& TextSubject, const std::string& TextTitle, const std::string& FontName,
                       std::int16_t FontSize, std::int16_t Rotation, float pwidth, float pheight);
+    // The same checks, deletion and cleanup around other stages.
+    bool ConvertToPDF(const std::string& filename, const std::string& outputfile, const std::string& TextAuthor,
+                      const std::string& TextCreator, const std::string& TextKeywords,
+                      const std::string& TextSubject, const std::string& TextTitle, const std::string& FontName,
+                      std::int16_t FontSize, std::int16_t Rotation, float pwidth, float pheight,
+                      const Stages& stages);
+
+    // The checks that come before anything is deleted or read: shows why filename cannot be converted
+    // into outputfile and returns false, or returns true.
+    bool CheckFiles(const std::string& filename, const std::string& outputfile);
 
     // True only for a file whose length can be read and is greater than 0.
     bool FileExists(const std::string& filename);
@@ -29,6 +48,7 @@ private:
 
     DocState& state_;
     const Platform& platform_;
+    WriterSettings settings_;
 };
 
 }  // namespace brevund

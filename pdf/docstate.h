@@ -8,8 +8,6 @@
 
 namespace brevund {
 
-class LineReader;
-
 // A value scaled by 10,000: four exact decimal places, so 12 * 1.2 is exactly 14.4.
 struct Fixed4 {
     std::int64_t scaled = 0;
@@ -68,8 +66,6 @@ struct DocState {
     bool createdoutput = false;              // the output file did not exist before our first write-out
 
     // Set by txt2pdf's default reading, left alone by initlayout.
-    LineReader* linesource = nullptr;  // the text's lines, in place of reading infile line by line
-    bool keepleadingspaces = false;    // indentation stays; only spaces at a line's end are trimmed
     std::string pdfversion = "1.2";    // the header's version: the lowest the file's constructs need
     bool utf8properties = false;       // the five properties are UTF-8, written as UTF-16 where not ASCII
 };

@@ -10,7 +10,7 @@
 
 namespace brevund {
 
-Census takeCensus(const std::string& path, const std::string& encoding)
+Census takeCensus(FileSystem& files, const std::string& path, const std::string& encoding)
 {
     std::vector<bool> bmp(0x10000);  // the characters up to U+FFFF, at a bit each
     std::unordered_set<char32_t> others;
@@ -30,7 +30,7 @@ Census takeCensus(const std::string& path, const std::string& encoding)
                 others.insert(c);
         }
     };
-    TextDecoder decoder(path, encoding);
+    TextDecoder decoder(files, path, encoding);
     std::string piece;
     std::string lines;  // whole lines not yet counted, and the start of the next
     for (bool first = true; decoder.read(piece); first = false) {
@@ -64,13 +64,13 @@ Census takeCensus(const std::string& path, const std::string& encoding)
     return census;
 }
 
-std::vector<Occurrence> findOccurrences(const std::string& path, const std::string& encoding,
+std::vector<Occurrence> findOccurrences(FileSystem& files, const std::string& path, const std::string& encoding,
                                         const std::vector<char32_t>& characters)
 {
     std::map<char32_t, Occurrence> found;
     for (char32_t c : characters)
         found[c].character = c;
-    RawLines lines(path, encoding);
+    RawLines lines(files, path, encoding);
     std::string line;
     for (std::size_t number = 1; lines.next(line); ++number) {
         composeLine(line);
@@ -94,10 +94,10 @@ std::vector<Occurrence> findOccurrences(const std::string& path, const std::stri
     return occurrences;
 }
 
-Occurrence positionOf(const std::string& path, const std::string& encoding, std::uint64_t offset)
+Occurrence positionOf(FileSystem& files, const std::string& path, const std::string& encoding, std::uint64_t offset)
 {
     Occurrence position{0, 0, 1, 1};
-    TextDecoder decoder(path, encoding, offset);
+    TextDecoder decoder(files, path, encoding, offset);
     std::string piece;
     bool afterCr = false;
     bool start = true;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/filesystem.h"
+
 namespace brevund {
 
 struct Census {
@@ -17,7 +19,7 @@ struct Census {
 inline bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
 // Reads the whole file once. Throws what TextDecoder throws.
-Census takeCensus(const std::string& path, const std::string& encoding);
+Census takeCensus(FileSystem& files, const std::string& path, const std::string& encoding);
 
 struct Occurrence {
     char32_t character = 0;
@@ -27,10 +29,10 @@ struct Occurrence {
 };
 
 // How often each of characters occurs and where first: a further pass over the file.
-std::vector<Occurrence> findOccurrences(const std::string& path, const std::string& encoding,
+std::vector<Occurrence> findOccurrences(FileSystem& files, const std::string& path, const std::string& encoding,
                                         const std::vector<char32_t>& characters);
 
 // Line and column (from 1, counting characters) of the byte at offset.
-Occurrence positionOf(const std::string& path, const std::string& encoding, std::uint64_t offset);
+Occurrence positionOf(FileSystem& files, const std::string& path, const std::string& encoding, std::uint64_t offset);
 
 }  // namespace brevund

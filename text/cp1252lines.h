@@ -1,42 +1,35 @@
-// The prepared lines of a text whose every character is in Windows-1252, as the classic text flow
-// reads them: one byte a character.
+// The prepared lines of a text whose every character is in Windows-1252, handed to the classic text
+// flow as it reads them: one byte a character.
 #pragma once
 
-#include "platform/filesystem.h"
+#include "pdf/linesource.h"
 #include "text/cp1252.h"
 #include "text/lines.h"
 
 namespace brevund {
 
-class Cp1252Lines : public LineReader {
+class Cp1252Lines : public LineSource {
 public:
-    Cp1252Lines(const std::string& path, const std::string& encoding, int tabSize, bool compose)
-        : lines_(path, encoding, tabSize, compose)
+    Cp1252Lines(FileSystem& files, const std::string& path, const std::string& encoding, int tabSize, bool compose)
+        : lines_(files, path, encoding, tabSize, compose)
     {
     }
 
-    bool atEnd() override
+    bool nextline(std::string_view& line, LineTraits& traits) override
     {
-        if (!pending_)
-            pending_ = lines_.next(next_) ? 1 : -1;
-        return pending_ < 0;
+        if (!lines_.next(line_))
+            return false;
+        toCp1252(line_);
+        line = line_;
+        traits = traitsOf(line);  // these lines are not scanned on the way in
+        return true;
     }
 
-    void readLine(std::string& line) override
-    {
-        if (atEnd()) {
-            line.clear();
-            return;
-        }
-        pending_ = 0;
-        line.swap(next_);
-        toCp1252(line);
-    }
+    CodePage codepage() const override { return CodePage(CodePage::Kind::SingleByte); }
 
 private:
     TextLines lines_;
-    std::string next_;
-    int pending_ = 0;  // 1: next_ holds the next line; -1: there is none; 0: not yet read
+    std::string line_;
 };
 
 }  // namespace brevund

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <clocale>
-#include <cstring>
 
 #include <unicode/utf8.h>
 
@@ -45,25 +44,24 @@ bool encodingIsKnown(const std::string& name)
     return true;
 }
 
-TextDecoder::TextDecoder(const std::string& path, const std::string& encoding, std::uint64_t limit)
+TextDecoder::TextDecoder(FileSystem& files, const std::string& path, const std::string& encoding,
+                         std::uint64_t limit)
     : utf8_(namesUtf8(encoding)), limit_(limit)
 {
     const iconv_t converter = iconv_open("UTF-8", encoding.c_str());
     if (converter == failed)
         throw UnknownEncoding("the encoding '" + encoding + "' is not known on this system");
-    converter_ = converter;
-    file_ = std::fopen(path.c_str(), "rb");
-    if (file_ == nullptr) {
-        const std::string reason = std::strerror(errno);
+    try {
+        file_ = files.openForReading(path);
+    } catch (...) {
         iconv_close(converter);
-        throw std::runtime_error("Cannot open the file '" + path + "': " + reason);
+        throw;
     }
+    converter_ = converter;
 }
 
 TextDecoder::~TextDecoder()
 {
-    if (file_ != nullptr)
-        std::fclose(file_);
     iconv_close(static_cast<iconv_t>(converter_));
 }
 
@@ -77,10 +75,8 @@ bool TextDecoder::read(std::string& out)
         const std::uint64_t left = limit_ - (consumed_ + kept);
         const std::size_t want = left < chunkSize ? static_cast<std::size_t>(left) : chunkSize;
         in_.resize(kept + want);
-        const std::size_t got = want == 0 ? 0 : std::fread(in_.data() + kept, 1, want, file_);
+        const std::size_t got = want == 0 ? 0 : file_->read(in_.data() + kept, want);
         in_.resize(kept + got);
-        if (got < want && std::ferror(file_))
-            throw std::runtime_error(std::string("Cannot read the input: ") + std::strerror(errno));
         ended_ = got == 0;
         decode(out, ended_);
     }

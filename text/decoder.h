@@ -2,10 +2,11 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
+
+#include "platform/filesystem.h"
 
 namespace brevund {
 
@@ -28,9 +29,10 @@ bool encodingIsKnown(const std::string& name);
 
 class TextDecoder {
 public:
-    // Throws UnknownEncoding, or std::runtime_error with the system's reason when path cannot be opened.
-    // Reads at most limit bytes of the file.
-    TextDecoder(const std::string& path, const std::string& encoding, std::uint64_t limit = UINT64_MAX);
+    // Opens path through files. Throws UnknownEncoding, or std::runtime_error with the system's reason
+    // when path cannot be opened. Reads at most limit bytes of the file.
+    TextDecoder(FileSystem& files, const std::string& path, const std::string& encoding,
+                std::uint64_t limit = UINT64_MAX);
     ~TextDecoder();
     TextDecoder(const TextDecoder&) = delete;
     TextDecoder& operator=(const TextDecoder&) = delete;
@@ -43,7 +45,7 @@ private:
     void decode(std::string& out, bool atEnd);
     std::size_t validUtf8(bool atEnd) const;
 
-    std::FILE* file_ = nullptr;
+    std::unique_ptr<InputFile> file_;
     void* converter_ = nullptr;  // iconv_t
     bool utf8_ = false;          // UTF-8 is checked, not converted
     std::uint64_t limit_;

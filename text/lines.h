@@ -12,8 +12,9 @@ namespace brevund {
 // A line end at the very end of the file starts no further line, so an empty file has no lines.
 class RawLines {
 public:
-    RawLines(const std::string& path, const std::string& encoding, std::uint64_t limit = UINT64_MAX)
-        : decoder_(path, encoding, limit)
+    RawLines(FileSystem& files, const std::string& path, const std::string& encoding,
+             std::uint64_t limit = UINT64_MAX)
+        : decoder_(files, path, encoding, limit)
     {
     }
     // Replaces line with the next line; false when there is none. Throws what TextDecoder throws.
@@ -45,8 +46,9 @@ bool isWide(char32_t c);
 // RawLines, each prepared for the page; compose may be false for a text known to be composed.
 class TextLines {
 public:
-    TextLines(const std::string& path, const std::string& encoding, int tabSize, bool compose = true)
-        : raw_(path, encoding), tabSize_(tabSize), compose_(compose)
+    TextLines(FileSystem& files, const std::string& path, const std::string& encoding, int tabSize,
+              bool compose = true)
+        : raw_(files, path, encoding), tabSize_(tabSize), compose_(compose)
     {
     }
     bool next(std::string& line)

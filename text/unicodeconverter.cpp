@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "convert/converter.h"
 #include "fonts/fontset.h"
@@ -10,6 +11,7 @@
 #include "text/census.h"
 #include "text/cp1252lines.h"
 #include "text/linewrap.h"
+#include "text/rereadablefiles.h"
 
 namespace brevund {
 
@@ -77,123 +79,108 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     if (options_.encoding.empty())
         options_.encoding = localeEncoding();
     state_.utf8properties = true;
-    state_.keepleadingspaces = true;
-    state_.author = TextAuthor;
-    state_.creator = TextCreator;
-    state_.keywords = TextKeywords;
-    state_.subject = TextSubject;
-    state_.title = TextTitle;
-    Converter classic(state_, platform_);
-    const auto classicConversion = [&] {
-        return classic.ConvertToPDF(filename, outputfile, TextAuthor, TextCreator, TextKeywords, TextSubject,
-                                    TextTitle, FontName, FontSize, Rotation, pwidth, pheight);
-    };
     // An input the request refuses is refused in its own words, before anything is read.
-    if (!classic.FileExists(filename) || platform_.files.sameFile(filename, outputfile))
-        return classicConversion();
+    if (!Converter(state_, platform_).CheckFiles(filename, outputfile))
+        return false;
 
+    RereadableFiles files(platform_.files, filename);
+    // The classic writer gets Windows-1252 lines: one byte a character.
+    const Platform platform{platform_.messages, files, platform_.clock, CodePage(CodePage::Kind::SingleByte)};
     Census census;
     try {
-        census = takeCensus(filename, options_.encoding);
+        census = takeCensus(files, filename, options_.encoding);
     } catch (const DecodeError& error) {
-        const Occurrence at = positionOf(filename, options_.encoding, error.offset);
-        platform_.messages.notify(filename + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": "
-                                  + error.what() + " (" + options_.encoding + ")");
+        reportDecodeError(files, filename, error);
         return false;
     } catch (const std::exception& error) {
         platform_.messages.notify(error.what());
         return false;
     }
 
+    Converter request(state_, platform, WriterSettings{.keepleadingspaces = true});
+    const auto convert = [&](const Converter::Stages& stages) {
+        return request.ConvertToPDF(filename, outputfile, TextAuthor, TextCreator, TextKeywords, TextSubject,
+                                    TextTitle, FontName, FontSize, Rotation, pwidth, pheight, stages);
+    };
     if (census.windows1252 && options_.fontFile.empty()) {
-        Cp1252Lines lines(filename, options_.encoding, options_.tabSize, census.composes);
-        state_.linesource = &lines;
         state_.pdfversion = census.pdf13 ? "1.3" : "1.2";
-        const bool complete = classicConversion();
-        state_.linesource = nullptr;
-        return complete;
+        return convert([&](PdfWriter& writer) {
+            Cp1252Lines lines(files, filename, options_.encoding, options_.tabSize, census.composes);
+            writer.writeheader();
+            writer.writeprolog();
+            writer.writetext(lines);
+            writer.endpdf();
+        });
     }
-    return convertEmbedded(filename, outputfile, FontName, FontSize, Rotation, pwidth, pheight, census);
-}
 
-bool UnicodeConverter::convertEmbedded(const std::string& filename, const std::string& outputfile,
-                                       const std::string& FontName, std::int16_t FontSize, std::int16_t Rotation,
-                                       float pwidth, float pheight, const Census& census)
-{
-    state_.stagefailed = false;
-    state_.writeerror.reset();
-    state_.createdoutput = false;
-    bool complete = false;
+    std::optional<FontSet> fonts;
     try {
-        FontSet fonts(FontName, options_.fontFile);
-        // Every character that may be drawn: ASCII, which the first pass does not count, and the rest.
-        std::vector<char32_t> wanted;
-        for (char32_t c = U' '; c < 0x7F; ++c)
-            wanted.push_back(c);
-        wanted.insert(wanted.end(), census.characters.begin(), census.characters.end());
-        std::vector<char32_t> missing = fonts.resolve(wanted);
-        if (!missing.empty()) {
-            std::string report = "No installed font has these characters:";
-            std::vector<char32_t> used;
-            for (const Occurrence& at : findOccurrences(filename, options_.encoding, missing)) {
-                if (at.count == 0)
-                    continue;  // ASCII that the text does not use
-                used.push_back(at.character);
-                report += "\r" + filename + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": "
-                          + characterName(at.character) + ", " + std::to_string(at.count)
-                          + (at.count == 1 ? " time" : " times");
-            }
-            if (!used.empty() && !options_.replaceMissing) {
-                platform_.messages.notify(report);
-                return false;
-            }
-        }
-        // What stands in for a missing character, and for a page number's digit the fonts lack.
-        const auto replacement = [&fonts]() -> char32_t {
-            for (char32_t candidate : {U'\uFFFD', U'?'})
-                if (fonts.resolve({candidate}).empty())
-                    return candidate;
-            throw std::runtime_error("No installed font has U+FFFD or '?' to stand for missing characters.");
-        };
-        for (char32_t c : missing)
-            fonts.substitute(c, replacement());
-        for (char32_t c : fonts.resolve({U'0', U'1', U'2', U'3', U'4', U'5', U'6', U'7', U'8', U'9'}))
-            fonts.substitute(c, replacement());
-        state_.pdfversion = fonts.usesCff() ? "1.6" : "1.3";
-
-        Converter request(state_, platform_);
-        if (request.FileExists(outputfile))
-            platform_.files.deleteFile(outputfile);
-        PdfWriter writer(state_, platform_);
-        writer.initlayout(FontName, FontSize, Rotation, pwidth, pheight);
-        state_.infile = filename;
-        state_.outfile = outputfile;
-        CidTextFlow flow(writer, state_, fonts);
+        fonts.emplace(FontName, options_.fontFile);
+        if (!chooseFonts(*fonts, files, filename, census))
+            return false;
+    } catch (const std::exception& error) {
+        platform_.messages.notify(error.what());
+        return false;
+    }
+    state_.pdfversion = fonts->usesCff() ? "1.6" : "1.3";
+    return convert([&](PdfWriter& writer) {
+        CidTextFlow flow(writer, state_, *fonts);
         flow.begin();
         // The text runs from x = 50 to 50 points before the right edge; advances are thousandths of the size.
         const std::int64_t limit = (std::int64_t{state_.pagewidth} - 100) * 1000 * 10000 / state_.fontsize.scaled;
-        GlyphLines glyphLines(flow, fonts, limit);
-        TextLines lines(filename, options_.encoding, options_.tabSize, census.composes);
+        GlyphLines glyphLines(flow, *fonts, limit);
+        TextLines lines(files, filename, options_.encoding, options_.tabSize, census.composes);
         for (std::string line; lines.next(line);)
             glyphLines.write(line);
         flow.end();
-        flow.finish(fonts.subsetFonts());
-        complete = !state_.stagefailed;
-    } catch (const std::exception& error) {
-        platform_.messages.notify(error.what());
-    }
-    if (state_.writeerror) {
-        platform_.messages.notify("Cannot write the file '" + outputfile + "': " + *state_.writeerror);
-        complete = false;
-    }
-    if (!complete && state_.createdoutput && platform_.files.isRegularFile(outputfile)) {
-        try {
-            platform_.files.deleteFile(outputfile);  // only a file this conversion created
-        } catch (const std::exception&) {
-            // The failure itself has been reported.
+        flow.finish(fonts->subsetFonts());
+    });
+}
+
+void UnicodeConverter::reportDecodeError(FileSystem& files, const std::string& filename, const DecodeError& error)
+{
+    const Occurrence at = positionOf(files, filename, options_.encoding, error.offset);
+    platform_.messages.notify(filename + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": "
+                              + error.what() + " (" + options_.encoding + ")");
+}
+
+bool UnicodeConverter::chooseFonts(FontSet& fonts, FileSystem& files, const std::string& filename,
+                                   const Census& census)
+{
+    // Every character that may be drawn: ASCII, which the first pass does not count, and the rest.
+    std::vector<char32_t> wanted;
+    for (char32_t c = U' '; c < 0x7F; ++c)
+        wanted.push_back(c);
+    wanted.insert(wanted.end(), census.characters.begin(), census.characters.end());
+    std::vector<char32_t> missing = fonts.resolve(wanted);
+    if (!missing.empty()) {
+        std::string report = "No installed font has these characters:";
+        std::vector<char32_t> used;
+        for (const Occurrence& at : findOccurrences(files, filename, options_.encoding, missing)) {
+            if (at.count == 0)
+                continue;  // ASCII that the text does not use
+            used.push_back(at.character);
+            report += "\r" + filename + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": "
+                      + characterName(at.character) + ", " + std::to_string(at.count)
+                      + (at.count == 1 ? " time" : " times");
+        }
+        if (!used.empty() && !options_.replaceMissing) {
+            platform_.messages.notify(report);
+            return false;
         }
     }
-    return complete;
+    // What stands in for a missing character, and for a page number's digit the fonts lack.
+    const auto replacement = [&fonts]() -> char32_t {
+        for (char32_t candidate : {U'\uFFFD', U'?'})
+            if (fonts.resolve({candidate}).empty())
+                return candidate;
+        throw std::runtime_error("No installed font has U+FFFD or '?' to stand for missing characters.");
+    };
+    for (char32_t c : missing)
+        fonts.substitute(c, replacement());
+    for (char32_t c : fonts.resolve({U'0', U'1', U'2', U'3', U'4', U'5', U'6', U'7', U'8', U'9'}))
+        fonts.substitute(c, replacement());
+    return true;
 }
 
 }  // namespace brevund

@@ -13,6 +13,8 @@
 namespace brevund {
 
 struct Census;
+struct DecodeError;
+class FontSet;
 
 struct ReadingOptions {
     std::string encoding;    // empty: the locale's
@@ -23,11 +25,11 @@ struct ReadingOptions {
 
 class UnicodeConverter {
 public:
-    // platform's code page must be the single-byte one: lines reach the classic writer as Windows-1252.
     UnicodeConverter(DocState& state, const Platform& platform) : state_(state), platform_(platform) {}
 
-    // The conversion, with the arguments of the classic request. Every failure is shown through the
-    // message boxes; returns true only when the PDF is complete, and leaves no output file otherwise.
+    // The conversion, with the arguments and the checks and cleanup of the classic request. Every failure
+    // is shown through the message boxes; returns true only when the PDF is complete, and leaves no
+    // output file of its own making otherwise. The input is read through platform's files, more than once.
     bool ConvertToPDF(const std::string& filename, const std::string& outputfile, const std::string& TextAuthor,
                       const std::string& TextCreator, const std::string& TextKeywords,
                       const std::string& TextSubject, const std::string& TextTitle, const std::string& FontName,
@@ -35,9 +37,10 @@ public:
                       const ReadingOptions& options);
 
 private:
-    bool convertEmbedded(const std::string& filename, const std::string& outputfile, const std::string& FontName,
-                         std::int16_t FontSize, std::int16_t Rotation, float pwidth, float pheight,
-                         const Census& census);
+    void reportDecodeError(FileSystem& files, const std::string& filename, const DecodeError& error);
+    // Fonts for every character of the text, with stand-ins for missing ones when they are to be replaced;
+    // false, with the characters and their places shown, when they are missing and not to be replaced.
+    bool chooseFonts(FontSet& fonts, FileSystem& files, const std::string& filename, const Census& census);
 
     DocState& state_;
     const Platform& platform_;

@@ -2,12 +2,9 @@
 // either the classic reading in a random code page or the default reading in a random encoding, with
 // fonts from fontconfig or a font file. Every conversion must give a structurally sound PDF; the
 // default reading may instead refuse bytes its encoding does not hold, at their place.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "convert/converter.h"
@@ -28,13 +25,6 @@ const brevund::CodePage::Kind codepages[] = {brevund::CodePage::Kind::SingleByte
 const char* const encodings[] = {"UTF-8", "ISO-8859-15", "GB18030", "Shift_JIS"};
 const char* const fontFiles[] = {"", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"};
 
-// The default reading decodes the input from a real file; the memory file system stands beside it.
-const std::string& inputPath()
-{
-    static const std::string path = "/tmp/brevund-fuzz-" + std::to_string(getpid()) + ".txt";
-    return path;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -50,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemoryFileSystem files;
     FixedClock clock;
     const bool classic = (a / 36) % 2 == 0;
-    const std::string in = classic ? "in.txt" : inputPath();
+    const std::string in = "in.txt";
     files.files[in] = content;
     const std::string title = content.substr(0, 40);
     bool complete = false;
@@ -61,7 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         complete = converter.ConvertToPDF(in, "out.pdf", "", "", "", "", title, fonts[(a / 3) % 4], sizes[b % 7],
                                           rotations[(b / 7) % 4], papers[(a / 12) % 3][0], papers[(a / 12) % 3][1]);
     } else {
-        std::ofstream(in, std::ios::binary | std::ios::trunc) << content;
         const Platform platform{messages, files, clock, CodePage(CodePage::Kind::SingleByte)};
         DocState state;
         UnicodeConverter converter(state, platform);
@@ -72,7 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         complete = converter.ConvertToPDF(in, "out.pdf", "", "", "", "", title, fonts[(a / 3) % 4], sizes[b % 7],
                                           rotations[(b / 7) % 4], papers[(a / 12) % 3][0], papers[(a / 12) % 3][1],
                                           options);
-        std::remove(in.c_str());
         // Bytes the encoding does not hold end the conversion, at their place and with no output.
         const std::string place = in + ":";
         if (!complete && messages.texts().size() == 1 && messages.texts()[0].rfind(place, 0) == 0

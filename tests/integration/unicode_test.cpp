@@ -229,7 +229,8 @@ TEST_F(DefaultReading, InputItCannotReadEndsWithItsPlaceAndNoFile)
         {"GBK cut off", "ab\r\n\xD6\xD0\xD6", {"--encoding", "GBK"}, 1,
          "Brevund Text To PDF Converter: {IN}:2:2: the file ends inside a character (GBK)\n"},
         {"an unknown encoding", "x\n", {"--encoding", "NO-SUCH-ENCODING"}, 2,
-         "txt2pdf: --encoding: 'NO-SUCH-ENCODING' is not an encoding this system knows\n"},
+         "txt2pdf: --encoding: 'NO-SUCH-ENCODING' is not an encoding this system knows\n"
+         "Try 'txt2pdf --help' for more information.\n"},
         {"an empty file", "", {}, 1, "Brevund Text To PDF Converter: File '{IN}' does not exist.\n"},
         {"a character no font has", "ok\nab\xF4\x8F\xBF\xBD and \xF4\x8F\xBF\xBD\n", {}, 1,
          "Brevund Text To PDF Converter: No installed font has these characters:\n"

@@ -1,7 +1,7 @@
 // The default reading's pieces: lines, their preparation, Windows-1252 and wrapping.
 #include <gtest/gtest.h>
 
-#include "processrunner.h"
+#include "platform/fake/memoryfilesystem.h"
 #include "text/cp1252.h"
 #include "text/lines.h"
 #include "text/linewrap.h"
@@ -10,11 +10,14 @@ namespace brevund {
 
 namespace {
 
-std::vector<std::string> rawLines(const std::string& bytes, const std::string& encoding = "UTF-8")
+// readSize: the most bytes one read of the input hands back.
+std::vector<std::string> rawLines(const std::string& bytes, const std::string& encoding = "UTF-8",
+                                  std::size_t readSize = 1 << 20)
 {
-    testing::TempDir temp;
-    testing::writeFile(temp.path("in.txt"), bytes);
-    RawLines lines(temp.path("in.txt"), encoding);
+    MemoryFileSystem files;
+    files.files["in.txt"] = bytes;
+    files.readSize = readSize;
+    RawLines lines(files, "in.txt", encoding);
     std::vector<std::string> all;
     for (std::string line; lines.next(line);)
         all.push_back(line);
@@ -38,8 +41,11 @@ TEST(RawLines, EndAtLfCrLfOrCrAndAtTheEndOfTheFile)
         {"a\xEF\xBB\xBF", {"a\xEF\xBB\xBF"}},  // only at the start is it a byte-order mark
         {"\f\n", {"\f"}},
     };
-    for (const auto& [bytes, lines] : cases)
+    for (const auto& [bytes, lines] : cases) {
         EXPECT_EQ(rawLines(bytes), lines) << ::testing::PrintToString(bytes);
+        // Input that arrives a byte at a time, as from a pipe: every CR LF and character is split.
+        EXPECT_EQ(rawLines(bytes, "UTF-8", 1), lines) << ::testing::PrintToString(bytes);
+    }
 }
 
 TEST(RawLines, ACrLfSplitBetweenTwoReadsIsOneLineEnd)

@@ -1,0 +1,85 @@
+#include "text/rereadablefiles.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+namespace brevund {
+
+namespace {
+
+// One pass over the copy, from its start: positioned reads, so passes never share a file offset.
+class CopyReader : public InputFile {
+public:
+    explicit CopyReader(int fd) : fd_(fd) {}
+
+    std::size_t read(char* buffer, std::size_t size) override
+    {
+        ssize_t got;
+        do {
+            got = ::pread(fd_, buffer, size, offset_);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0)
+            throw std::runtime_error(std::string("Cannot read the copy of the input: ") + std::strerror(errno));
+        offset_ += got;
+        return static_cast<std::size_t>(got);
+    }
+
+private:
+    int fd_;
+    off_t offset_ = 0;
+};
+
+}  // namespace
+
+RereadableFiles::~RereadableFiles()
+{
+    if (copy_ != nullptr)
+        std::fclose(copy_);  // the temporary file has no name and goes with its last descriptor
+}
+
+std::optional<std::uint64_t> RereadableFiles::fileLength(const std::string& path)
+{
+    if (copy_ != nullptr && path == input_)
+        return copyLength_;
+    return files_.fileLength(path);
+}
+
+std::unique_ptr<InputFile> RereadableFiles::openForReading(const std::string& path)
+{
+    if (path != input_ || (copy_ == nullptr && files_.isRegularFile(path)))
+        return files_.openForReading(path);
+    if (copy_ == nullptr)
+        copyInput();
+    return std::make_unique<CopyReader>(fileno(copy_));
+}
+
+void RereadableFiles::copyInput()
+{
+    const auto input = files_.openForReading(input_);  // read once, counted as it is read
+    std::FILE* copy = std::tmpfile();
+    if (copy == nullptr)
+        throw std::runtime_error(std::string("Cannot make a temporary copy of the input: ") + std::strerror(errno));
+    std::vector<char> block(256 * 1024);
+    std::uint64_t length = 0;
+    try {
+        for (std::size_t got; (got = input->read(block.data(), block.size())) > 0; length += got) {
+            if (std::fwrite(block.data(), 1, got, copy) != got)
+                throw std::runtime_error(std::string("Cannot write the temporary copy of the input: ")
+                                         + std::strerror(errno));
+        }
+        if (std::fflush(copy) != 0)
+            throw std::runtime_error(std::string("Cannot write the temporary copy of the input: ")
+                                     + std::strerror(errno));
+    } catch (...) {
+        std::fclose(copy);
+        throw;
+    }
+    copy_ = copy;
+    copyLength_ = length;
+}
+
+}  // namespace brevund
