@@ -1,10 +1,13 @@
 #include "text/rereadablefiles.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace brevund {
@@ -33,6 +36,25 @@ private:
     off_t offset_ = 0;
 };
 
+// A file in $TMPDIR (else /tmp) whose name is gone at once: nothing is left behind, whatever happens.
+std::FILE* unnamedTemporaryFile()
+{
+    const char* dir = std::getenv("TMPDIR");
+    std::string name = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/txt2pdf-input-XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "w+b");
+    if (file == nullptr) {
+        const std::string reason = std::strerror(errno);
+        if (fd >= 0) {
+            ::unlink(name.c_str());
+            ::close(fd);
+        }
+        throw std::runtime_error("Cannot make a temporary copy of the input: " + reason);
+    }
+    ::unlink(name.c_str());
+    return file;
+}
+
 }  // namespace
 
 RereadableFiles::~RereadableFiles()
@@ -60,9 +82,7 @@ std::unique_ptr<InputFile> RereadableFiles::openForReading(const std::string& pa
 void RereadableFiles::copyInput()
 {
     const auto input = files_.openForReading(input_);  // read once, counted as it is read
-    std::FILE* copy = std::tmpfile();
-    if (copy == nullptr)
-        throw std::runtime_error(std::string("Cannot make a temporary copy of the input: ") + std::strerror(errno));
+    std::FILE* copy = unnamedTemporaryFile();
     std::vector<char> block(256 * 1024);
     std::uint64_t length = 0;
     try {

@@ -1,6 +1,6 @@
 // The file system as the default reading sees it: the reading passes over its input more than once, so
-// an input that can be read only once (standard input, a pipe) is copied at its first opening into an
-// unnamed temporary file that every pass reads. A regular file is opened anew for each pass.
+// an input that can be read only once (standard input, a pipe) is copied at its first opening into a
+// temporary file without a name that every pass reads. A regular file is opened anew for each pass.
 #pragma once
 
 #include <cstdio>

@@ -147,6 +147,14 @@ TEST(CommandLine, TheDefaultReadingTakesPipesAsFiles)
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err, "Brevund Text To PDF Converter: -:2:1: bytes that are not valid text in this encoding (UTF-8)\n");
     EXPECT_FALSE(std::filesystem::exists(temp.path("bad.pdf")));
+    // No place for the copy: the reason, and no output.
+    const ProcessResult nowhere = runProcess({"bash", "-c", "printf '\\xD0\\x96\\n' | '" TXT2PDF "' - -o \"$1\"", "test",
+                                              temp.path("nowhere.pdf")},
+                                             {"LC_ALL=C.UTF-8", "TMPDIR=" + temp.path("missing-dir")});
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_EQ(nowhere.err, "Brevund Text To PDF Converter: Cannot make a temporary copy of the input: "
+                           "No such file or directory\n");
+    EXPECT_FALSE(std::filesystem::exists(temp.path("nowhere.pdf")));
 }
 
 TEST(CommandLine, StandardStreamsFailLikeFiles)
