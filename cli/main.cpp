@@ -6,7 +6,7 @@
 #include "cli/options.h"
 #include "convert/converter.h"
 #include "platform/console/consolemessageboxes.h"
-#include "platform/posix/posixfilesystem.h"
+#include "platform/nativefilesystem.h"
 #include "platform/systemclock.h"
 
 int main(int argc, char* argv[])
@@ -29,7 +29,7 @@ int main(int argc, char* argv[])
     }
 
     ConsoleMessageBoxes messages;
-    PosixFileSystem files;
+    NativeFileSystem files;
     SystemClock clock;
     const Platform platform{messages, files, clock, CodePage::fromEnvironment()};
     DocState state;

@@ -1,6 +1,10 @@
 #include "platform/codepage.h"
 
+#ifdef _WIN32
+#include "platform/win32/win32codepage.h"  // no iconv: the system converts, and GetACP names the code page
+#else
 #include <iconv.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -24,6 +28,7 @@ const char* iconvName(CodePage::Kind kind)
     return "CP1252";
 }
 
+#ifndef _WIN32
 // Converts with iconv, replacing what cannot be converted by '?' one input byte at a time.
 std::string convert(std::string_view text, const char* from, const char* to)
 {
@@ -49,6 +54,7 @@ std::string convert(std::string_view text, const char* from, const char* to)
     iconv_close(cd);
     return out;
 }
+#endif
 
 }  // namespace
 
@@ -70,6 +76,7 @@ CodePage CodePage::fromLocaleName(std::string_view locale)
     return CodePage(Kind::SingleByte);
 }
 
+#ifndef _WIN32
 CodePage CodePage::fromEnvironment()
 {
     for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
@@ -79,6 +86,7 @@ CodePage CodePage::fromEnvironment()
     }
     return CodePage(Kind::SingleByte);
 }
+#endif
 
 std::size_t CodePage::utf8Length(std::string_view text)
 {
