@@ -73,6 +73,16 @@ info() { pdfinfo "$1" 2> /dev/null | sed -n "s/^$2: *//p"; }
 # A point of the client area, given in twips, in pixels at 96 DPI.
 click() { xdotool mousemove --window "$main" $(($1 / 15)) $(($2 / 15)) click 1; sleep 0.3; }
 
+# 0. Started with a quoted path of a text file: converts it into the lower-cased path with ".pdf" and
+# ends without showing the window.
+cp "$work/in.txt" "$work/Read Me.TXT"
+status=0
+timeout 60 "$wine_run" "$exe" "$(winpath "$work/Read Me.TXT")" > "$work/program.log" 2>&1 || status=$?
+check "a command-line conversion ends with status 0" 0 "$status"
+check "a command-line conversion writes the lower-cased path" "The text of the input file" \
+  "$(pdftotext "$work/read me.pdf" - 2> /dev/null | head -1)"
+check "a command-line conversion shows no window" 0 "$(titled | wc -l)"
+
 # 1. Title and size; the notice for empty paths; five properties and both paths typed through the
 # tab order; Enter in a text box converts; the completion prompt's default answer is No.
 start
