@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build libgtest-dev qt6-base-dev
-          qpdf poppler-utils mupdf-tools xvfb xauth fonts-wine clang libclang-rt-14-dev)
+          qpdf poppler-utils mupdf-tools xvfb xauth fonts-wine clang libclang-rt-14-dev
+          g++-mingw-w64-x86-64-posix wine wine64 xdotool openbox locales nsis zip unzip)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")

@@ -149,8 +149,9 @@ void formConvertToPDF::build()
     control("STATIC", "Page Size", SS_RIGHT, 0, {3660, 3120, 1050, 255});
     control("STATIC", "Input File(*.txt):", SS_LEFT, 0, {135, 3525, 2895, 240});
     control("STATIC", "Output File(*.pdf):", SS_LEFT, 0, {120, 4425, 2895, 225});
-    // The separator: a frame with no caption, a little wider than the window.
-    control("BUTTON", "", BS_GROUPBOX, 0, {-60, 5385, 6765, 120});
+    // The separator across the whole window, a little wider than it. An empty frame this low draws
+    // no line at all: an etched line does, where the frame's edge would be.
+    control("STATIC", "", SS_ETCHEDHORZ, 0, {-60, 5385 + 45, 6765, 30});
 
     // The credits label sizes itself to its caption in its own font.
     const std::string credits = std::string("More Freeware at ") + publisherSite;
