@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/convertcommand.h"
+#include "app/windowservices.h"
 #include "convert/converter.h"
 #include "pdf/docstate.h"
 #include "platform/filedialogs.h"
@@ -18,19 +19,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace brevund {
-
-// Everything outside the window that the window uses; tests hand in recording fakes.
-struct WindowServices {
-    MessageBoxes& messages;
-    FileSystem& files;
-    Clock& clock;
-    CodePage codepage;
-    Shell& shell;
-    FileDialogs& dialogs;
-};
-
-inline constexpr const char* publisherSite = "brevund.example";
-inline constexpr const char* publisherAddress = "https://brevund.example/";
 
 // A dialog, so that Enter presses the default button and Esc the cancel button.
 class formConvertToPDF : public QDialog {

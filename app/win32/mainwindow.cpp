@@ -63,7 +63,7 @@ formConvertToPDF::formConvertToPDF(const WindowServices& services, HINSTANCE ins
     windowClassInfo.hIconSm = static_cast<HICON>(
         LoadImageA(instance_, MAKEINTRESOURCEA(IDI_APPICON), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                    GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
-    windowClassInfo.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // the arrow
+    windowClassInfo.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClassInfo.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     windowClassInfo.lpszClassName = windowClass;
     RegisterClassExA(&windowClassInfo);

@@ -13,7 +13,9 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+program=""
+# A program left running by a failed step would take the keys of the next one.
+trap '[ -z "$program" ] || kill "$program" 2> /dev/null; rm -rf "$work"' EXIT
 winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 # The shell recorder that the wine prefix's associations start writes what it was asked to open here.
 export BREVUND_SHELL_LOG
@@ -44,8 +46,14 @@ visible() { xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1; }
 gone() { ! visible "$1"; }
 keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
 type_text() { xdotool type --delay 20 "$1"; }
-# The message box open over the main window, and its text, which wine gives the box's static control.
+# The message box open over the main window.
 box() { titled | grep -vx "$main"; }
+# answer KEY: a message box comes up over the main window, KEY answers it, and it goes.
+answer() { wait_for count_is 2 && keys "$1" && wait_for count_is 1; }
+# in_dialog TITLE PATH: the file dialog of that title comes up, takes the typed path, and goes.
+in_dialog() {
+  wait_for visible "$1" && type_text "$2" && keys Return && wait_for gone "$1"
+}
 
 start() {
   "$wine_run" "$exe" > "$work/program.log" 2>&1 &
@@ -67,6 +75,7 @@ finish() {
     fi
     sleep 0.1
   done
+  [ "$status" != timeout ] || kill "$program" 2> /dev/null
   check "$* ends the program" 0 "$status"
 }
 info() { pdfinfo "$1" 2> /dev/null | sed -n "s/^$2: *//p"; }
@@ -88,6 +97,11 @@ check "a command-line conversion shows no window" 0 "$(titled | wc -l)"
 start
 check "the title" "$title" "$(xdotool getwindowname "$main")"
 check "the client area" "445x409" "$(xdotool getwindowgeometry "$main" | sed -n 's/ *Geometry: //p')"
+# Centred on the screen: down the screen the window manager's title bar moves it a little.
+read -r screen_width screen_height < <(xdotool getdisplaygeometry; echo)
+IFS=, read -r x y < <(xdotool getwindowgeometry "$main" | sed -n 's/ *Position: \([0-9]*,[0-9]*\).*/\1/p')
+check "centred across the screen" yes "$( ((x + 222 - screen_width / 2 <= 2 && screen_width / 2 - x - 222 <= 2)) && echo yes)"
+check "centred down the screen" yes "$( ((y + 204 - screen_height / 2 <= 40 && screen_height / 2 - y - 204 <= 40)) && echo yes)"
 keys Return
 wait_for count_is 2
 check "the notice for empty paths has the application title" "$title" "$(xdotool getwindowname "$(box)")"
@@ -97,9 +111,7 @@ first=$(winpath "$work/first.pdf")
 type_text "A1"; keys Tab; type_text "C2"; keys Tab; type_text "K3"; keys Tab; type_text "S4"; keys Tab
 type_text "T5"; keys Tab; type_text "$(winpath "$work/in.txt")"; keys Tab Tab; type_text "$first"
 keys Return
-wait_for count_is 2
-keys Return
-wait_for count_is 1
+answer Return
 for field in "Author A1" "Creator C2" "Keywords K3" "Subject S4" "Title T5"; do
   check "the ${field% *} box in tab order" "${field#* }" "$(info "$work/first.pdf" "${field% *}")"
 done
@@ -120,9 +132,7 @@ type_text "$(winpath "$work/second.pdf")"
 click 4020 345
 type_text "W3"
 keys Return
-wait_for count_is 2
-keys y
-wait_for count_is 1
+answer y
 check "the font list, then the size and rotation lists" "Arial" \
   "$(pdffonts "$work/second.pdf" 2> /dev/null | awk 'NR == 3 { print $1 }')"
 check "the size list" "/F1 12 Tf" "$(grep -ao '/F1 [0-9]* Tf' "$work/second.pdf" | sort -u | paste -sd ,)"
@@ -138,19 +148,11 @@ finish alt+F4
 # which the save dialog replaces; a mouse click on "Convert Now!".
 start
 keys alt+b
-wait_for visible "Select a text file"
-type_text "$(winpath "$work/in.txt")"
-keys Return
-wait_for gone "Select a text file"
+in_dialog "Select a text file" "$(winpath "$work/in.txt")"
 keys alt+o
-wait_for visible "Save PDF As"
-type_text "$(winpath "$work/saved")"
-keys Return
-wait_for gone "Save PDF As"
+in_dialog "Save PDF As" "$(winpath "$work/saved")"
 click 4425 5790
-wait_for count_is 2
-keys Return
-wait_for count_is 1
+answer Return
 check "the save dialog's path, with the default extension" "The text of the input file" \
   "$(pdftotext "$work/saved.pdf" - 2> /dev/null | head -1)"
 check "no file at the output path the open dialog proposed" "no" "$([ -e "$work/in.pdf" ] && echo yes || echo no)"
