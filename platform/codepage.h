@@ -19,7 +19,8 @@ public:
     constexpr CodePage() = default;
     constexpr explicit CodePage(Kind kind) : kind_(kind) {}
 
-    // The code page that LC_ALL, LC_CTYPE or LANG names, in that order of precedence.
+    // The code page that LC_ALL, LC_CTYPE or LANG names, in that order of precedence; on Windows
+    // the ANSI code page, GetACP().
     static CodePage fromEnvironment();
     // From a locale name such as "zh_CN.GBK" or "en_US.UTF-8".
     static CodePage fromLocaleName(std::string_view locale);
