@@ -145,16 +145,21 @@ click 400 5800
 finish alt+F4
 
 # 4. The open and save dialogs return typed paths; the input path proposes an output beside it,
-# which the save dialog replaces; a mouse click on "Convert Now!".
+# which the save dialog replaces; the font list by mouse; a mouse click on "Convert Now!".
 start
 keys alt+b
 in_dialog "Select a text file" "$(winpath "$work/in.txt")"
 keys alt+o
 in_dialog "Save PDF As" "$(winpath "$work/saved")"
+# The Chinese font, two below the default, named in code page 936 whatever the system's code page.
+click 2500 2715
+keys Down Down Return
 click 4425 5790
 answer Return
 check "the save dialog's path, with the default extension" "The text of the input file" \
   "$(pdftotext "$work/saved.pdf" - 2> /dev/null | head -1)"
+check "the font list's Chinese name, in code page 936" "/BaseFont /$(printf '\313\316\314\345')" \
+  "$(LC_ALL=C grep -ao "/BaseFont /[^/>]*" "$work/saved.pdf" | tr -d '\r')"
 check "no file at the output path the open dialog proposed" "no" "$([ -e "$work/in.pdf" ] && echo yes || echo no)"
 # 5. Enter on a focused push button presses that button: "Exit".
 keys Tab
