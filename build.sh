@@ -4,9 +4,22 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(build-essential cmake ninja-build libgtest-dev qt6-base-dev
-          qpdf poppler-utils mupdf-tools xvfb xauth fonts-wine clang libclang-rt-14-dev
-          g++-mingw-w64-x86-64-posix wine wine64 xdotool openbox locales nsis zip unzip)
+packages=(
+  # build
+  build-essential cmake ninja-build pkg-config libgtest-dev qt6-base-dev libxcb1-dev libcli11-dev
+  # PDF readers for the tests
+  qpdf poppler-utils mupdf-tools
+  # the window under a real X server and window manager
+  xvfb xauth openbox x11-utils fonts-wine
+  # fuzzing and sanitizers
+  clang libclang-rt-14-dev
+  # locales built for the code page tests
+  locales
+  # checks of the Debian package, the desktop entry, the metainfo and the manual pages
+  lintian desktop-file-utils appstream man-db
+  # the Windows build, its tests under wine, its release zip and installer
+  g++-mingw-w64-x86-64-posix wine wine64 xdotool nsis zip unzip
+)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")

@@ -33,15 +33,21 @@ CommandLine parseCommandLine(const std::string& argumentText, const CodePage& co
     line.cmdfile = lowerCase ? lowered(argumentText) : argumentText;
     if (line.cmdfile.size() >= 2 && line.cmdfile.front() == '"' && line.cmdfile.back() == '"')
         line.cmdfile = line.cmdfile.substr(1, line.cmdfile.size() - 2);
-    if (!fileExists(line.cmdfile))
-        return line;
     // Where each character begins, so that the last four go whole.
     std::vector<std::size_t> starts;
     for (std::size_t at = 0; at < line.cmdfile.size(); at += codepage.charLength(std::string_view(line.cmdfile).substr(at)))
         starts.push_back(at);
-    if (starts.size() <= 4 || lowered(line.cmdfile.substr(starts[starts.size() - 4])) == ".pdf") {
-        // Unusable: no name would be left, or the output would be the input. It is no command-line
-        // path at all, or every later conversion would end the program.
+    const bool namesAPdf = starts.size() >= 4 && lowered(line.cmdfile.substr(starts[starts.size() - 4])) == ".pdf";
+    if (namesAPdf) {
+        // Unusable, existing or not: the output would be the input. It is no command-line path at
+        // all, or a later conversion into that PDF would end the program.
+        line.cmdfile.clear();
+        return line;
+    }
+    if (!fileExists(line.cmdfile))
+        return line;
+    if (starts.size() <= 4) {
+        // No name would be left for the output.
         line.cmdfile.clear();
         return line;
     }

@@ -29,7 +29,8 @@ struct CommandLine {
 // From the argument text: quotes around it removed, lower-cased where file names ignore case.
 // An argument names a file to convert when fileExists says so, it has more than four characters and
 // does not end in ".pdf" (the output would be the input itself); the output is the argument without
-// its last four characters, followed by ".pdf".
+// its last four characters, followed by ".pdf". An argument ending in ".pdf" leaves cmdfile empty
+// whether or not that file exists.
 CommandLine parseCommandLine(const std::string& argumentText, const CodePage& codepage,
                              const std::function<bool(const std::string&)>& fileExists,
                              bool lowerCase = caseInsensitiveFileNames);

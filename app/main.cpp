@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
-#include <QScreen>
 
 #include <cstdio>
-#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/commandline.h"
 #include "app/mainwindow.h"
@@ -15,21 +15,12 @@
 #include "platform/qt/qtfiledialogs.h"
 #include "platform/qt/qtmessageboxes.h"
 #include "platform/qt/qtshell.h"
+#include "platform/qt/windowplatforms.h"
 #include "platform/systemclock.h"
 
 namespace {
 
 using namespace brevund;
-
-bool haveDisplay()
-{
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0')
-            return true;
-    }
-    return false;
-}
 
 // The command-line mode where no window can open: message boxes go to stderr.
 int convertWithoutDisplay(const std::string& argumentText, const CodePage& codepage)
@@ -69,10 +60,16 @@ int main(int argc, char* argv[])
 {
     const std::string argumentText = commandLineText(std::vector<std::string>(argv + 1, argv + argc));
     const CodePage codepage = CodePage::fromEnvironment();
-    if (!haveDisplay())
+    std::string platforms = reachableWindowPlatforms();
+    if (platforms.empty())
         return convertWithoutDisplay(argumentText, codepage);
 
-    QApplication app(argc, argv);
+    // The command line is the program's own: Qt is told only which platforms answered.
+    std::string programName = argc > 0 ? argv[0] : "brevund-txt2pdf";
+    std::string platformOption = "-platform";
+    std::vector<char*> qtArguments = {programName.data(), platformOption.data(), platforms.data(), nullptr};
+    int qtArgumentCount = 3;
+    QApplication app(qtArgumentCount, qtArguments.data());
     registerTahoma();
     QtMessageBoxes messages(codepage);
     PosixFileSystem files;
@@ -86,7 +83,6 @@ int main(int argc, char* argv[])
         return window.exitStatus();
 
     QObject::connect(&window, &QDialog::finished, &app, [&] { app.exit(window.exitStatus()); });
-    window.move(window.screen()->availableGeometry().center() - window.rect().center());
     window.show();
     return app.exec();
 }

@@ -5,14 +5,20 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
+#include <limits>
 #include <tuple>
 
 #include "app/commandline.h"
 #include "app/filedialogrequest.h"
+#include "app/handcursor.h"
+#include "platform/qt/frameextents.h"
 #include "platform/skin.h"
 
 namespace brevund {
@@ -63,6 +69,11 @@ const std::pair<const char*, const char*> fontItems[] = {
 
 }  // namespace
 
+QPoint centredPosition(const QRect& area, const QSize& frame)
+{
+    return area.topLeft() + QPoint((area.width() - frame.width()) / 2, (area.height() - frame.height()) / 2);
+}
+
 formConvertToPDF::formConvertToPDF(const WindowServices& services, QWidget* parent)
     : QDialog(parent),
       services_(services),
@@ -72,7 +83,15 @@ formConvertToPDF::formConvertToPDF(const WindowServices& services, QWidget* pare
 {
     setObjectName("formConvertToPDF");
     build();
+    frameWatch_ = std::make_unique<FrameExtentsWatch>(*this, [this](QMargins frame) {
+        if (shown_ && !centredWithFrame_ && !frame.isNull()) {
+            centredWithFrame_ = true;
+            centreOnScreen(frame);
+        }
+    });
 }
+
+formConvertToPDF::~formConvertToPDF() = default;
 
 void formConvertToPDF::build()
 {
@@ -130,7 +149,7 @@ void formConvertToPDF::build()
     creditsFont.setUnderline(true);
     lblCredits->setFont(creditsFont);
     lblCredits->setStyleSheet("color: #FF0000");
-    lblCredits->setCursor(Qt::PointingHandCursor);
+    lblCredits->setCursor(pointingHandCursor());
     lblCredits->adjustSize();
     lblCredits->installEventFilter(this);
 
@@ -147,8 +166,10 @@ void formConvertToPDF::build()
         widget->setFocusPolicy(Qt::StrongFocus);
     for (int i = 0; i + 1 < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
-    for (QLineEdit* box : {txtAuthor, txtCreator, txtKeywords, txtSubject, txtTitle, txtFilename, txtOutputFile})
+    for (QLineEdit* box : {txtAuthor, txtCreator, txtKeywords, txtSubject, txtTitle, txtFilename, txtOutputFile}) {
+        box->setMaxLength(std::numeric_limits<int>::max());  // no limit: a pasted long text stays whole
         box->installEventFilter(this);
+    }
 
     connect(btnConvert, &QPushButton::clicked, this, &formConvertToPDF::btnConvert_Click);
     connect(btnOpen, &QPushButton::clicked, this, &formConvertToPDF::btnOpen_Click);
@@ -179,12 +200,29 @@ void formConvertToPDF::load(const std::string& argumentText)
     txtAuthor->setFocus();
 }
 
+// Centred means the whole window, title bar and frame included. A window manager tells the frame's
+// size only after it has taken the window, so the window is centred again when it does, once.
+void formConvertToPDF::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    const QMargins frame = windowHandle()->frameMargins();
+    centredWithFrame_ = !frame.isNull();
+    centreOnScreen(frame);
+}
+
+void formConvertToPDF::centreOnScreen(const QMargins& frame)
+{
+    const QPoint corner = centredPosition(screen()->availableGeometry(), size().grownBy(frame));
+    setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
+}
+
 bool formConvertToPDF::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == lblCredits && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == lblCredits && isCreditsClick(event))
         services_.shell.open(publisherAddress);
-        return true;
-    }
     if (event->type() == QEvent::FocusIn) {
         if (auto* box = qobject_cast<QLineEdit*>(watched)) {
             box->selectAll();
@@ -193,6 +231,23 @@ bool formConvertToPDF::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// A click is a left press and a left release over the label; any other button does nothing.
+bool formConvertToPDF::isCreditsClick(QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    if (event->type() == QEvent::MouseButtonPress) {
+        creditsPressed_ = true;
+        return false;
+    }
+    const bool click = creditsPressed_ && lblCredits->rect().contains(mouse->position().toPoint());
+    creditsPressed_ = false;
+    return click;
 }
 
 QString formConvertToPDF::toQt(const std::string& ansi) const

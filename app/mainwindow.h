@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <string>
 
 #include "app/convertcommand.h"
@@ -20,12 +21,18 @@ class QPushButton;
 
 namespace brevund {
 
+class FrameExtentsWatch;
+
+// Where a window whose frame (title bar and borders included) has the size frame stands centred in area.
+QPoint centredPosition(const QRect& area, const QSize& frame);
+
 // A dialog, so that Enter presses the default button and Esc the cancel button.
 class formConvertToPDF : public QDialog {
     Q_OBJECT
 
 public:
     explicit formConvertToPDF(const WindowServices& services, QWidget* parent = nullptr);
+    ~formConvertToPDF() override;
 
     // The load handler: the look, the defaults, then the command-line mode, which may convert and
     // close the window before it is ever shown.
@@ -43,12 +50,15 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void build();
+    void centreOnScreen(const QMargins& frame);
     void btnConvert_Click();
     void btnOpen_Click();
     void btnSave_Click();
+    bool isCreditsClick(QEvent* event);
     FormValues formValues() const;
     QString toQt(const std::string& ansi) const;
     std::string toAnsi(const QString& text) const;
@@ -62,6 +72,10 @@ private:
     bool loading_ = false;
     bool closedAtLoad_ = false;
     int exitStatus_ = 0;
+    bool creditsPressed_ = false;
+    bool shown_ = false;
+    bool centredWithFrame_ = false;
+    std::unique_ptr<FrameExtentsWatch> frameWatch_;
 
     QLineEdit* txtAuthor = nullptr;
     QLineEdit* txtCreator = nullptr;

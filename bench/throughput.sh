@@ -1,53 +1,100 @@
 #!/usr/bin/env bash
-# Speed and memory of txt2pdf on 100 MB of ordinary text, side by side with cat copying the same file,
-# and with enscript + ps2pdf and paps where they are installed.
-# Usage: bench/throughput.sh [build dir] [megabytes]
+# Speed and memory of txt2pdf side by side with cat copying the same file, on three corpora (and
+# enscript + ps2pdf and paps on the second, where they are installed):
+#   (a) mixed:    0 to 30 words a line, parentheses or backslashes in half the lines, 15% wrapped, form feeds
+#   (b) ordinary: lines of 20 to 100 characters made of words
+#   (c) one line: a single 50 MB line of x
+# then the double-byte and UTF-8 code pages against code page 1252 on corpus (a), and, where valgrind is
+# installed, instructions a byte on a 10 MB sample of each corpus.
+# Usage: bench/throughput.sh [build dir or txt2pdf program] [megabytes] [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+program=${1:-build}
+[ -d "$program" ] && program="$program/txt2pdf"
 megabytes=${2:-100}
+runs=${3:-5}
 corpus=bench/corpus
 mkdir -p "$corpus"
-input="$corpus/ordinary-${megabytes}mb.txt"
-longline="$corpus/one-line-50mb.txt"
+mixed="$corpus/mixed-${megabytes}mb.txt"
+ordinary="$corpus/ordinary-${megabytes}mb.txt"
+longline="$corpus/one-line-$((megabytes / 2))mb.txt"
 
-if [ ! -f "$input" ]; then
+[ -f "$mixed" ] || awk -v bytes=$((megabytes * 1000000)) -f bench/mixedcorpus.awk > "$mixed"
+if [ ! -f "$ordinary" ]; then
   # Lines of 20 to 100 characters made of words, with CR LF line ends.
   awk -v bytes=$((megabytes * 1000000)) 'BEGIN {
     srand(7); split("the quick brown fox jumps over a lazy dog and keeps on running far away", w, " ");
     while (total < bytes) { n = 3 + int(rand() * 15); line = w[1 + int(rand() * 15)];
       for (i = 1; i < n; i++) line = line " " w[1 + int(rand() * 15)];
-      printf "%s\r\n", line; total += length(line) + 2 } }' > "$input"
+      printf "%s\r\n", line; total += length(line) + 2 } }' > "$ordinary"
 fi
-if [ ! -f "$longline" ]; then
-  head -c 50000000 /dev/zero | tr '\0' 'x' > "$longline"
-fi
+[ -f "$longline" ] || head -c $((megabytes * 500000)) /dev/zero | tr '\0' 'x' > "$longline"
 
-measure() {  # name, command...: prints seconds and peak kilobytes
-  local name=$1; shift
-  /usr/bin/time -f "%e %M" -o "$corpus/time.txt" "$@" > /dev/null 2>&1
-  read -r seconds kilobytes < "$corpus/time.txt"
-  printf '%-28s %8.2f s %8d KB peak\n' "$name" "$seconds" "$kilobytes"
-  echo "$seconds"  > "$corpus/last.txt"
+run() {  # command...: prints "seconds peak-kilobytes processor-seconds" of one run
+  /usr/bin/time -f "%e %M %U %S" -o "$corpus/time.txt" "$@" > /dev/null 2>&1
+  awk '{ print $1, $2, $3 + $4 }' "$corpus/time.txt"
 }
 
-sync
-cat "$input" > /dev/null  # warm the page cache for both
-measure "cat" sh -c "cat '$input' > '$corpus/cat.out'"
-cat_seconds=$(cat "$corpus/last.txt")
-measure "txt2pdf" "$build/txt2pdf" "$input" -o "$corpus/out.pdf"
-ours=$(cat "$corpus/last.txt")
-awk -v a="$ours" -v b="$cat_seconds" 'BEGIN { printf "txt2pdf / cat: %.2f (target: at most 3)\n", a / (b > 0.01 ? b : 0.01) }'
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-measure "txt2pdf, 50 MB of lines" sh -c "head -c 50000000 '$input' > '$corpus/50.txt' && '$build/txt2pdf' '$corpus/50.txt' -o '$corpus/50.pdf'"
-measure "txt2pdf, one 50 MB line" "$build/txt2pdf" "$longline" -o "$corpus/long.pdf"
+# Interleaved runs of cat and txt2pdf on one input; prints the medians of the elapsed times, txt2pdf's
+# peak memory, and the medians of the processor times (user and system), which a busy machine disturbs less.
+compare() {  # input, environment for txt2pdf...
+  local input=$1; shift
+  cat "$input" > /dev/null  # page cache warm for both
+  rm -f "$corpus"/*.times "$corpus"/*.peaks
+  for _ in $(seq "$runs"); do
+    run sh -c "cat '$input' > '$corpus/cat.out'" | while read -r s _ cpu; do
+      echo "$s" >> "$corpus/cat.times"; echo "$cpu" >> "$corpus/catcpu.times"; done
+    run env "$@" "$program" "$input" -o "$corpus/out.pdf" | while read -r s kb cpu; do
+      echo "$s" >> "$corpus/ours.times"; echo "$kb" >> "$corpus/ours.peaks"; echo "$cpu" >> "$corpus/ourscpu.times"; done
+  done
+  echo "$(median < "$corpus/cat.times") $(median < "$corpus/ours.times") $(sort -n "$corpus/ours.peaks" | tail -1)" \
+    "$(median < "$corpus/catcpu.times") $(median < "$corpus/ourscpu.times")"
+}
 
-if command -v enscript > /dev/null && command -v ps2pdf > /dev/null; then
-  measure "enscript + ps2pdf" timeout 600 sh -c "enscript -q -p - '$input' | ps2pdf - '$corpus/enscript.pdf'"
-  awk -v a="$(cat "$corpus/last.txt")" -v b="$cat_seconds" 'BEGIN { printf "enscript + ps2pdf / cat: %.2f\n", a / (b > 0.01 ? b : 0.01) }'
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / (b > 0.005 ? b : 0.005) }'; }
+
+printf '%-24s %7s %9s %7s %7s %8s %12s\n' "corpus" "cat s" "txt2pdf s" "/ cat" "target" "peak KB" "cpu s / cat"
+declare -A targets=([mixed]=4 [ordinary]=3 [longline]=3)
+for name in mixed ordinary longline; do
+  input=${!name}
+  read -r cat_s ours_s peak cat_cpu ours_cpu < <(compare "$input" LC_ALL=C)
+  printf '%-24s %7.3f %9.3f %7s %7s %8d %12s\n' "$(basename "$input")" "$cat_s" "$ours_s" "$(ratio "$ours_s" "$cat_s")" \
+    "<= ${targets[$name]}" "$peak" "$(ratio "$ours_cpu" "$cat_cpu")"
+  [ "$name" = ordinary ] && ordinary_cat=$cat_s
+done
+
+# Other converters on the ordinary corpus, where they are installed.
+others=("enscript + ps2pdf|enscript -q -p - '$ordinary' | ps2pdf - '$corpus/enscript.pdf'"
+        "paps|paps '$ordinary' > '$corpus/paps.out'")
+for other in "${others[@]}"; do
+  name=${other%%|*}
+  command -v "${name%% *}" > /dev/null || continue
+  [ "$name" != "enscript + ps2pdf" ] || command -v ps2pdf > /dev/null || continue
+  read -r seconds _ < <(run timeout 600 sh -c "${other#*|}")
+  printf '%-24s %7s %9.3f %7s\n' "$name" "" "$seconds" "$(ratio "$seconds" "$ordinary_cat")"
+done
+
+echo
+printf '%-24s %9s %10s %8s\n' "code page, $(basename "$mixed")" "txt2pdf s" "/ 1252" "peak KB"
+for locale in C zh_CN.GBK C.UTF-8; do
+  read -r _ ours_s peak _ < <(compare "$mixed" LC_ALL=$locale)
+  [ "$locale" = C ] && base=$ours_s  # code page 1252: one byte a character
+  printf '%-24s %9.3f %10s %8d\n' "LC_ALL=$locale" "$ours_s" "$(ratio "$ours_s" "$base")" "$peak"
+done
+
+if command -v valgrind > /dev/null; then
+  echo
+  printf '%-24s %20s\n' "first 10 MB" "instructions a byte"
+  for name in mixed ordinary longline; do
+    input=${!name}
+    head -c 10000000 "$input" > "$corpus/sample.txt"
+    LC_ALL=C valgrind --tool=callgrind --callgrind-out-file="$corpus/callgrind.out" \
+      "$program" "$corpus/sample.txt" -o "$corpus/sample.pdf" > /dev/null 2> "$corpus/valgrind.txt"
+    instructions=$(awk '/^summary:/ { print $2 }' "$corpus/callgrind.out")
+    printf '%-24s %20s\n' "$(basename "$input")" "$(ratio "$instructions" "$(stat -c %s "$corpus/sample.txt")")"
+  done
 fi
-if command -v paps > /dev/null; then
-  measure "paps" timeout 600 sh -c "paps '$input' > '$corpus/paps.out'"
-  awk -v a="$(cat "$corpus/last.txt")" -v b="$cat_seconds" 'BEGIN { printf "paps / cat: %.2f\n", a / (b > 0.01 ? b : 0.01) }'
-fi
-rm -f "$corpus"/*.out "$corpus"/*.pdf "$corpus/50.txt"
+rm -f "$corpus"/*.out "$corpus"/*.pdf "$corpus"/sample.txt "$corpus"/*.times "$corpus"/*.peaks \
+  "$corpus"/one.txt "$corpus"/time.txt "$corpus"/valgrind.txt

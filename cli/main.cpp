@@ -1,23 +1,61 @@
-// txt2pdf: converts a text file into a PDF file from the command line.
+// txt2pdf: converts text files into PDF files from the command line.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "cli/conversions.h"
 #include "cli/options.h"
-#include "convert/converter.h"
-#include "platform/console/consolemessageboxes.h"
+#include "cli/standardstreams.h"
 #include "platform/nativefilesystem.h"
-#include "platform/systemclock.h"
+
+namespace {
+
+using namespace brevund;
+
+int usageError(const std::string& reason)
+{
+    std::fprintf(stderr, "txt2pdf: %s\nTry 'txt2pdf --help' for more information.\n", reason.c_str());
+    return 2;
+}
+
+// The first option given that has nothing behind it yet, or nullptr. --classic is what txt2pdf does now.
+const char* unavailableOption(const CliOptions& options)
+{
+    if (options.compress)
+        return "--compress";
+    if (!options.encoding.empty())
+        return "--encoding";
+    if (options.tabSize != CliOptions().tabSize)
+        return "--tab-size";
+    if (!options.fontFile.empty())
+        return "--font-file";
+    if (options.missing != CliOptions().missing)
+        return "--missing";
+    return nullptr;
+}
+
+// The bytes of every named input, for the percentage; 0 when standard input is among them.
+std::uint64_t totalLength(const std::vector<std::string>& inputs)
+{
+    NativeFileSystem files;
+    std::uint64_t total = 0;
+    for (const auto& input : inputs) {
+        if (input == standardStream)
+            return 0;
+        total += files.fileLength(input).value_or(0);
+    }
+    return total;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
-    using namespace brevund;
     CliOptions options;
     try {
         options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "txt2pdf: %s\nTry 'txt2pdf --help' for more information.\n", error.what());
-        return 2;
+        return usageError(error.what());
     }
     if (options.help) {
         std::fputs(usageText, stdout);
@@ -27,15 +65,21 @@ int main(int argc, char* argv[])
         std::puts("txt2pdf " BREVUND_VERSION);
         return 0;
     }
+    if (const char* option = unavailableOption(options))
+        return usageError(std::string(option) + " is not available in this version");
+    if (options.outputs.front() == standardStream && isTerminal(StandardStream::Output))
+        return usageError("will not write a PDF to a terminal; redirect standard output or give -o FILE");
 
-    ConsoleMessageBoxes messages;
-    NativeFileSystem files;
-    SystemClock clock;
-    const Platform platform{messages, files, clock, CodePage::fromEnvironment()};
-    DocState state;
-    Converter converter(state, platform);
-    const bool complete = converter.ConvertToPDF(options.input, options.output, options.author, options.creator,
-                                                 options.keywords, options.subject, options.title, options.font,
-                                                 options.size, options.rotate, options.pwidth, options.pheight);
-    return complete ? 0 : 1;
+    prepareStandardStreams();
+    if (options.jobs == 0)
+        options.jobs = availableProcessors();
+    ProgressLine progress(!options.quiet && isTerminal(StandardStream::Error), totalLength(options.inputs),
+                          options.inputs.size());
+    const std::vector<std::string> failed = convertAll(options, progress);
+    progress.stop();
+    if (options.inputs.size() > 1) {
+        for (const auto& input : failed)
+            std::fprintf(stderr, "txt2pdf: '%s' was not converted\n", input.c_str());
+    }
+    return failed.empty() ? 0 : 1;
 }

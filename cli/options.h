@@ -1,4 +1,4 @@
-// The command line of txt2pdf: txt2pdf [options] INPUT [-o OUTPUT].
+// The command line of txt2pdf: txt2pdf [options] INPUT... [-o OUTPUT | --output-dir DIR].
 #pragma once
 
 #include <cstdint>
@@ -12,9 +12,16 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// What the default reading does with a character that no font can show.
+enum class MissingGlyphs { Error, Replace };
+
+// "-" stands for standard input as an INPUT and for standard output as the OUTPUT.
+inline constexpr const char* standardStream = "-";
+
 struct CliOptions {
-    std::string input;
-    std::string output;
+    std::vector<std::string> inputs;
+    // The PDF file of each input, in the same order: -o, or beside its input, or in --output-dir.
+    std::vector<std::string> outputs;
     std::string font = "Times-Roman";
     std::int16_t size = 10;
     std::int16_t rotate = 0;
@@ -25,8 +32,19 @@ struct CliOptions {
     std::string keywords;
     std::string subject;
     std::string title;
+    unsigned jobs = 0;  // conversions at once; 0 until main puts in the number of cores
+    bool quiet = false;
     bool help = false;
     bool version = false;
+
+    // Parsed and kept, with nothing behind them yet: the Flate compression of content streams and the
+    // default reading's settings. txt2pdf refuses them until they work (see main.cpp).
+    bool compress = false;
+    bool classic = false;
+    std::string encoding;
+    int tabSize = 8;
+    std::string fontFile;
+    MissingGlyphs missing = MissingGlyphs::Error;
 };
 
 // Throws UsageError with a one-line reason.

@@ -32,10 +32,13 @@ bool Converter::ConvertToPDF(const std::string& filename, const std::string& out
     state_.writeerror.reset();
     state_.createdoutput = false;
     bool completed = false;
-    PdfWriter writer(state_, platform_);
+    bool foundempty = false;  // the output was there as an empty file, to be appended to
+    PdfWriter writer(state_, platform_, settings_);
     try {
         if (FileExists(outputfile))
             platform_.files.deleteFile(outputfile);
+        else
+            foundempty = platform_.files.isRegularFile(outputfile);
         writer.initlayout(FontName, FontSize, Rotation, pwidth, pheight);
         state_.author = TextAuthor;
         state_.creator = TextCreator;
@@ -53,6 +56,10 @@ bool Converter::ConvertToPDF(const std::string& filename, const std::string& out
         platform_.messages.notify(error.what());
     }
 
+    // A failed conversion leaves a file that was found empty as it was found.
+    if ((!completed || state_.writeerror) && foundempty && !state_.createdoutput)
+        writer.emptyoutput();
+    writer.closeoutput();  // a write failure may show only when the file is closed
     if (state_.writeerror) {
         platform_.messages.notify("Cannot write the file '" + outputfile + "': " + *state_.writeerror);
         completed = false;

@@ -5,13 +5,17 @@
 #include <string>
 
 #include "pdf/docstate.h"
+#include "pdf/pdfwriter.h"
 #include "platform/platform.h"
 
 namespace brevund {
 
 class Converter {
 public:
-    Converter(DocState& state, const Platform& platform) : state_(state), platform_(platform) {}
+    Converter(DocState& state, const Platform& platform, WriterSettings settings = {})
+        : state_(state), platform_(platform), settings_(settings)
+    {
+    }
 
     // Checks the input, deletes an old output file, then runs the writer's stages in order.
     // Every failure is shown through the message boxes. Returns true only when the PDF is complete;
@@ -29,6 +33,7 @@ private:
 
     DocState& state_;
     const Platform& platform_;
+    WriterSettings settings_;
 };
 
 }  // namespace brevund

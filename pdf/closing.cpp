@@ -38,12 +38,8 @@ void PdfWriter::endpdf()
         writeline("xref");
         writeline("0 " + numberText(s.objcount + 1));
         writeline("0000000000 65535 f ");
-        std::string entry;
-        for (std::int64_t object = 1; object <= s.objcount; ++object) {
-            entry = xrefOffsetText(s.objoffsets.at(object));
-            entry += " 00000 n ";
-            writeline(entry);
-        }
+        for (std::int64_t object = 1; object <= s.objcount; ++object)
+            writeparts(xrefOffsetText(s.objoffsets.at(object)), " 00000 n ");
 
         writeline("trailer");
         writeline("<<");

@@ -9,64 +9,47 @@ namespace brevund {
 
 namespace {
 
-// num / den rounded to the nearest integer, a tie going to the even neighbour; den must be non-zero.
-std::int64_t roundHalfEven(std::int64_t num, std::int64_t den)
+// num / den divided in double precision, then rounded to the nearest integer, a tie going to the
+// even neighbour (nearbyint does that in the default rounding mode). The quotient of doubles is what
+// decides: 162 / 21.6 is 7.4999... and gives 7, 675 * 2.2 / 10 is 148.50000000000003 and gives 149.
+double roundedQuotient(double num, double den)
 {
     if (den == 0)
         throw std::domain_error("Division by zero");
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    std::int64_t quotient = num / den;
-    std::int64_t remainder = num % den;
-    if (remainder < 0) {  // floor division
-        quotient -= 1;
-        remainder += den;
-    }
-    const std::int64_t twice = 2 * remainder;
-    if (twice > den || (twice == den && quotient % 2 != 0))
-        quotient += 1;
-    return quotient;
+    return std::nearbyint(num / den);
 }
 
-std::int32_t toInt32(std::int64_t value)
+// A whole number that must fit 32 bits.
+std::int32_t toInt32(double value)
 {
-    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+    if (!std::isfinite(value) || value < std::numeric_limits<std::int32_t>::min()
+        || value > std::numeric_limits<std::int32_t>::max())
         throw std::overflow_error("Overflow");
     return static_cast<std::int32_t>(value);
 }
 
-// Inches to whole points; nearbyint rounds ties to even in the default rounding mode.
-std::int32_t toPoints(float inches)
-{
-    const double points = std::nearbyint(static_cast<double>(inches) * 72.0);
-    if (!std::isfinite(points) || points < std::numeric_limits<std::int32_t>::min()
-        || points > std::numeric_limits<std::int32_t>::max())
-        throw std::overflow_error("Overflow");
-    return static_cast<std::int32_t>(points);
-}
+// Inches to whole points.
+std::int32_t toPoints(float inches) { return toInt32(std::nearbyint(static_cast<double>(inches) * 72.0)); }
 
-// Characters a line of one point holds at a size of one point, tenfold: 15 for Courier, 20 for
-// Arial (in any letter case), 22 for any other name.
-int widthFactorTenths(const std::string& FontName)
+// Characters a line of one point holds at a size of one point: 1.5 for Courier, 2 for Arial (in any
+// letter case), 2.2 for any other name.
+double widthFactor(const std::string& FontName)
 {
     std::string lower;
     for (char c : FontName)
         lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower == "courier")
-        return 15;
+        return 1.5;
     if (lower == "arial")
-        return 20;
-    return 22;
+        return 2;
+    return 2.2;
 }
 
 }  // namespace
 
 std::int64_t charactersPerLine(const std::string& FontName, std::int16_t FontSize, std::int64_t pagewidth)
 {
-    // pagewidth * w / fontsize, with w in tenths and the size in points.
-    return roundHalfEven(pagewidth * widthFactorTenths(FontName), std::int64_t{FontSize} * 10);
+    return toInt32(roundedQuotient(static_cast<double>(pagewidth) * widthFactor(FontName), FontSize));
 }
 
 void PdfWriter::initlayout(const std::string& FontName, std::int16_t FontSize, std::int16_t Rotation,
@@ -79,8 +62,8 @@ void PdfWriter::initlayout(const std::string& FontName, std::int16_t FontSize, s
     s.fontsize = Fixed4::fromWhole(FontSize);
     s.leading = Fixed4{std::int64_t{FontSize} * 12000};  // 1.2 times the size, exactly
     s.rotation = Rotation;
-    s.linesperpage = toInt32(roundHalfEven((std::int64_t{s.pageheight} - 72) * 10000, s.leading.scaled));
-    s.linechars = toInt32(charactersPerLine(FontName, FontSize, s.pagewidth));
+    s.linesperpage = toInt32(roundedQuotient(s.pageheight - 72.0, s.leading.toDouble()));
+    s.linechars = static_cast<std::int32_t>(charactersPerLine(FontName, FontSize, s.pagewidth));
     // Wrapping cuts at least one character a piece only when two fit on a line.
     if (s.linechars < 2)
         throw std::invalid_argument("The page is too narrow for this font size: fewer than 2 characters fit on a line.");

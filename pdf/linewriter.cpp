@@ -1,5 +1,6 @@
 #include <stdexcept>
 
+#include "pdf/escapedtext.h"
 #include "pdf/pdfwriter.h"
 
 namespace brevund {
@@ -10,10 +11,16 @@ constexpr std::int64_t chunkLimit = 32000;  // characters buffered before a writ
 
 void PdfWriter::writeline(std::string_view line, bool final)
 {
-    // Every line ends with a carriage return alone; filepos counts bytes, the buffer limit characters.
-    state_.filepos += static_cast<std::int64_t>(line.size()) + 1;
+    const std::size_t start = state_.outbuffer.size();
     state_.outbuffer.append(line);
+    endline(start, final);
+}
+
+void PdfWriter::endline(std::size_t start, bool final)
+{
+    // Every line ends with a carriage return alone; filepos counts bytes, the buffer limit characters.
     state_.outbuffer += '\r';
+    state_.filepos += static_cast<std::int64_t>(state_.outbuffer.size() - start);
     if (final || bufferPassesLimit())
         flush();
 }
@@ -24,7 +31,7 @@ bool PdfWriter::bufferPassesLimit()
     if (state_.outbuffer.size() <= static_cast<std::size_t>(chunkLimit))
         return false;
     const std::string_view uncounted = std::string_view(state_.outbuffer).substr(state_.outbuffercounted);
-    state_.outbufferchars += static_cast<std::int64_t>(platform_.codepage.countChars(uncounted));
+    state_.outbufferchars += static_cast<std::int64_t>(countEscapedChars(platform_.codepage, uncounted));
     state_.outbuffercounted = state_.outbuffer.size();
     return state_.outbufferchars > chunkLimit;
 }
@@ -32,15 +39,43 @@ bool PdfWriter::bufferPassesLimit()
 void PdfWriter::flush()
 {
     try {
-        platform_.files.appendToFile(state_.outfile, state_.outbuffer, state_.createdoutput);
+        // Opened once and kept open; after a failed open the next write-out tries again.
+        if (!output_)
+            output_ = platform_.files.openForAppending(state_.outfile, state_.createdoutput);
+        output_->append(state_.outbuffer);
     } catch (const std::exception& error) {
-        // The chunk is lost; the next write-out tries the file again, and the request reports the first failure.
+        // The chunk is lost, and the request reports the first failure.
         if (!state_.writeerror)
             state_.writeerror = error.what();
     }
     state_.outbuffer.clear();
     state_.outbuffercounted = 0;
     state_.outbufferchars = 0;
+}
+
+void PdfWriter::closeoutput()
+{
+    if (!output_)
+        return;
+    try {
+        output_->close();
+    } catch (const std::exception& error) {
+        if (!state_.writeerror)
+            state_.writeerror = error.what();
+    }
+    output_.reset();
+}
+
+void PdfWriter::emptyoutput()
+{
+    if (!output_)
+        return;
+    try {
+        output_->empty();
+    } catch (const std::exception&) {
+        // The failure of the conversion has been reported; what stays is its partial file.
+    }
+    closeoutput();
 }
 
 void PdfWriter::report(const std::exception& error)

@@ -6,39 +6,56 @@
 
 namespace brevund {
 
-std::string numberText(std::int64_t value)
-{
-    std::array<char, 24> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
-}
+namespace {
 
-std::string numberText(Fixed4 value)
-{
-    const bool negative = value.scaled < 0;
-    // Work in unsigned so the most negative value has a magnitude too.
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value.scaled)
-                                             : static_cast<std::uint64_t>(value.scaled);
-    std::string text = negative ? "-" : "";
-    text += std::to_string(magnitude / 10000);
-    std::uint64_t fraction = magnitude % 10000;
-    if (fraction != 0) {
-        std::string digits = std::to_string(fraction);
-        digits.insert(0, 4 - digits.size(), '0');
-        while (digits.back() == '0')
-            digits.pop_back();
-        text += '.';
-        text += digits;
-    }
-    return text;
-}
-
-std::string numberText(double value)
+template <typename Number>
+void appendChars(std::string& out, Number value)
 {
     std::array<char, 32> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
+    out.append(buffer.data(), result.ptr);
 }
+
+template <typename Number>
+std::string textOf(Number value)
+{
+    std::string text;
+    appendNumber(text, value);
+    return text;
+}
+
+}  // namespace
+
+void appendNumber(std::string& out, std::int64_t value) { appendChars(out, value); }
+
+void appendNumber(std::string& out, double value) { appendChars(out, value); }
+
+void appendNumber(std::string& out, Fixed4 value)
+{
+    // Work in unsigned so the most negative value has a magnitude too.
+    const bool negative = value.scaled < 0;
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value.scaled)
+                                             : static_cast<std::uint64_t>(value.scaled);
+    if (negative)
+        out += '-';
+    appendChars(out, magnitude / 10000);
+    std::uint64_t fraction = magnitude % 10000;
+    if (fraction != 0) {
+        char digits[5] = {'.'};
+        int count = 4;
+        while (fraction % 10 == 0) {  // no trailing zeros
+            fraction /= 10;
+            --count;
+        }
+        for (int at = count; at >= 1; --at, fraction /= 10)
+            digits[at] = static_cast<char>('0' + fraction % 10);
+        out.append(digits, static_cast<std::size_t>(count) + 1);
+    }
+}
+
+std::string numberText(std::int64_t value) { return textOf(value); }
+std::string numberText(Fixed4 value) { return textOf(value); }
+std::string numberText(double value) { return textOf(value); }
 
 std::string xrefOffsetText(std::int64_t offset)
 {

@@ -1,6 +1,5 @@
 #include <stdexcept>
 
-#include "pdf/numbertext.h"
 #include "pdf/pdfwriter.h"
 
 namespace brevund {
@@ -14,28 +13,28 @@ std::optional<std::int64_t> PdfWriter::beginpage()
         s.objoffsets.set(pageobj, s.filepos);
         s.pagecount += 1;
         s.pageobjs.set(s.pagecount, pageobj);
-        writeline(numberText(pageobj) + " 0 obj");
+        writeparts(pageobj, " 0 obj");
         writeline("<<");
         writeline("/Type /Page");
-        writeline("/Parent " + numberText(s.pagesobj) + " 0 R");
-        writeline("/Resources " + numberText(s.resourcesobj) + " 0 R");
+        writeparts("/Parent ", s.pagesobj, " 0 R");
+        writeparts("/Resources ", s.resourcesobj, " 0 R");
         s.objcount += 1;
-        writeline("/Contents " + numberText(s.objcount) + " 0 R");
-        writeline("/Rotate " + numberText(std::int64_t{s.rotation}));
+        writeparts("/Contents ", s.objcount, " 0 R");
+        writeparts("/Rotate ", std::int64_t{s.rotation});
         writeline(">>");
         writeline("endobj");
         s.objoffsets.set(s.objcount, s.filepos);
-        writeline(numberText(s.objcount) + " 0 obj");
+        writeparts(s.objcount, " 0 obj");
         writeline("<<");
         // The length object's number is taken by endpage.
-        writeline("/Length " + numberText(s.objcount + 1) + " 0 R");
+        writeparts("/Length ", s.objcount + 1, " 0 R");
         writeline(">>");
         writeline("stream");
         const std::int64_t streamstart = s.filepos;
         writeline("BT");
-        writeline("/F1 " + numberText(s.fontsize) + " Tf");
-        writeline("1 0 0 1 50 " + numberText(std::int64_t{s.pageheight} - 40) + " Tm");
-        writeline(numberText(s.leading) + " TL");
+        writeparts("/F1 ", s.fontsize, " Tf");
+        writeparts("1 0 0 1 50 ", std::int64_t{s.pageheight} - 40, " Tm");
+        writeparts(s.leading, " TL");
         return streamstart;
     } catch (const std::exception& error) {
         report(error);
@@ -46,9 +45,9 @@ std::optional<std::int64_t> PdfWriter::beginpage()
 void PdfWriter::closepage(std::optional<std::int64_t> streamstart)
 {
     const DocState& s = state_;
-    writeline("1 0 0 1 " + numberText(s.footerx) + " " + numberText(std::int64_t{s.footery}) + " Tm");
-    writeline("(" + numberText(s.pagecount) + ") Tj");
-    writeline("/F1 " + numberText(s.fontsize) + " Tf");
+    writeparts("1 0 0 1 ", s.footerx, " ", std::int64_t{s.footery}, " Tm");
+    writeparts("(", s.pagecount, ") Tj");
+    writeparts("/F1 ", s.fontsize, " Tf");
     if (!streamstart)
         throw std::logic_error("The page cannot be closed: it was never opened.");
     endpage(*streamstart);
@@ -65,8 +64,8 @@ void PdfWriter::endpage(std::int64_t streamstart)
         writeline("endobj");
         s.objcount += 1;
         s.objoffsets.set(s.objcount, s.filepos);
-        writeline(numberText(s.objcount) + " 0 obj");
-        writeline(numberText(streamend - streamstart - 1));
+        writeparts(s.objcount, " 0 obj");
+        writeparts(streamend - streamstart - 1);
         writeline("endobj");
         s.pageline = 0;
     } catch (const std::exception& error) {

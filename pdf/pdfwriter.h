@@ -7,19 +7,30 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "pdf/docstate.h"
+#include "pdf/linesource.h"
+#include "pdf/numbertext.h"
 #include "platform/platform.h"
 
 namespace brevund {
 
+// Choices of the text flow beyond the layout.
+struct WriterSettings {
+    bool keepleadingspaces = false;  // trailing spaces are trimmed either way
+};
+
 class PdfWriter {
 public:
-    PdfWriter(DocState& state, const Platform& platform) : state_(state), platform_(platform) {}
+    PdfWriter(DocState& state, const Platform& platform, WriterSettings settings = {})
+        : state_(state), platform_(platform), settings_(settings)
+    {
+    }
 
     // Page metrics, font, counters and an empty output buffer. Throws on a size of 0, on results
     // that do not fit 32 bits, and on a page too narrow for two characters a line.
@@ -27,8 +38,15 @@ public:
                     float pwidth, float pheight);
 
     // Buffers line and its carriage return; appends the buffer to outfile once it holds more than
-    // 32000 characters, and at the final line. A failed write-out is remembered, never thrown.
+    // 32000 characters, and at the final line. The output file is opened at the first write-out and
+    // stays open until closeoutput. A failed write-out is remembered, never thrown.
     void writeline(std::string_view line, bool final = false);
+
+    // Closes the output file; a failure to close is remembered like a failed write-out.
+    void closeoutput();
+    // Cuts the output file back to no bytes and closes it: a failed conversion into a file that was
+    // there and empty leaves it as it was found.
+    void emptyoutput();
 
     void writeheader();
     void writeprolog();
@@ -40,23 +58,49 @@ public:
     // The page number at the foot, then endpage. Throws when the page's beginpage had failed.
     void closepage(std::optional<std::int64_t> streamstart);
 
+    // The text flow over the lines of infile, read as they are.
     void writetext();
+    // The text flow over the lines of another source (the same pages, escaping and wrapping).
+    void writetext(LineSource& source);
     void endpdf();
 
 private:
+    // One output line from parts (texts and numbers) formatted straight into the buffer.
+    template <typename... Parts>
+    void writeparts(const Parts&... parts)
+    {
+        const std::size_t start = state_.outbuffer.size();
+        (appendNumberOrText(state_.outbuffer, parts), ...);
+        endline(start, false);
+    }
+    static void appendNumberOrText(std::string& out, std::string_view text) { out.append(text); }
+    template <std::size_t N>
+    static void appendNumberOrText(std::string& out, const char (&text)[N]) { out.append(text, N - 1); }
+    static void appendNumberOrText(std::string& out, const std::string& text) { out.append(text); }
+    template <typename Number>
+    static void appendNumberOrText(std::string& out, Number number) { appendNumber(out, number); }
+
+    // The line from start on is in the buffer: adds its CR and writes out when due. Every line of a
+    // page's content stream ("BT" in beginpage to "ET" in endpage) passes here, so this is where a
+    // stage that compresses the stream would collect its data instead of the output buffer.
+    void endline(std::size_t start, bool final);
     bool bufferPassesLimit();
     void flush();  // writes out whatever is buffered, whatever its size
     void report(const std::exception& error);
-    void writepieces(const std::string& escaped);
-    std::size_t pieceEnd(std::string_view line, std::size_t cursor);
-    void writeshown(std::string_view piece);
+    void writeinputline(std::string_view line, const LineTraits& traits, const CodePage& codepage);
+    void writepieces(std::string_view line, bool escaped, const LineTraits& traits, const CodePage& codepage);
+    std::size_t pieceEnd(std::string_view line, std::size_t cursor, bool escaped, bool bytewise,
+                         const CodePage& codepage);
+    void writeshown(std::string_view piece, std::size_t escapes);
     void newpage();
 
     DocState& state_;
     const Platform& platform_;
+    WriterSettings settings_;
+    std::unique_ptr<OutputFile> output_;     // open from the first write-out to closeoutput
     std::optional<std::int64_t> pagestart_;  // stream start of the open page, while the text flows
-    std::string shownline_;                  // reused for every shown-text line
-    std::vector<std::size_t> bounds_;        // reused by the wrapping
+    std::string escaped_;                    // reused for an escaped line that has to be wrapped
+    std::vector<std::size_t> bounds_;        // reused by the wrapping of multi-byte text
     std::vector<char> escapes_;
 };
 

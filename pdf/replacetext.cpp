@@ -1,6 +1,6 @@
 #include "pdf/replacetext.h"
 
-#include "pdf/bytescan.h"
+#include "pdf/linescan.h"
 
 namespace brevund {
 
@@ -24,27 +24,13 @@ std::string ReplaceText(std::string_view Text, std::string_view TextToReplace, s
     return result;
 }
 
-bool needsEscaping(std::string_view text)
-{
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        const std::uint64_t word = loadWord(text.data() + i);
-        if (wordHasByte(word, '\\') || wordHasParenthesis(word))
-            return true;
-    }
-    for (; i < text.size(); ++i)
-        if (text[i] == '\\' || text[i] == '(' || text[i] == ')')
-            return true;
-    return false;
-}
+bool needsEscaping(std::string_view text) { return traitsOf(text).escapes != 0; }
 
 std::string escapePdfString(std::string_view text)
 {
-    if (!needsEscaping(text))
-        return std::string(text);
-    std::string escaped = ReplaceText(text, "\\", "\\\\");
-    escaped = ReplaceText(escaped, "(", "\\(");
-    return ReplaceText(escaped, ")", "\\)");
+    std::string escaped(text.size() + traitsOf(text).escapes, '\0');
+    copyEscaped(escaped.data(), text);
+    return escaped;
 }
 
 }  // namespace brevund

@@ -1,88 +1,71 @@
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "pdf/bytescan.h"
+#include "pdf/escapedtext.h"
+#include "pdf/inputlines.h"
 #include "pdf/pdfwriter.h"
-#include "pdf/replacetext.h"
 
 namespace brevund {
 
 namespace {
 
-bool isBreakCharacter(char c)
-{
-    switch (c) {
-    case '*': case '&': case '^': case '%': case '$': case '#': case ',': case '.': case ' ': case ';':
-    case '<': case '=': case '>': case '[': case ']': case ')': case '}': case '!': case '"':
-        return true;
-    default:
-        return false;
-    }
-}
-
-// One character of escaped text. An escaping backslash and the character it escapes are two
-// characters; in a double-byte code page a character whose trail byte 5C was doubled by the escaping
-// is one character of three bytes, so the doubled byte can never be cut from it.
-struct CharacterWalker {
-    const CodePage& codepage;
-    std::string_view text;
-
-    std::size_t length(std::size_t at) const
-    {
-        const std::size_t n = codepage.charLength(text.substr(at));
-        if (n == 2 && codepage.kind() == CodePage::Kind::Gbk && text[at + 1] == '\\')
-            return 3;
-        return n;
-    }
-};
-
-// No byte above 127 and no backslash: every byte is a character of its own.
-bool isPlainAscii(std::string_view text)
+// No byte above 127: every byte is a character of its own.
+bool isAscii(std::string_view text)
 {
     std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        const std::uint64_t word = loadWord(text.data() + i);
-        if (wordHasHighByte(word) || wordHasByte(word, '\\'))
+    for (; i + 8 <= text.size(); i += 8)
+        if (wordHasHighByte(loadWord(text.data() + i)))
             return false;
-    }
     for (; i < text.size(); ++i)
-        if (static_cast<unsigned char>(text[i]) >= 0x80 || text[i] == '\\')
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
             return false;
     return true;
 }
 
-std::string_view trimSpaces(std::string_view text)
+// In escaped text, whether the backslash at text[at] escapes what follows it: a run of backslashes
+// pairs up from its start, and cursor (where the piece begins) never lies inside a pair.
+bool isEscapingBackslash(std::string_view text, std::size_t cursor, std::size_t at)
 {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (text[at] != '\\')
+        return false;
+    std::size_t run = at;
+    while (run > cursor && text[run - 1] == '\\')
+        --run;
+    return (at - run) % 2 == 0;
 }
 
 }  // namespace
 
 void PdfWriter::writetext()
 {
+    std::unique_ptr<InputLines> input;
+    try {
+        input = std::make_unique<InputLines>(platform_.files.openForReading(state_.infile), platform_.codepage);
+    } catch (const std::exception& error) {
+        report(error);
+        return;
+    }
+    writetext(*input);
+}
+
+void PdfWriter::writetext(LineSource& source)
+{
     DocState& s = state_;
     pagestart_.reset();
     try {
-        auto input = platform_.files.openLines(s.infile);
+        const CodePage codepage = source.codepage();
         pagestart_ = beginpage();
         s.pageline = -1;
-        std::string line;
-        while (!input->atEnd()) {
-            input->readLine(line);
-            s.pageline += 1;
-            if (s.pageline >= s.linesperpage || line.find('\f') != std::string::npos)
-                newpage();
-            if (needsEscaping(line))
-                line = escapePdfString(line);
-            writepieces(line);
-        }
-        input.reset();  // the input is closed before the last page
+        std::string_view line;
+        LineTraits traits;
+        while (source.nextline(line, traits))
+            writeinputline(line, traits, codepage);
         closepage(pagestart_);
     } catch (const std::exception& error) {
-        // Unwinding has closed the input; the open page stays unclosed.
+        // The open page stays unclosed.
         report(error);
     }
 }
@@ -93,20 +76,51 @@ void PdfWriter::newpage()
     pagestart_ = beginpage();
 }
 
-// Writes one escaped input line, trimmed of spaces, as shown-text lines of at most linechars
-// characters each, cutting after the rightmost break character in the head's second half.
-void PdfWriter::writepieces(const std::string& escaped)
+// One input line, escaped and trimmed of spaces, as shown-text lines of at most linechars characters.
+void PdfWriter::writeinputline(std::string_view line, const LineTraits& traits, const CodePage& codepage)
 {
     DocState& s = state_;
-    const std::string_view line = trimSpaces(escaped);
-    std::size_t lastformfeed = std::string_view::npos;
+    s.pageline += 1;
+    if (s.pageline >= s.linesperpage || traits.formfeed)
+        newpage();
+
+    std::size_t first = 0;
+    std::size_t last = line.size();
+    if (!settings_.keepleadingspaces)
+        while (first < last && line[first] == ' ')
+            ++first;
+    while (last > first && line[last - 1] == ' ')
+        --last;
+    line = line.substr(first, last - first);
+
+    // A character takes at least one byte: no more escaped bytes than the limit fit on one line.
+    const auto limit = static_cast<std::size_t>(s.linechars);
+    if (line.size() + traits.escapes <= limit) {
+        writeshown(line, traits.escapes);
+        return;
+    }
+    if (traits.escapes == 0) {
+        writepieces(line, false, traits, codepage);
+        return;
+    }
+    escaped_.resize(line.size() + traits.escapes);
+    copyEscaped(escaped_.data(), line);
+    writepieces(escaped_, true, traits, codepage);
+}
+
+// Writes a line longer than the limit piece by piece, cutting after the rightmost break character in
+// the head's second half. escaped: the line holds escape pairs, which no cut may split.
+void PdfWriter::writepieces(std::string_view line, bool escaped, const LineTraits& traits, const CodePage& codepage)
+{
+    DocState& s = state_;
+    const std::size_t lastformfeed = traits.formfeed ? line.rfind('\f') : std::string_view::npos;
+    // Without multi-byte characters, positions are byte offsets.
+    const bool bytewise = codepage.kind() == CodePage::Kind::SingleByte || !traits.highbytes;
     std::size_t cursor = 0;
     bool wrapped = false;
-    for (std::size_t end; (end = pieceEnd(line, cursor)) != std::string_view::npos;) {
-        if (!wrapped)
-            lastformfeed = line.rfind('\f');
+    for (std::size_t end; (end = pieceEnd(line, cursor, escaped, bytewise, codepage)) != std::string_view::npos;) {
         wrapped = true;
-        writeshown(line.substr(cursor, end - cursor));
+        writeshown(line.substr(cursor, end - cursor), 0);
         cursor = end;
         s.pageline += 1;
         if (s.pageline >= s.linesperpage || (lastformfeed != std::string_view::npos && lastformfeed >= cursor))
@@ -114,40 +128,47 @@ void PdfWriter::writepieces(const std::string& escaped)
     }
     if (wrapped)
         s.pageline += 1;
-    writeshown(line.substr(cursor));
+    writeshown(line.substr(cursor), 0);
 }
 
 // Where the piece that begins at cursor ends, or npos when the rest fits on one line.
-std::size_t PdfWriter::pieceEnd(std::string_view line, std::size_t cursor)
+std::size_t PdfWriter::pieceEnd(std::string_view line, std::size_t cursor, bool escaped, bool bytewise,
+                                const CodePage& codepage)
 {
     const auto limit = static_cast<std::size_t>(state_.linechars);
     const std::string_view rest = line.substr(cursor);
     if (rest.size() <= limit)
         return std::string_view::npos;  // no more bytes than the limit: no more characters either
 
-    // Plain ASCII without escapes: a character is a byte.
-    if (isPlainAscii(rest.substr(0, limit + 1))) {
-        for (std::size_t position = limit; position >= limit / 2 && position >= 1; --position)
-            if (isBreakCharacter(rest[position - 1]))
-                return cursor + position;
-        return cursor + limit;
+    // A character is a byte: positions are byte offsets.
+    if (bytewise || isAscii(rest.substr(0, limit + 1))) {
+        // The window is positions limit down to limit / 2, counted from 1.
+        const std::size_t low = std::max<std::size_t>(limit / 2, 1);
+        if (const std::size_t after = afterRightmostBreak(rest.substr(low - 1, limit - low + 1)); after != 0)
+            return cursor + low - 1 + after;
+        // A cut without a break character keeps an escape pair whole.
+        const bool splitsPair = escaped && isEscapingBackslash(line, cursor, cursor + limit - 1);
+        return cursor + (splitsPair ? limit - 1 : limit);
     }
 
-    const CharacterWalker walker{platform_.codepage, line};
-    std::vector<std::size_t>& bounds = bounds_;  // bounds[k]: where character k + 1 of the rest begins
-    std::vector<char>& escapes = escapes_;       // escapes[k]: character k + 1 is an escaping backslash
-    bounds.clear();
-    escapes.clear();
+    // bounds[k]: where character k + 1 of the rest begins; escapes[k]: it is an escaping backslash.
+    if (bounds_.size() < limit + 1) {
+        bounds_.resize(limit + 1);
+        escapes_.resize(limit + 1);
+    }
+    std::size_t* const bounds = bounds_.data();
+    char* const escapes = escapes_.data();
+    std::size_t count = 0;
     std::size_t at = cursor;
     bool partner = false;  // the next character is the one an escaping backslash escapes
-    while (at < line.size() && bounds.size() <= limit) {
-        bounds.push_back(at);
-        const bool escaping = !partner && line[at] == '\\';
-        escapes.push_back(escaping);
+    while (at < line.size() && count <= limit) {
+        bounds[count] = at;
+        const bool escaping = escaped && !partner && line[at] == '\\';
+        escapes[count++] = escaping;
         partner = escaping;
-        at += escaping ? 1 : walker.length(at);
+        at += escaping || static_cast<unsigned char>(line[at]) < 0x80 ? 1 : escapedCharLength(codepage, line, at);
     }
-    if (bounds.size() <= limit)
+    if (count <= limit)
         return std::string_view::npos;
 
     for (std::size_t position = limit; position >= limit / 2 && position >= 1; --position) {
@@ -155,17 +176,29 @@ std::size_t PdfWriter::pieceEnd(std::string_view line, std::size_t cursor)
         if (bounds[position] - start == 1 && isBreakCharacter(line[start]))
             return bounds[position];
     }
-    // A cut without a break character keeps an escape pair whole.
     return bounds[escapes[limit - 1] ? limit - 1 : limit];
 }
 
-void PdfWriter::writeshown(std::string_view piece)
+// A shown-text line formatted straight into the output buffer; escapes: how many bytes of piece still
+// need their escaping backslash. The CR LF inside the string is part of every shown text.
+void PdfWriter::writeshown(std::string_view piece, std::size_t escapes)
 {
-    // The CR LF inside the string is part of every shown text.
-    shownline_.assign("T* (");
-    shownline_.append(piece);
-    shownline_.append("\r\n) Tj");
-    writeline(shownline_);
+    static constexpr std::string_view head = "T* (";
+    static constexpr std::string_view tail = "\r\n) Tj";
+    std::string& out = state_.outbuffer;
+    const std::size_t start = out.size();
+    out.resize(start + head.size() + piece.size() + escapes + tail.size());
+    char* at = out.data() + start;
+    std::memcpy(at, head.data(), head.size());
+    at += head.size();
+    if (escapes == 0) {
+        std::memcpy(at, piece.data(), piece.size());
+        at += piece.size();
+    } else {
+        at = copyEscaped(at, piece);
+    }
+    std::memcpy(at, tail.data(), tail.size());
+    endline(start, false);
 }
 
 }  // namespace brevund

@@ -4,6 +4,8 @@
 #include "platform/win32/win32codepage.h"  // no iconv: the system converts, and GetACP names the code page
 #else
 #include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
 #endif
 
 #include <algorithm>
@@ -17,16 +19,6 @@ namespace brevund {
 namespace {
 
 bool inRange(unsigned char c, unsigned lo, unsigned hi) { return c >= lo && c <= hi; }
-
-const char* iconvName(CodePage::Kind kind)
-{
-    switch (kind) {
-    case CodePage::Kind::Utf8: return "UTF-8";
-    case CodePage::Kind::Gbk: return "GB18030";
-    case CodePage::Kind::SingleByte: break;
-    }
-    return "CP1252";
-}
 
 #ifndef _WIN32
 // Converts with iconv, replacing what cannot be converted by '?' one input byte at a time.
@@ -58,20 +50,32 @@ std::string convert(std::string_view text, const char* from, const char* to)
 
 }  // namespace
 
-CodePage CodePage::fromLocaleName(std::string_view locale)
+CodePage CodePage::fromCodeset(std::string_view codeset)
 {
-    const auto dot = locale.find('.');
-    if (dot == std::string_view::npos)
-        return CodePage(Kind::SingleByte);
-    std::string_view codeset = locale.substr(dot + 1);
-    codeset = codeset.substr(0, codeset.find('@'));
     std::string name;
     for (char c : codeset)
         if (c != '-' && c != '_')
             name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (name == "utf8")
         return CodePage(Kind::Utf8);
-    if (name == "gbk" || name == "gb2312" || name == "gb18030" || name == "euccn" || name == "cp936")
+    if (name == "gb18030")
+        return gb18030();
+    if (name == "gbk" || name == "gb2312" || name == "euccn" || name == "cp936")
+        return CodePage(Kind::Gbk);
+    return CodePage(Kind::SingleByte);
+}
+
+CodePage CodePage::fromLocaleName(std::string_view locale)
+{
+    const auto dot = locale.find('.');
+    if (dot != std::string_view::npos) {
+        const std::string_view codeset = locale.substr(dot + 1);
+        return fromCodeset(codeset.substr(0, codeset.find('@')));
+    }
+    // Without a codeset the C library's definition of the locale decides; of the Chinese ones that
+    // use code page 936, zh_CN and zh_SG are GB2312.
+    const std::string_view language = locale.substr(0, locale.find('@'));
+    if (language == "zh_CN" || language == "zh_SG")
         return CodePage(Kind::Gbk);
     return CodePage(Kind::SingleByte);
 }
@@ -81,8 +85,15 @@ CodePage CodePage::fromEnvironment()
 {
     for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0')
-            return fromLocaleName(value);
+        if (value == nullptr || *value == '\0')
+            continue;
+        // An installed locale knows its codeset; the global locale is left as it is.
+        if (locale_t installed = newlocale(LC_CTYPE_MASK, value, locale_t{}); installed != locale_t{}) {
+            const CodePage codepage = fromCodeset(nl_langinfo_l(CODESET, installed));
+            freelocale(installed);
+            return codepage;
+        }
+        return fromLocaleName(value);
     }
     return CodePage(Kind::SingleByte);
 }
@@ -117,7 +128,7 @@ std::size_t CodePage::utf8Length(std::string_view text)
     return length;
 }
 
-std::size_t CodePage::gbkLength(std::string_view text)
+std::size_t CodePage::gbkLength(std::string_view text) const
 {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
@@ -125,7 +136,7 @@ std::size_t CodePage::gbkLength(std::string_view text)
         return 1;
     if (inRange(p[1], 0x40, 0xFE) && p[1] != 0x7F)
         return 2;
-    if (inRange(p[1], 0x30, 0x39) && size >= 4 && inRange(p[2], 0x81, 0xFE) && inRange(p[3], 0x30, 0x39))
+    if (fourByteChars_ && inRange(p[1], 0x30, 0x39) && size >= 4 && inRange(p[2], 0x81, 0xFE) && inRange(p[3], 0x30, 0x39))
         return 4;
     return 1;
 }
@@ -158,18 +169,28 @@ std::size_t CodePage::countChars(std::string_view text) const
     return count;
 }
 
+const char* CodePage::iconvName() const
+{
+    switch (kind_) {
+    case Kind::Utf8: return "UTF-8";
+    case Kind::Gbk: return fourByteChars_ ? "GB18030" : "CP936";
+    case Kind::SingleByte: break;
+    }
+    return "CP1252";
+}
+
 std::string CodePage::toUtf8(std::string_view text) const
 {
     if (kind_ == Kind::Utf8)
         return std::string(text);
-    return convert(text, iconvName(kind_), "UTF-8");
+    return convert(text, iconvName(), "UTF-8");
 }
 
 std::string CodePage::fromUtf8(std::string_view text) const
 {
     if (kind_ == Kind::Utf8)
         return std::string(text);
-    return convert(text, "UTF-8", iconvName(kind_));
+    return convert(text, "UTF-8", iconvName());
 }
 
 }  // namespace brevund

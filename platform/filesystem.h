@@ -1,6 +1,7 @@
 // The file operations a conversion needs. Paths and file contents are bytes in the ANSI code page.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,13 +10,26 @@
 
 namespace brevund {
 
-// Reads a text file line by line. A line ends at CR LF or at a CR alone; a lone LF is part of the line.
-class LineReader {
+// A file open for reading from its start.
+class InputFile {
 public:
-    virtual ~LineReader() = default;
-    virtual bool atEnd() = 0;
-    // Replaces line with the next line, without its line end. Throws std::runtime_error on a read failure.
-    virtual void readLine(std::string& line) = 0;
+    virtual ~InputFile() = default;
+    // Reads up to size bytes into buffer and returns how many; 0 only at the end of the file.
+    // Throws std::runtime_error with the system's reason on a read failure.
+    virtual std::size_t read(char* buffer, std::size_t size) = 0;
+};
+
+// A file open for appending, held open until close or destruction.
+class OutputFile {
+public:
+    virtual ~OutputFile() = default;  // closes, ignoring a failure
+    // Writes all of bytes at the end of the file. Throws std::runtime_error with the system's reason.
+    virtual void append(std::string_view bytes) = 0;
+    // Cuts the file back to no bytes, for a failed conversion into a file that was found empty.
+    // Throws std::runtime_error with the system's reason.
+    virtual void empty() = 0;
+    // Closes the file; a write failure that shows only now is thrown as std::runtime_error.
+    virtual void close() = 0;
 };
 
 class FileSystem {
@@ -28,13 +42,13 @@ public:
     // Throws std::runtime_error with the system's reason when the file cannot be deleted.
     virtual void deleteFile(const std::string& path) = 0;
 
-    // Throws std::runtime_error with the system's reason when the file cannot be opened.
-    virtual std::unique_ptr<LineReader> openLines(const std::string& path) = 0;
+    // Throws std::runtime_error ("Cannot open the file '<path>': <reason>") when it cannot be opened.
+    virtual std::unique_ptr<InputFile> openForReading(const std::string& path) = 0;
 
-    // Opens path for appending (creating it when missing), writes bytes and closes it. Sets created
-    // as soon as the call has created the file, also when writing then fails. Throws
-    // std::runtime_error with the system's reason on failure.
-    virtual void appendToFile(const std::string& path, std::string_view bytes, bool& created) = 0;
+    // Opens path for appending, creating it when missing; a symbolic link to a missing file is refused
+    // ("it is a symbolic link to a missing file"), never created through. Sets created when this call
+    // created the file. Throws std::runtime_error with the system's reason on failure.
+    virtual std::unique_ptr<OutputFile> openForAppending(const std::string& path, bool& created) = 0;
 
     // True when both paths name one existing file (two spellings, a symbolic or a hard link).
     virtual bool sameFile(const std::string& a, const std::string& b) = 0;

@@ -1,32 +1,71 @@
 #include "platform/fake/memoryfilesystem.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace brevund {
 
 namespace {
 
-// Splits text into lines the way the real reader does: at CR LF or a CR alone.
-class MemoryLineReader : public LineReader {
+class MemoryInputFile : public InputFile {
 public:
-    explicit MemoryLineReader(std::string text) : text_(std::move(text)) {}
-    bool atEnd() override { return at_ >= text_.size(); }
-    void readLine(std::string& line) override
+    MemoryInputFile(std::string text, std::size_t readSize) : text_(std::move(text)), readSize_(readSize) {}
+    std::size_t read(char* buffer, std::size_t size) override
     {
-        const auto cr = text_.find('\r', at_);
-        const auto end = cr == std::string::npos ? text_.size() : cr;
-        line.assign(text_, at_, end - at_);
-        at_ = end;
-        if (at_ < text_.size()) {
-            ++at_;
-            if (at_ < text_.size() && text_[at_] == '\n')
-                ++at_;
-        }
+        const std::size_t count = std::min({size, readSize_, text_.size() - at_});
+        text_.copy(buffer, count, at_);
+        at_ += count;
+        return count;
     }
 
 private:
     std::string text_;
+    std::size_t readSize_;
     std::size_t at_ = 0;
+};
+
+class MemoryOutputFile : public OutputFile {
+public:
+    MemoryOutputFile(MemoryFileSystem& files, std::string name) : files_(files), name_(std::move(name))
+    {
+        ++files_.outputsOpen;
+    }
+    ~MemoryOutputFile() override { close(); }
+
+    void append(std::string_view bytes) override
+    {
+        std::string& file = contents();
+        if (files_.spaceLeft >= 0 && static_cast<long long>(bytes.size()) > files_.spaceLeft) {
+            file.append(bytes.substr(0, static_cast<std::size_t>(files_.spaceLeft)));
+            files_.spaceLeft = 0;
+            throw std::runtime_error("No space left on device");
+        }
+        if (files_.spaceLeft >= 0)
+            files_.spaceLeft -= static_cast<long long>(bytes.size());
+        file.append(bytes);
+        files_.writeouts.push_back(bytes.size());
+    }
+
+    void empty() override { contents().clear(); }
+
+    void close() override
+    {
+        if (open_)
+            --files_.outputsOpen;
+        open_ = false;
+    }
+
+private:
+    std::string& contents()
+    {
+        if (!open_)
+            throw std::runtime_error("Bad file descriptor");
+        return files_.files[name_];  // a file deleted while open comes back, as an unlinked one would not
+    }
+
+    MemoryFileSystem& files_;
+    std::string name_;
+    bool open_ = true;
 };
 
 std::string parentOf(const std::string& path)
@@ -60,37 +99,31 @@ void MemoryFileSystem::deleteFile(const std::string& path)
         throw std::runtime_error("Cannot delete the file '" + path + "': No such file or directory");
 }
 
-std::unique_ptr<LineReader> MemoryFileSystem::openLines(const std::string& path)
+std::unique_ptr<InputFile> MemoryFileSystem::openForReading(const std::string& path)
 {
     const std::string name = resolve(path);
     const auto file = files.find(name);
     if (file == files.end() || unreadable.count(name) != 0)
         throw std::runtime_error("Cannot open the file '" + path + "': No such file or directory");
-    return std::make_unique<MemoryLineReader>(file->second);
+    return std::make_unique<MemoryInputFile>(file->second, readSize);
 }
 
-void MemoryFileSystem::appendToFile(const std::string& path, std::string_view bytes, bool& created)
+std::unique_ptr<OutputFile> MemoryFileSystem::openForAppending(const std::string& path, bool& created)
 {
     const std::string name = resolve(path);
     if (folders.count(name) != 0)
         throw std::runtime_error("Is a directory");
+    if (name != path && files.count(name) == 0)
+        throw std::runtime_error("it is a symbolic link to a missing file");
     const std::string parent = parentOf(name);
     if (!parent.empty() && folders.count(parent) == 0)
         throw std::runtime_error("No such file or directory");
-    auto file = files.find(name);
-    if (file == files.end()) {
-        file = files.emplace(name, std::string()).first;
+    if (files.count(name) == 0) {
+        files.emplace(name, std::string());
         created = true;
     }
-    if (spaceLeft >= 0 && static_cast<long long>(bytes.size()) > spaceLeft) {
-        file->second.append(bytes.substr(0, static_cast<std::size_t>(spaceLeft)));
-        spaceLeft = 0;
-        throw std::runtime_error("No space left on device");
-    }
-    if (spaceLeft >= 0)
-        spaceLeft -= static_cast<long long>(bytes.size());
-    file->second.append(bytes);
-    writeouts.push_back(bytes.size());
+    ++outputsOpened;
+    return std::make_unique<MemoryOutputFile>(*this, name);
 }
 
 bool MemoryFileSystem::sameFile(const std::string& a, const std::string& b)

@@ -15,15 +15,18 @@ public:
     std::map<std::string, std::string> files;
     std::set<std::string> folders;
     std::set<std::string> undeletable;   // deleteFile fails on these
-    std::set<std::string> unreadable;    // openLines fails on these
-    std::map<std::string, std::string> aliases;  // another spelling -> the file it names
-    long long spaceLeft = -1;            // bytes appendToFile may still write; -1 for no limit
-    std::vector<std::size_t> writeouts;  // the size of every successful appendToFile
+    std::set<std::string> unreadable;    // openForReading fails on these
+    std::map<std::string, std::string> aliases;  // another spelling (a link) -> the file it names
+    long long spaceLeft = -1;            // bytes the outputs may still write; -1 for no limit
+    std::vector<std::size_t> writeouts;  // the size of every successful append
+    int outputsOpened = 0;               // successful openForAppending calls
+    int outputsOpen = 0;                 // outputs opened and not yet closed or destroyed
+    std::size_t readSize = 1 << 20;      // the most bytes one read hands back, to place block ends
 
     std::optional<std::uint64_t> fileLength(const std::string& path) override;
     void deleteFile(const std::string& path) override;
-    std::unique_ptr<LineReader> openLines(const std::string& path) override;
-    void appendToFile(const std::string& path, std::string_view bytes, bool& created) override;
+    std::unique_ptr<InputFile> openForReading(const std::string& path) override;
+    std::unique_ptr<OutputFile> openForAppending(const std::string& path, bool& created) override;
     bool sameFile(const std::string& a, const std::string& b) override;
     bool isRegularFile(const std::string& path) override;
 

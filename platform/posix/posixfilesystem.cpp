@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
-#include <vector>
 
 namespace brevund {
 
@@ -31,81 +30,73 @@ public:
     {
         const int fd = fd_;
         fd_ = -1;
-        return ::close(fd) == 0;
+        return fd < 0 || ::close(fd) == 0;
     }
 
 private:
     int fd_;
 };
 
-class PosixLineReader : public LineReader {
+class PosixInputFile : public InputFile {
 public:
-    PosixLineReader(int fd, std::string path) : fd_(fd), path_(std::move(path)), buffer_(64 * 1024)
-    {
-        struct stat info {};
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-            size_ = static_cast<std::size_t>(info.st_size);
-    }
+    PosixInputFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
 
-    bool atEnd() override { return !fill(); }
-
-    void readLine(std::string& line) override
+    std::size_t read(char* buffer, std::size_t size) override
     {
-        line.clear();
-        while (fill()) {
-            const char* start = buffer_.data() + begin_;
-            const std::size_t available = end_ - begin_;
-            const auto* cr = static_cast<const char*>(std::memchr(start, '\r', available));
-            if (cr == nullptr) {
-                // A very long line: room for the rest of the file at once, instead of growing it by
-                // doubling, each time touching fresh memory. Unused room is never touched.
-                const std::size_t unread = size_ > consumed_ ? size_ - consumed_ : 0;
-                if (line.size() > longLine && line.capacity() < line.size() + available + unread)
-                    line.reserve(line.size() + available + unread);
-                line.append(start, available);
-                begin_ = end_;
-                continue;
-            }
-            line.append(start, static_cast<std::size_t>(cr - start));
-            begin_ += static_cast<std::size_t>(cr - start) + 1;
-            // A line feed right after the carriage return belongs to the line end.
-            if (fill() && buffer_[begin_] == '\n')
-                ++begin_;
-            return;
-        }
-    }
-
-private:
-    // True when at least one unread byte is buffered.
-    bool fill()
-    {
-        if (begin_ < end_)
-            return true;
-        if (eof_)
-            return false;
         ssize_t got;
         do {
-            got = ::read(fd_.get(), buffer_.data(), buffer_.size());
+            got = ::read(fd_.get(), buffer, size);
         } while (got < 0 && errno == EINTR);
         if (got < 0)
             throw std::runtime_error("Cannot read the file '" + path_ + "': " + reason());
-        begin_ = 0;
-        end_ = static_cast<std::size_t>(got);
-        consumed_ += end_;
-        eof_ = got == 0;
-        return got > 0;
+        return static_cast<std::size_t>(got);
     }
 
+private:
     FileDescriptor fd_;
     std::string path_;
-    std::vector<char> buffer_;
-    std::size_t begin_ = 0;
-    std::size_t end_ = 0;
-    bool eof_ = false;
-    std::size_t size_ = 0;      // the file's length when it is a regular file
-    std::size_t consumed_ = 0;  // bytes read from the file so far
-    static constexpr std::size_t longLine = 1024 * 1024;
 };
+
+class PosixOutputFile : public OutputFile {
+public:
+    explicit PosixOutputFile(int fd) : fd_(fd) {}
+
+    void append(std::string_view bytes) override
+    {
+        const char* data = bytes.data();
+        std::size_t left = bytes.size();
+        while (left > 0) {
+            const ssize_t written = ::write(fd_.get(), data, left);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                throw std::runtime_error(written < 0 ? reason() : "No space left on device");
+            data += written;
+            left -= static_cast<std::size_t>(written);
+        }
+    }
+
+    void empty() override
+    {
+        if (::ftruncate(fd_.get(), 0) != 0)
+            throw std::runtime_error(reason());
+    }
+
+    void close() override
+    {
+        if (!fd_.close())
+            throw std::runtime_error(reason());
+    }
+
+private:
+    FileDescriptor fd_;
+};
+
+bool isSymbolicLink(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
 
 }  // namespace
 
@@ -123,38 +114,50 @@ void PosixFileSystem::deleteFile(const std::string& path)
         throw std::runtime_error("Cannot delete the file '" + path + "': " + reason());
 }
 
-std::unique_ptr<LineReader> PosixFileSystem::openLines(const std::string& path)
+std::unique_ptr<InputFile> PosixFileSystem::openForReading(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw std::runtime_error("Cannot open the file '" + path + "': " + reason());
-    return std::make_unique<PosixLineReader>(fd, path);
+    return std::make_unique<PosixInputFile>(fd, path);
 }
 
-void PosixFileSystem::appendToFile(const std::string& path, std::string_view bytes, bool& created)
+std::unique_ptr<OutputFile> PosixFileSystem::openForAppending(const std::string& path, bool& created)
 {
     int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
+        // O_EXCL never creates through a symbolic link: a link to a missing file ends here with EEXIST.
         fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST && isSymbolicLink(path))
+            throw std::runtime_error("it is a symbolic link to a missing file");
         if (fd >= 0)
             created = true;
     }
     if (fd < 0)
         throw std::runtime_error(reason());
-    FileDescriptor file(fd);
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(file.get(), data, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            throw std::runtime_error(written < 0 ? reason() : "No space left on device");
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    if (!file.close())
+    return std::make_unique<PosixOutputFile>(fd);
+}
+
+namespace {
+
+int duplicate(int fd)
+{
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
         throw std::runtime_error(reason());
+    return copy;
+}
+
+}  // namespace
+
+std::unique_ptr<InputFile> PosixFileSystem::readingDescriptor(int fd, const std::string& name)
+{
+    return std::make_unique<PosixInputFile>(duplicate(fd), name);
+}
+
+std::unique_ptr<OutputFile> PosixFileSystem::appendingDescriptor(int fd)
+{
+    return std::make_unique<PosixOutputFile>(duplicate(fd));
 }
 
 bool PosixFileSystem::sameFile(const std::string& a, const std::string& b)

@@ -9,10 +9,15 @@ class PosixFileSystem : public FileSystem {
 public:
     std::optional<std::uint64_t> fileLength(const std::string& path) override;
     void deleteFile(const std::string& path) override;
-    std::unique_ptr<LineReader> openLines(const std::string& path) override;
-    void appendToFile(const std::string& path, std::string_view bytes, bool& created) override;
+    std::unique_ptr<InputFile> openForReading(const std::string& path) override;
+    std::unique_ptr<OutputFile> openForAppending(const std::string& path, bool& created) override;
     bool sameFile(const std::string& a, const std::string& b) override;
     bool isRegularFile(const std::string& path) override;
+
+    // An open descriptor (standard input or output) as a file of its own: a duplicate is read or
+    // written and closed, the descriptor itself stays open. name is what a read failure reports.
+    static std::unique_ptr<InputFile> readingDescriptor(int fd, const std::string& name);
+    static std::unique_ptr<OutputFile> appendingDescriptor(int fd);
 };
 
 }  // namespace brevund

@@ -12,6 +12,8 @@ UINT codePageNumber(const char* name)
 {
     if (std::strcmp(name, "UTF-8") == 0)
         return CP_UTF8;
+    if (std::strcmp(name, "CP936") == 0)
+        return 936;
     // GB18030 where the system has it (wine has not), else its two-byte part, code page 936.
     if (std::strcmp(name, "GB18030") == 0)
         return IsValidCodePage(54936) ? 54936 : 936;
@@ -30,7 +32,11 @@ CodePage::Kind codePageKind(unsigned codePage)
     }
 }
 
-CodePage CodePage::fromEnvironment() { return CodePage(codePageKind(GetACP())); }
+CodePage CodePage::fromEnvironment()
+{
+    const UINT ansi = GetACP();
+    return ansi == 54936 ? gb18030() : CodePage(codePageKind(ansi));
+}
 
 std::string convert(std::string_view text, const char* from, const char* to)
 {

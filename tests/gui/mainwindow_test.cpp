@@ -1,9 +1,11 @@
 // The main window driven as a user would, on Qt's offscreen platform.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -147,7 +149,7 @@ private slots:
             QCOMPARE(h.find<QPushButton>(name)->text(), QString(caption));
         auto* credits = h.find<QLabel>("lblCredits");
         QVERIFY(credits->font().bold() && credits->font().underline());
-        QCOMPARE(credits->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(credits->cursor().shape(), Qt::BitmapCursor);
         QCOMPARE(credits->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     }
 
@@ -293,6 +295,54 @@ private slots:
         QVERIFY(h.window.isVisible());
     }
 
+    void theCreditsCursorIsOurPointingHand()
+    {
+        Harness h;
+        h.start();
+        const QCursor cursor = h.find<QLabel>("lblCredits")->cursor();
+        QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+        QCOMPARE(cursor.hotSpot(), QPoint(6, 0));
+        const QImage bits = cursor.bitmap().toImage();
+        const QImage mask = cursor.mask().toImage();
+        QCOMPARE(bits.size(), QSize(32, 32));
+        QCOMPARE(mask.size(), QSize(32, 32));
+        QVERIFY(bits.depth() == 1 && mask.depth() == 1);
+        // The fingertip is black and opaque; the rest of the top row around it shows what lies beneath.
+        const auto opaque = [&](int x, int y) { return mask.pixelColor(x, y) == Qt::black; };
+        const auto black = [&](int x, int y) { return bits.pixelColor(x, y) == Qt::black; };
+        QVERIFY(opaque(6, 0) && black(6, 0));
+        QVERIFY(!opaque(0, 0) && !opaque(3, 0) && !opaque(10, 0) && !opaque(31, 31));
+        // A white finger under its black tip.
+        QVERIFY(opaque(6, 3) && !black(6, 3));
+    }
+
+    void theCreditsLinkOpensOnlyOnAClick_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<bool>("releasedOver");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("left click") << Qt::LeftButton << true << true;
+        QTest::newRow("left press released outside") << Qt::LeftButton << false << false;
+        QTest::newRow("right click") << Qt::RightButton << true << false;
+        QTest::newRow("middle click") << Qt::MiddleButton << true << false;
+    }
+
+    void theCreditsLinkOpensOnlyOnAClick()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(bool, releasedOver);
+        QFETCH(bool, opens);
+        Harness h;
+        h.start();
+        auto* credits = h.find<QLabel>("lblCredits");
+        QTest::mousePress(credits, button, {}, QPoint(5, 5));
+        QTest::mouseRelease(credits, button, {}, releasedOver ? QPoint(6, 6) : QPoint(5, credits->height() + 20));
+        QCOMPARE(h.shell.opened.size(), std::size_t{opens ? 1U : 0U});
+        // A lone release, its press elsewhere, is no click either.
+        QTest::mouseRelease(credits, Qt::LeftButton, {}, QPoint(6, 6));
+        QCOMPARE(h.shell.opened.size(), std::size_t{opens ? 1U : 0U});
+    }
+
     void theCreditsLinkOpensThePublishersPage()
     {
         Harness h;
@@ -316,16 +366,87 @@ private slots:
         QVERIFY(h.files.files["/docs/Read Me.pdf"].find("/Creator (Brevund Text To PDF Converter)") != std::string::npos);
     }
 
+    void anUnusableArgumentOpensTheWindow_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("existing PDF") << true;
+        QTest::newRow("missing PDF") << false;
+    }
+
     void anUnusableArgumentOpensTheWindow()
     {
+        QFETCH(bool, exists);
         Harness h;
-        h.files.files["/docs/old.pdf"] = "%PDF";
+        h.files.folders.insert("/docs");
+        if (exists)
+            h.files.files["/docs/old.pdf"] = "%PDF";
         h.start("/docs/old.pdf");
         QVERIFY(!h.window.closedAtLoad());
         QVERIFY(h.window.isVisible());
         QCOMPARE(h.box("txtFilename")->text(), QString());
-        QCOMPARE(h.files.files["/docs/old.pdf"], std::string("%PDF"));
+        QCOMPARE(h.window.cmdfile(), std::string());
+        if (exists)
+            QCOMPARE(h.files.files["/docs/old.pdf"], std::string("%PDF"));
+
+        // Converting into that very PDF later keeps the window open and offers the file.
+        h.files.files["/docs/in.txt"] = "Hello";
+        h.box("txtFilename")->setText("/docs/in.txt");
+        h.box("txtOutputFile")->setText("/docs/old.pdf");
+        QTest::mouseClick(h.find<QPushButton>("btnConvert"), Qt::LeftButton);
+        QVERIFY(h.window.isVisible());
+        QCOMPARE(h.messages.shown.size(), std::size_t{1});
+        QVERIFY(h.files.files["/docs/old.pdf"].rfind("%PDF-1.2", 0) == 0);
         h.window.close();
+    }
+
+    void textBoxesHaveNoLengthLimit()
+    {
+        Harness h;
+        h.start();
+        const QString longText(100000, QChar('x'));
+        for (const char* name : {"txtAuthor", "txtCreator", "txtKeywords", "txtSubject", "txtTitle", "txtFilename",
+                                 "txtOutputFile"}) {
+            h.box(name)->clear();
+            QApplication::clipboard()->setText(longText);
+            h.box(name)->setFocus();
+            QTest::keyClick(h.box(name), Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(h.box(name)->text().size(), longText.size());
+        }
+        // A pasted long author reaches the file whole.
+        h.files.files["in.txt"] = "Hello";
+        h.box("txtFilename")->setText("in.txt");
+        h.box("txtOutputFile")->setText("out.pdf");
+        QTest::mouseClick(h.find<QPushButton>("btnConvert"), Qt::LeftButton);
+        QVERIFY(h.files.files["out.pdf"].find("/Author (" + longText.toStdString() + ")\r") != std::string::npos);
+    }
+
+    void theWholeWindowIsCentredOnTheScreen()
+    {
+        Harness h;
+        h.start();
+        const QRect frame = h.window.frameGeometry();
+        QVERIFY2(frame.size() != h.window.size(), "the platform gives the window a frame");
+        QCOMPARE(frame.topLeft(), centredPosition(h.window.screen()->availableGeometry(), frame.size()));
+        h.window.close();
+    }
+
+    void centredPositionsTakeTheFrameIntoAccount_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QPoint>("position");
+        QTest::newRow("title bar and borders") << QRect(0, 0, 1024, 768) << QSize(451, 435) << QPoint(286, 166);
+        QTest::newRow("no frame") << QRect(0, 0, 1024, 768) << QSize(445, 409) << QPoint(289, 179);
+        QTest::newRow("panel above") << QRect(0, 24, 1280, 1000) << QSize(451, 435) << QPoint(414, 306);
+        QTest::newRow("second screen") << QRect(1920, 0, 800, 600) << QSize(450, 434) << QPoint(2095, 83);
+    }
+
+    void centredPositionsTakeTheFrameIntoAccount()
+    {
+        QFETCH(QRect, area);
+        QFETCH(QSize, frame);
+        QFETCH(QPoint, position);
+        QCOMPARE(centredPosition(area, frame), position);
     }
 };
 

@@ -7,11 +7,21 @@ namespace brevund::testing {
 
 namespace {
 
-ProcessResult desktop(const std::vector<std::string>& args)
+using Environment = std::vector<std::string>;
+
+// Where no window can open: no display named at all, or displays named that nothing serves.
+const std::pair<const char*, Environment> withoutADisplay[] = {
+    {"no display", {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}},
+    {"displays that do not answer",
+     {"DISPLAY=:4093", "WAYLAND_DISPLAY=brevund-nowhere-4093", "XDG_SESSION_TYPE=wayland", "QT_QPA_PLATFORM="}},
+};
+
+// Bounded in time, so that a window that opened after all fails the test instead of hanging it.
+ProcessResult desktop(const std::vector<std::string>& args, const Environment& env = withoutADisplay[0].second)
 {
-    std::vector<std::string> argv = {BREVUND_TXT2PDF};
+    std::vector<std::string> argv = {"timeout", "60", BREVUND_TXT2PDF};
     argv.insert(argv.end(), args.begin(), args.end());
-    return runProcess(argv, {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="});
+    return runProcess(argv, env);
 }
 
 const char* const needsDisplay =
@@ -27,10 +37,11 @@ TEST(DesktopCommandLine, ConvertsAnExistingFileWithTheDefaults)
     // Quoted as one argument, and unquoted, split by the shell into two words.
     const std::vector<std::vector<std::string>> spellings = {
         {quoted}, {temp.dir() + "/Read", "Me.TXT"}};
+    for (const auto& [where, env] : withoutADisplay)
     for (const auto& args : spellings) {
         std::filesystem::remove(temp.path("Read Me.pdf"));
-        const ProcessResult result = desktop(args);
-        EXPECT_EQ(result.status, 0) << result.err;
+        const ProcessResult result = desktop(args, env);
+        EXPECT_EQ(result.status, 0) << where << ": " << result.err;
         EXPECT_EQ(result.err, "");
         expectSoundPdf(temp.path("Read Me.pdf"));
         EXPECT_EQ(pdfinfo(temp.path("Read Me.pdf"), "Creator"), "Brevund Text To PDF Converter");
@@ -51,10 +62,12 @@ TEST(DesktopCommandLine, AFailedConversionExitsWithOne)
     TempDir temp;
     writeFile(temp.path("in.txt"), "x");
     std::filesystem::create_directory(temp.path("in.pdf"));  // the output path is a folder
-    const ProcessResult result = desktop({temp.path("in.txt")});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Brevund Text To PDF Converter: Cannot write the file '" + temp.path("in.pdf")
-                              + "': Is a directory\n");
+    for (const auto& [where, env] : withoutADisplay) {
+        const ProcessResult result = desktop({temp.path("in.txt")}, env);
+        EXPECT_EQ(result.status, 1) << where;
+        EXPECT_EQ(result.err, "Brevund Text To PDF Converter: Cannot write the file '" + temp.path("in.pdf")
+                                  + "': Is a directory\n");
+    }
 }
 
 TEST(DesktopCommandLine, WithoutAUsableArgumentTheWindowWouldOpen)
@@ -72,12 +85,31 @@ TEST(DesktopCommandLine, WithoutAUsableArgumentTheWindowWouldOpen)
         {temp.path("old.PDF")},  // the output would be the input
     };
     const auto before = temp.snapshot();
+    for (const auto& [where, env] : withoutADisplay)
     for (const auto& args : cases) {
-        const ProcessResult result = desktop(args);
-        EXPECT_EQ(result.status, 2) << (args.empty() ? "" : args[0]);
+        const ProcessResult result = desktop(args, env);
+        EXPECT_EQ(result.status, 2) << where << ": " << (args.empty() ? "" : args[0]);
         EXPECT_EQ(result.err, needsDisplay);
     }
     EXPECT_EQ(temp.snapshot(), before);
+}
+
+TEST(DesktopCommandLine, TheToolkitTakesNoneOfTheArguments)
+{
+    // Words that the toolkit would read as its own options are parts of the one path here.
+    TempDir temp;
+    const std::vector<std::pair<std::string, std::string>> options = {
+        {"-platform", "b.txt"}, {"-style", "b.txt"}};
+    for (const auto& [option, rest] : options) {
+        const std::string name = "a " + option + " " + rest;
+        writeFile(temp.path(name), "Hello\r\n");
+        // The window's own platform: the conversion runs in the window's load handler.
+        const ProcessResult result =
+            desktop({temp.path("a"), option, rest}, {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + temp.dir()});
+        EXPECT_EQ(result.status, 0) << option << ": " << result.err;
+        EXPECT_EQ(result.err, "") << option;
+        expectSoundPdf(temp.path(name.substr(0, name.size() - 4) + ".pdf"));
+    }
 }
 
 }  // namespace brevund::testing

@@ -43,6 +43,9 @@ protected:
         chmod(temp.path("locked").c_str(), 0555);
         writeFile(temp.path("secret.txt"), "secret\r\n");
         chmod(temp.path("secret.txt").c_str(), 0000);
+        writeFile(temp.path("open/empty.pdf"), "");
+        chmod(temp.path("open/empty.pdf").c_str(), 0666);
+        std::filesystem::create_symlink(temp.path("nowhere.pdf"), temp.path("dangling.pdf"));
         before = temp.snapshot();
     }
     void TearDown() override { chmod(temp.path("locked").c_str(), 0755); }
@@ -70,6 +73,10 @@ TEST_F(Faults, EachEndsWithItsMessageAndChangesNothing)
          "Cannot open the file 'IN/secret.txt': Permission denied"},
         {"a full device, which is not removed", false, "in.txt", "/dev/full",
          "Cannot write the file '/dev/full': No space left on device"},
+        {"an old empty output, which stays empty", true, "secret.txt", "open/empty.pdf",
+         "Cannot open the file 'IN/secret.txt': Permission denied"},
+        {"a symbolic link to a missing file", false, "in.txt", "dangling.pdf",
+         "Cannot write the file 'IN/dangling.pdf': it is a symbolic link to a missing file"},
     };
     for (const auto& fault : faults) {
         SCOPED_TRACE(fault.name);

@@ -137,6 +137,7 @@ TEST(CommandLineMode, DecidesWhichFileToConvert)
         {"C:\\Docs\\Read Me.TXT", "C:\\Docs\\Read Me.TXT", "C:\\Docs\\Read Me.pdf"},
         {"/data/notes", "/data/notes", "/data/n.pdf"},
         {"/data/report.PDF", "", ""},  // the output would be the input
+        {"/data/new.pdf", "", ""},     // the same where that file does not exist yet
         {"/a/b", "", ""},              // no name left after the last four characters
         {"/missing.txt", "/missing.txt", ""},
         {"\"", "\"", ""},

@@ -112,4 +112,42 @@ TEST_F(ConvertRequest, NeverRemovesAnOutputItDidNotCreate)
     EXPECT_EQ(files.files.count("out.pdf"), 1U);
 }
 
+TEST_F(ConvertRequest, AFailedConversionLeavesAnOldEmptyOutputEmpty)
+{
+    struct Case {
+        const char* name;
+        bool unreadable;      // the input passes the length check, then cannot be opened
+        long long spaceLeft;  // the disk fills after this many bytes; -1 for never
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a stage fails", true, -1, "Cannot open the file 'in.txt': No such file or directory"},
+        {"the disk fills", false, 40000, "Cannot write the file 'out.pdf': No space left on device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.shown.clear();
+        files.files = {{"in.txt", std::string(100000, 'x')}, {"out.pdf", ""}};
+        files.unreadable.clear();
+        if (c.unreadable)
+            files.unreadable.insert("in.txt");
+        files.spaceLeft = c.spaceLeft;
+        EXPECT_FALSE(convert());
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{c.message});
+        ASSERT_EQ(files.files.count("out.pdf"), 1U);
+        EXPECT_EQ(files.files["out.pdf"], "");
+        EXPECT_EQ(files.outputsOpen, 0);
+    }
+}
+
+TEST_F(ConvertRequest, RefusesToWriteThroughALinkToAMissingFile)
+{
+    files.files = {{"in.txt", "text"}};
+    files.aliases = {{"link.pdf", "gone.pdf"}};
+    EXPECT_FALSE(convert("in.txt", "link.pdf"));
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{"Cannot write the file 'link.pdf': it is a symbolic link to a missing file"});
+    EXPECT_EQ(files.files.count("gone.pdf"), 0U);
+}
+
 }  // namespace brevund

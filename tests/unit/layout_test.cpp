@@ -41,6 +41,16 @@ TEST_F(Layout, PageMetricsRoundTiesToEven)
     }
 }
 
+// The quotients are taken in doubles, and a double just below or above a half decides the rounding.
+TEST_F(Layout, DividesInDoublePrecisionBeforeRounding)
+{
+    writer.initlayout("Courier", 18, 0, 8.5F, 3.25F);  // 162 / 21.6 is 7.4999... in doubles
+    EXPECT_EQ(state.linesperpage, 7);
+    writer.initlayout("Times-Roman", 10, 0, 9.375F, 11.0F);  // 675 * 2.2 / 10 is 148.50000000000003
+    EXPECT_EQ(state.linechars, 149);
+    EXPECT_EQ(charactersPerLine("Times-Roman", 10, 675), 149);
+}
+
 TEST_F(Layout, ResetsCountersAndBufferButNotPropertiesOrPaths)
 {
     state.objcount = 40;

@@ -44,6 +44,31 @@ TEST_F(LineWriter, TheLimitCountsCharactersWhilePositionsCountBytes)
     EXPECT_EQ(state.filepos, 40001);
 }
 
+TEST_F(LineWriter, ALeadByteBeforeAnEscapedParenthesisCountsOnceInTheLimit)
+{
+    platform.codepage = CodePage(CodePage::Kind::Gbk);
+    layout();
+    std::string escaped;
+    for (int i = 0; i < 10667; ++i)
+        escaped += "\x81\\(";  // three characters each: a lone lead byte and an escape pair
+    writer.writeline(escaped);   // 32001 characters and the CR: past the limit
+    EXPECT_EQ(files.writeouts, std::vector<std::size_t>{32002});
+}
+
+TEST_F(LineWriter, OpensTheOutputOnceAndHoldsItOpenUntilClosed)
+{
+    layout();
+    for (int i = 0; i < 5; ++i)
+        writer.writeline(std::string(40000, 'a'));
+    writer.writeline("%%EOF", true);
+    EXPECT_EQ(files.writeouts.size(), 6U);
+    EXPECT_EQ(files.outputsOpened, 1);
+    EXPECT_EQ(files.outputsOpen, 1);
+    writer.closeoutput();
+    EXPECT_EQ(files.outputsOpen, 0);
+    EXPECT_EQ(static_cast<std::int64_t>(files.files["out.pdf"].size()), state.filepos);
+}
+
 TEST_F(LineWriter, AFailedWriteOutIsRememberedAndTheNextOneTriesAgain)
 {
     layout();

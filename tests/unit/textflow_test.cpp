@@ -94,6 +94,53 @@ TEST_F(TextFlow, DoublesATrailByte5CInADoubleByteCodePage)
     EXPECT_EQ(flow("aaaaaa\x81\x5D" "cccccc"), (Pieces{{"aaaaaa\x81\x5D" "ccc", "ccc"}}));
 }
 
+TEST_F(TextFlow, ALeadByteBeforeAnEscapedParenthesisIsACharacterOfItsOwn)
+{
+    platform.codepage = CodePage(CodePage::Kind::Gbk);
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        // The ")" at position 10 is a break character; the backslash belongs to it, not to the lead byte.
+        {"abcdefg\x81)xyz", {"abcdefg\x81\\)", "xyz"}},
+        // Lead byte, backslash and "(" are three characters: the cut keeps the escape pair whole.
+        {"abcdefgh\x81(xyz", {"abcdefgh\x81", "\\(xyz"}},
+        // A trail byte 5C doubled by the escaping stays one character with its lead byte.
+        {"abcdefgh\x81\\xyz", {"abcdefgh\x81\\\\x", "yz"}},
+    };
+    for (const auto& [input, pieces] : cases) {
+        files.files.clear();
+        EXPECT_EQ(flow(input), Pieces{pieces}) << input;
+    }
+}
+
+TEST_F(TextFlow, LinesFromAnotherSourceAndLeadingSpacesKept)
+{
+    // Already decoded lines in the output code page, as a reading of another encoding hands them over.
+    class Lines : public LineSource {
+    public:
+        explicit Lines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+        bool nextline(std::string_view& line, LineTraits& traits) override
+        {
+            if (next_ == lines_.size())
+                return false;
+            line = lines_[next_++];
+            traits = traitsOf(line);
+            return true;
+        }
+        CodePage codepage() const override { return CodePage(CodePage::Kind::SingleByte); }
+
+    private:
+        std::vector<std::string> lines_;
+        std::size_t next_ = 0;
+    };
+    platform.codepage = CodePage(CodePage::Kind::Utf8);  // the source's code page counts, not the system's
+    PdfWriter indenting(state, platform, WriterSettings{.keepleadingspaces = true});
+    layout();
+    state.linechars = 10;
+    Lines lines({"  (indented)  ", "\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9", "\fnext\rpage"});
+    indenting.writetext(lines);
+    EXPECT_EQ(pages(), (Pieces{{"  \\(indent", "ed\\)", "\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9", "\xE9"},
+                               {"\fnext\rpage"}}));
+}
+
 TEST_F(TextFlow, AMissingInputIsReportedBeforeAnyPage)
 {
     layout();

@@ -58,21 +58,28 @@ private:
     static inline int next_ = 0;
 };
 
-std::vector<std::string> readAllLines(FileSystem& files, const std::string& path)
+// Every byte of the file, read in pieces of the given size.
+std::string readAll(FileSystem& files, const std::string& path, std::size_t piece = 4096)
 {
-    std::vector<std::string> lines;
-    const auto reader = files.openLines(path);
-    for (std::string line; !reader->atEnd();) {
-        reader->readLine(line);
-        lines.push_back(line);
-    }
-    return lines;
+    std::string bytes;
+    std::vector<char> buffer(piece);
+    const auto input = files.openForReading(path);
+    for (std::size_t got; (got = input->read(buffer.data(), buffer.size())) > 0;)
+        bytes.append(buffer.data(), got);
+    return bytes;
+}
+
+void append(FileSystem& files, const std::string& path, std::string_view bytes, bool& created)
+{
+    const auto output = files.openForAppending(path, created);
+    output->append(bytes);
+    output->close();
 }
 
 void append(FileSystem& files, const std::string& path, std::string_view bytes)
 {
     bool created = false;
-    files.appendToFile(path, bytes, created);
+    append(files, path, bytes, created);
 }
 
 }  // namespace
@@ -88,21 +95,29 @@ TEST_F(Win32FileSystemTest, WritesAndReadsBytesUnchanged)
     // No text mode: a CR stays one byte, a lone LF stays in its line, Ctrl+Z ends nothing.
     const std::string path = temp.path("lines.txt");
     bool created = false;
-    files.appendToFile(path, "one\r\ntwo\rthree\nstill three\x1A", created);
+    append(files, path, "one\r\ntwo\rthree\nstill three\x1A", created);
     EXPECT_TRUE(created);
     created = false;
-    files.appendToFile(path, "\r\nfour", created);
+    append(files, path, "\r\nfour", created);
     EXPECT_FALSE(created) << "an existing file is appended to, not created";
     EXPECT_EQ(files.fileLength(path), 33U);
-    EXPECT_EQ(readAllLines(files, path), (std::vector<std::string>{"one", "two", "three\nstill three\x1A", "four"}));
+    EXPECT_EQ(readAll(files, path), "one\r\ntwo\rthree\nstill three\x1A\r\nfour");
+    EXPECT_EQ(readAll(files, path, 5), readAll(files, path)) << "read in pieces until the end";
 }
 
-TEST_F(Win32FileSystemTest, ReadsLinesLongerThanItsBuffer)
+TEST_F(Win32FileSystemTest, AppendsAtTheEndAndEmptiesTheWholeFile)
 {
-    const std::string path = temp.path("long.txt");
-    const std::string longLine(200000, 'x');
-    append(files, path, longLine + "\r\n" + longLine);
-    EXPECT_EQ(readAllLines(files, path), (std::vector<std::string>{longLine, longLine}));
+    const std::string path = temp.path("out.pdf");
+    append(files, path, "kept before");
+    bool created = false;
+    const auto output = files.openForAppending(path, created);
+    output->append(" and after");
+    EXPECT_EQ(readAll(files, path), "kept before and after");
+    output->empty();
+    EXPECT_EQ(files.fileLength(path), 0U);
+    output->append("new");
+    output->close();
+    EXPECT_EQ(readAll(files, path), "new");
 }
 
 TEST_F(Win32FileSystemTest, KnowsTheLengthOfRegularFilesOnly)
@@ -133,13 +148,13 @@ TEST_F(Win32FileSystemTest, FailuresCarryThePathAndTheSystemsReason)
     const std::string deleting = messageOf([&] { files.deleteFile(missing); });
     EXPECT_EQ(deleting.rfind("Cannot delete the file '" + missing + "': ", 0), 0U) << deleting;
     EXPECT_GT(deleting.size(), ("Cannot delete the file '" + missing + "': ").size());
-    const std::string opening = messageOf([&] { files.openLines(missing); });
+    const std::string opening = messageOf([&] { files.openForReading(missing); });
     EXPECT_EQ(opening.rfind("Cannot open the file '" + missing + "': ", 0), 0U) << opening;
 
     CreateDirectoryA(temp.path("folder").c_str(), nullptr);
     bool created = false;
-    EXPECT_THROW(files.appendToFile(temp.path("folder"), "x", created), std::runtime_error);
-    EXPECT_THROW(files.appendToFile(temp.path("no-folder\\out.pdf"), "x", created), std::runtime_error);
+    EXPECT_THROW(files.openForAppending(temp.path("folder"), created), std::runtime_error);
+    EXPECT_THROW(files.openForAppending(temp.path("no-folder\\out.pdf"), created), std::runtime_error);
     EXPECT_FALSE(created);
 }
 
@@ -168,6 +183,18 @@ TEST_F(Win32FileSystemTest, TellsOneFileFromAnotherByVolumeAndFileIndex)
     EXPECT_FALSE(files.sameFile(path, temp.path("other.txt")));
     EXPECT_FALSE(files.sameFile(path, temp.path("missing.txt")));
     EXPECT_FALSE(files.sameFile(temp.path("missing.txt"), temp.path("missing.txt")));
+
+    // An open handle, as standard input or output is one, against a path and against another handle.
+    const HANDLE open = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE other = CreateFileA(temp.path("other.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                     OPEN_EXISTING, 0, nullptr);
+    EXPECT_TRUE(Win32FileSystem::isSameFile(open, upper));
+    EXPECT_FALSE(Win32FileSystem::isSameFile(open, temp.path("other.txt")));
+    EXPECT_TRUE(Win32FileSystem::isSameFile(open, open));
+    EXPECT_FALSE(Win32FileSystem::isSameFile(open, other));
+    EXPECT_FALSE(Win32FileSystem::isSameFile(INVALID_HANDLE_VALUE, path));
+    CloseHandle(open);
+    CloseHandle(other);
 }
 
 TEST(Win32CodePage, TheAnsiCodePageGivesTheCharacterKind)

@@ -1,0 +1,17 @@
+// Every conversion of one txt2pdf command, several at once.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/options.h"
+#include "cli/progressline.h"
+
+namespace brevund {
+
+// Converts each INPUT into its output, options.jobs at a time, each with its own state and platform.
+// Every failure is reported on stderr as it happens; the others run to their end all the same.
+// Returns the inputs that failed, in the order given.
+std::vector<std::string> convertAll(const CliOptions& options, ProgressLine& progress);
+
+}  // namespace brevund

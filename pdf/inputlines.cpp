@@ -1,0 +1,83 @@
+#include "pdf/inputlines.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace brevund {
+
+namespace {
+
+char* allocate(char* bytes, std::size_t size)
+{
+    auto* grown = static_cast<char*>(std::realloc(bytes, size));
+    if (grown == nullptr)
+        throw std::bad_alloc();
+    return grown;
+}
+
+}  // namespace
+
+void InputLines::Free::operator()(char* bytes) const { std::free(bytes); }
+
+InputLines::InputLines(std::unique_ptr<InputFile> file, CodePage codepage, std::size_t blocksize)
+    : file_(std::move(file)), codepage_(codepage), buffer_(allocate(nullptr, blocksize)), capacity_(blocksize), blocksize_(blocksize),
+      scan_(lineScanner())
+{
+}
+
+bool InputLines::nextline(std::string_view& line, LineTraits& traits)
+{
+    const LineScanner scan = scan_;
+    for (;;) {
+        if (droplf_ && begin_ < end_) {
+            droplf_ = false;
+            if (buffer_.get()[begin_] == '\n')
+                ++begin_;
+        }
+        const std::string_view unscanned(buffer_.get() + begin_ + scanned_, end_ - begin_ - scanned_);
+        const std::size_t cr = scan(unscanned, partial_);
+        if (cr < unscanned.size()) {
+            line = std::string_view(buffer_.get() + begin_, scanned_ + cr);
+            begin_ += scanned_ + cr + 1;
+            droplf_ = true;
+            break;
+        }
+        scanned_ += unscanned.size();
+        if (!readmore()) {
+            if (begin_ == end_)
+                return false;
+            line = std::string_view(buffer_.get() + begin_, end_ - begin_);  // the last line has no line end
+            begin_ = end_;
+            break;
+        }
+    }
+    traits = partial_;
+    partial_ = LineTraits{};
+    scanned_ = 0;
+    return true;
+}
+
+bool InputLines::readmore()
+{
+    if (eof_)
+        return false;
+    // The unfinished line moves to the front once; a line longer than the buffer doubles it.
+    const std::size_t kept = end_ - begin_;
+    if (kept == capacity_) {
+        buffer_.reset(allocate(buffer_.release(), capacity_ * 2));
+        capacity_ *= 2;
+    } else if (begin_ > 0) {
+        std::memmove(buffer_.get(), buffer_.get() + begin_, kept);
+    }
+    begin_ = 0;
+    end_ = kept;
+    // A block at a time, so that the scan finds the bytes still in the cache.
+    const std::size_t got = file_->read(buffer_.get() + end_, std::min(capacity_ - end_, blocksize_));
+    end_ += got;
+    eof_ = got == 0;
+    return !eof_;
+}
+
+}  // namespace brevund

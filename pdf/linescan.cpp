@@ -1,0 +1,247 @@
+#include "pdf/linescan.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "pdf/bytescan.h"
+
+#if defined(__x86_64__) || defined(_M_X64)
+#define BREVUND_X86 1
+#include <immintrin.h>
+#endif
+
+namespace brevund {
+
+namespace {
+
+bool isEscaped(char c) { return c == '\\' || c == '(' || c == ')'; }
+
+// Adds the traits of the bytes of one block before the carriage return; masks hold one bit a byte.
+inline void addMasks(LineTraits& traits, std::uint32_t escapes, std::uint32_t formfeeds, std::uint32_t high)
+{
+    traits.escapes += static_cast<std::size_t>(std::popcount(escapes));
+    traits.formfeed |= formfeeds != 0;
+    traits.highbytes |= high != 0;
+}
+
+std::size_t scanTail(std::string_view text, std::size_t at, LineTraits& traits)
+{
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '\r')
+            return at;
+        traits.escapes += isEscaped(c);
+        traits.formfeed |= c == '\f';
+        traits.highbytes |= static_cast<unsigned char>(c) >= 0x80;
+    }
+    return at;
+}
+
+// Eight bytes at a time in a general-purpose register: for processors without the vector units below.
+std::size_t scanPortable(std::string_view text, LineTraits& traits)
+{
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        const std::uint64_t word = loadWord(text.data() + at);
+        if (wordHasByte(word, '\r'))
+            return scanTail(text, at, traits);
+        if (wordHasByte(word, '\\') || wordHasParenthesis(word) || wordHasByte(word, '\f') || wordHasHighByte(word))
+            scanTail(text.substr(0, at + 8), at, traits);
+    }
+    return scanTail(text, at, traits);
+}
+
+#ifdef BREVUND_X86
+
+// One bit for each backslash or parenthesis among sixteen bytes.
+inline std::uint32_t escapeMask(__m128i v)
+{
+    const __m128i escaped = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\\')),
+                                         // "(" and ")" differ in the last bit only
+                                         _mm_cmpeq_epi8(_mm_andnot_si128(_mm_set1_epi8(1), v), _mm_set1_epi8('(')));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(escaped));
+}
+
+std::size_t scanSse2(std::string_view text, LineTraits& traits)
+{
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i formfeed = _mm_set1_epi8('\f');
+    const char* data = text.data();
+    std::size_t at = 0;
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const auto crs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+        const std::uint32_t escapes = escapeMask(v);
+        auto formfeeds = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, formfeed)));
+        auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(v));
+        if (crs != 0) {
+            const std::uint32_t before = (crs & (0 - crs)) - 1;  // the bytes before the first carriage return
+            addMasks(traits, escapes & before, formfeeds & before, high & before);
+            return at + static_cast<std::size_t>(std::countr_zero(crs));
+        }
+        addMasks(traits, escapes, formfeeds, high);
+    }
+    return scanTail(text, at, traits);
+}
+
+__attribute__((target("avx2"))) std::size_t scanAvx2(std::string_view text, LineTraits& traits)
+{
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i backslash = _mm256_set1_epi8('\\');
+    const __m256i parenthesis = _mm256_set1_epi8('(');
+    const __m256i lastBit = _mm256_set1_epi8(1);
+    const __m256i formfeed = _mm256_set1_epi8('\f');
+    const char* data = text.data();
+    std::size_t at = 0;
+    for (; at + 32 <= text.size(); at += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at));
+        const auto crs = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr)));
+        const __m256i escaped = _mm256_or_si256(_mm256_cmpeq_epi8(v, backslash),
+                                                _mm256_cmpeq_epi8(_mm256_andnot_si256(lastBit, v), parenthesis));
+        auto escapes = static_cast<std::uint32_t>(_mm256_movemask_epi8(escaped));
+        auto formfeeds = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, formfeed)));
+        auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+        if (crs != 0) {
+            const std::uint32_t before = (crs & (0 - crs)) - 1;
+            addMasks(traits, escapes & before, formfeeds & before, high & before);
+            return at + static_cast<std::size_t>(std::countr_zero(crs));
+        }
+        addMasks(traits, escapes, formfeeds, high);
+    }
+    // The last bytes in sixteen-byte steps, then one at a time.
+    const std::size_t rest = scanSse2(text.substr(at), traits);
+    return at + rest;
+}
+
+#endif
+
+// The 19 characters a long line may be cut after.
+constexpr std::array<bool, 256> breakCharacters = [] {
+    std::array<bool, 256> table{};
+    for (const char c : std::string_view("*&^%$#,. ;<=>[])}!\""))
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
+}  // namespace
+
+bool isBreakCharacter(char c) { return breakCharacters[static_cast<unsigned char>(c)]; }
+
+std::size_t afterRightmostBreakPortable(std::string_view text)
+{
+    for (std::size_t at = text.size(); at > 0; --at)
+        if (isBreakCharacter(text[at - 1]))
+            return at;
+    return 0;
+}
+
+#ifdef BREVUND_X86
+// Sixteen bytes to out, a backslash before each byte whose bit is set in escapes.
+inline char* copyBlockEscaped(char* out, const char* block, std::size_t size, std::uint32_t escapes)
+{
+    std::size_t done = 0;
+    for (; escapes != 0; escapes &= escapes - 1) {
+        const auto at = static_cast<std::size_t>(std::countr_zero(escapes));
+        std::memcpy(out, block + done, at - done);
+        out += at - done;
+        *out++ = '\\';
+        done = at;  // the escaped byte goes with the next stretch
+    }
+    std::memcpy(out, block + done, size - done);
+    return out + (size - done);
+}
+
+char* copyEscaped(char* out, std::string_view text)
+{
+    const char* from = text.data();
+    const char* const end = from + text.size();
+    for (; end - from >= 16; from += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        out = copyBlockEscaped(out, from, 16, escapeMask(v));
+    }
+    // The last bytes through a block of their own, never reading past the text.
+    alignas(16) char last[16] = {};
+    const auto size = static_cast<std::size_t>(end - from);
+    std::memcpy(last, from, size);
+    const std::uint32_t escapes = escapeMask(_mm_load_si128(reinterpret_cast<const __m128i*>(last)));
+    return copyBlockEscaped(out, last, size, escapes & ((1U << size) - 1));
+}
+
+std::size_t afterRightmostBreak(std::string_view text)
+{
+    // Ranges of break characters: 32 to 38 (space to "&"), 41 to 42, 59 to 62, 93 to 94; and ",", ".", "[", "}".
+    const auto inRange = [](__m128i v, char low, char count) {
+        // Unsigned v - low < count, as a signed comparison after moving the range to the bottom.
+        const __m128i shifted = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(low - 128)));
+        return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + count)));
+    };
+    const auto equals = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    std::size_t end = text.size();
+    while (end >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + end - 16));
+        const __m128i breaks = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(inRange(v, 32, 7), inRange(v, 41, 2)), _mm_or_si128(inRange(v, 59, 4), inRange(v, 93, 2))),
+            _mm_or_si128(_mm_or_si128(equals(v, ','), equals(v, '.')), _mm_or_si128(equals(v, '['), equals(v, '}'))));
+        const auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(breaks));
+        if (mask != 0)
+            return end - 16 + 32 - static_cast<std::size_t>(std::countl_zero(mask));
+        end -= 16;
+    }
+    return afterRightmostBreakPortable(text.substr(0, end));
+}
+#else
+char* copyEscaped(char* out, std::string_view text)
+{
+    for (const char c : text) {
+        if (isEscaped(c))
+            *out++ = '\\';
+        *out++ = c;
+    }
+    return out;
+}
+std::size_t afterRightmostBreak(std::string_view text) { return afterRightmostBreakPortable(text); }
+#endif
+
+LineScanner lineScanner(ScanWidth width)
+{
+    switch (width) {
+    case ScanWidth::Portable: return scanPortable;
+#ifdef BREVUND_X86
+    case ScanWidth::Sse2: return scanSse2;
+    case ScanWidth::Avx2: return __builtin_cpu_supports("avx2") ? scanAvx2 : nullptr;
+#else
+    case ScanWidth::Sse2:
+    case ScanWidth::Avx2: break;
+#endif
+    }
+    return nullptr;
+}
+
+ScanWidth widestScanWidth()
+{
+    for (const ScanWidth width : {ScanWidth::Avx2, ScanWidth::Sse2})
+        if (lineScanner(width) != nullptr)
+            return width;
+    return ScanWidth::Portable;
+}
+
+LineScanner lineScanner()
+{
+    static const LineScanner widest = lineScanner(widestScanWidth());
+    return widest;
+}
+
+LineTraits traitsOf(std::string_view line)
+{
+    LineTraits traits;
+    // A carriage return inside a line is an ordinary byte here: scan on past each one.
+    const LineScanner scan = lineScanner();
+    std::size_t at = 0;
+    while (at < line.size())
+        at += scan(line.substr(at), traits) + 1;
+    return traits;
+}
+
+}  // namespace brevund

@@ -1,0 +1,42 @@
+// The one pass over the input bytes: where a line ends, and which bytes in it need more than a copy.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace brevund {
+
+// What the text flow needs to know about a line before it writes it.
+struct LineTraits {
+    std::size_t escapes = 0;  // backslashes and parentheses: each takes an escaping backslash
+    bool formfeed = false;    // the line starts a new page
+    bool highbytes = false;   // a byte above 127: in a multi-byte code page, maybe a character of several bytes
+};
+
+enum class ScanWidth { Portable, Sse2, Avx2 };
+
+// Scans text up to its first carriage return, adding what it passes to traits. Returns the offset of
+// that carriage return, or text.size() when there is none.
+using LineScanner = std::size_t (*)(std::string_view text, LineTraits& traits);
+
+// The widest scanner this processor runs; the others stay available so tests can hold them side by side.
+LineScanner lineScanner();
+LineScanner lineScanner(ScanWidth width);  // nullptr when this build or processor lacks the width
+ScanWidth widestScanWidth();
+
+// One of the 19 characters a long line may be cut after.
+bool isBreakCharacter(char c);
+
+// The offset just after the rightmost break character in text, or 0 when it holds none. Sixteen bytes
+// at a time where the processor has SSE2.
+std::size_t afterRightmostBreak(std::string_view text);
+std::size_t afterRightmostBreakPortable(std::string_view text);  // a byte at a time, for the tests
+
+// Copies text to out with a backslash before each backslash and parenthesis; out has room for the
+// text and its escapes. Returns the end of what it wrote.
+char* copyEscaped(char* out, std::string_view text);
+
+// The traits of a whole line, carriage returns included as ordinary bytes.
+LineTraits traitsOf(std::string_view line);
+
+}  // namespace brevund

@@ -1,0 +1,223 @@
+// txt2pdf as a command of a Linux system: option forms, standard input and output, several inputs.
+#include <filesystem>
+#include <set>
+
+#include "readers.h"
+
+namespace brevund::testing {
+
+namespace {
+
+const std::vector<std::string> fixedDate = {"SOURCE_DATE_EPOCH=1767225600", "LC_ALL=C"};
+
+// Runs a bash script with txt2pdf as $T and the given words as $1, $2, ...
+ProcessResult shell(const std::string& script, const std::vector<std::string>& words = {})
+{
+    std::vector<std::string> argv = {"bash", "-c", "T='" TXT2PDF "'; " + script, "test"};
+    argv.insert(argv.end(), words.begin(), words.end());
+    return runProcess(argv, fixedDate);
+}
+
+// Runs a bash script on a terminal of its own; stdout and stderr both come back in out.
+ProcessResult onTerminal(const TempDir& temp, const std::string& script)
+{
+    writeFile(temp.path("terminal.sh"), "T='" TXT2PDF "'\n" + script + "\n");
+    return runProcess({"script", "-qec", "bash " + temp.path("terminal.sh"), "/dev/null"}, fixedDate);
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Text in several 32000-character chunks of output, with both line ends and a form feed.
+std::string longText()
+{
+    std::string text;
+    for (int line = 0; line < 6000; ++line)
+        text += "Line " + std::to_string(line) + (line % 3 == 0 ? " ends in a CR alone\r" : " (and more)\r\n");
+    return text + "\fLast page";
+}
+
+}  // namespace
+
+TEST(CommandLine, EveryFormOfAnOptionMakesTheSameFile)
+{
+    TempDir temp;
+    writeFile(temp.path("in.txt"), "Forms\r\n");
+    writeFile(temp.path("-dash.txt"), "Forms\r\n");
+    const std::vector<std::vector<std::string>> spellings = {
+        {temp.path("in.txt"), "--size", "14", "--paper", "legal", "-o", temp.path("1.pdf")},
+        {"--size=14", "--paper=legal", "--output=" + temp.path("2.pdf"), temp.path("in.txt")},
+        {"-o" + temp.path("3.pdf"), "--size", "7", "--size=14", "--paper", "legal", "--", temp.path("in.txt")},
+    };
+    for (const auto& args : spellings) {
+        const ProcessResult result = txt2pdf(args, fixedDate);
+        ASSERT_EQ(result.status, 0) << result.err;
+    }
+    const std::string first = readFile(temp.path("1.pdf"));
+    expectSoundPdf(temp.path("1.pdf"));
+    EXPECT_EQ(pdfinfo(temp.path("1.pdf"), "Page size"), "612 x 1008 pts");
+    EXPECT_NE(first.find("/F1 14 Tf"), std::string::npos);
+    EXPECT_TRUE(readFile(temp.path("2.pdf")) == first);
+    EXPECT_TRUE(readFile(temp.path("3.pdf")) == first);
+
+    // After "--" a name that starts with a dash is an INPUT.
+    const ProcessResult dash = shell("cd \"$1\" && \"$T\" -- -dash.txt", {temp.dir()});
+    EXPECT_EQ(dash.status, 0) << dash.err;
+    expectSoundPdf(temp.path("-dash.pdf"));
+}
+
+TEST(CommandLine, UsageErrorsKeepTheirStyle)
+{
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--bogus", "a"}, "txt2pdf: unknown option '--bogus'\n"},
+        {{"a", "--size"}, "txt2pdf: --size needs a value\n"},
+        {{"--size=12pt", "a"}, "txt2pdf: --size: '12pt' is not a whole number\n"},
+        {{"a", "b", "-o", "x.pdf"}, "txt2pdf: -o takes one INPUT only; give --output-dir DIR for several\n"},
+        {{"a", "--compress"}, "txt2pdf: --compress is not available in this version\n"},
+        {{"a", "--tab-size=4"}, "txt2pdf: --tab-size is not available in this version\n"},
+    };
+    for (const auto& [args, message] : cases) {
+        const ProcessResult result = txt2pdf(args);
+        EXPECT_EQ(result.status, 2) << message;
+        EXPECT_EQ(result.err, message + "Try 'txt2pdf --help' for more information.\n");
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST(CommandLine, PipesGiveTheSameBytesAsFiles)
+{
+    TempDir temp;
+    writeFile(temp.path("in.txt"), longText());
+    ASSERT_EQ(txt2pdf({temp.path("in.txt"), "-o", temp.path("files.pdf")}, fixedDate).status, 0);
+    const std::string reference = readFile(temp.path("files.pdf"));
+    expectSoundPdf(temp.path("files.pdf"));
+    EXPECT_NE(pdftotext(temp.path("files.pdf")).find("Last page"), std::string::npos);
+
+    const std::pair<const char*, std::string> ways[] = {
+        {"a pipe into a file", "cat \"$1\" | \"$T\" - -o \"$2\""},
+        {"a pipe to standard output", "cat \"$1\" | \"$T\" - | cat > \"$2\""},
+        {"a file to a pipe", "\"$T\" \"$1\" -o - | cat > \"$2\""},
+        {"a redirected file to a redirected file", "\"$T\" - -o - < \"$1\" > \"$2\""},
+    };
+    for (const auto& [name, script] : ways) {
+        const ProcessResult result = shell("set -o pipefail; " + script, {temp.path("in.txt"), temp.path("out.pdf")});
+        EXPECT_EQ(result.status, 0) << name << ": " << result.err;
+        EXPECT_EQ(result.err, "") << name;
+        EXPECT_TRUE(readFile(temp.path("out.pdf")) == reference) << name;
+    }
+}
+
+TEST(CommandLine, StandardStreamsFailLikeFiles)
+{
+    TempDir temp;
+    writeFile(temp.path("in.txt"), longText());
+    const std::string before = readFile(temp.path("in.txt"));
+    const std::string title = "Brevund Text To PDF Converter: ";
+    const std::tuple<const char*, std::string, std::string> cases[] = {
+        {"a full device", "\"$T\" \"$1\" -o - > /dev/full",
+         title + "Cannot write the file '-': No space left on device\n"},
+        {"a reader that goes away", "set -o pipefail; \"$T\" \"$1\" -o - | head -c 100 > /dev/null",
+         title + "Cannot write the file '-': Broken pipe\n"},
+        {"an empty pipe", "printf '' | \"$T\" - -o \"$2\"", title + "File '-' does not exist.\n"},
+        {"the output appended to the input", "\"$T\" \"$1\" -o - >> \"$1\"",
+         title + "Input and output must be different files.\n"},
+    };
+    for (const auto& [name, script, message] : cases) {
+        const ProcessResult result = shell(script, {temp.path("in.txt"), temp.path("out.pdf")});
+        EXPECT_EQ(result.status, 1) << name;
+        EXPECT_EQ(result.err, message) << name;
+        EXPECT_FALSE(std::filesystem::exists(temp.path("out.pdf"))) << name;
+        EXPECT_TRUE(readFile(temp.path("in.txt")) == before) << name;
+    }
+}
+
+TEST(CommandLine, SeveralInputsEachGetTheirPdfAndEveryFailureIsNamed)
+{
+    TempDir temp;
+    std::filesystem::create_directory(temp.path("out"));
+    writeFile(temp.path("a.txt"), "First\r\n");
+    writeFile(temp.path("c.txt"), longText());
+    writeFile(temp.path("empty.txt"), "");
+    const std::vector<std::string> inputs = {temp.path("a.txt"), temp.path("missing.txt"), temp.path("c.txt"),
+                                             temp.path("empty.txt")};
+    for (const std::vector<std::string>& where : {std::vector<std::string>{}, {"--output-dir", temp.path("out")}}) {
+        const std::string dir = where.empty() ? temp.dir() : temp.path("out");
+        std::vector<std::string> args = {"-j", "2"};
+        args.insert(args.end(), where.begin(), where.end());
+        args.insert(args.end(), inputs.begin(), inputs.end());
+        const ProcessResult result = txt2pdf(args, fixedDate);
+        EXPECT_EQ(result.status, 1);
+        const std::vector<std::string> lines = linesOf(result.err);
+        const std::multiset<std::string> messages(lines.begin(), lines.end());
+        const std::string missing = temp.path("missing.txt");
+        const std::string empty = temp.path("empty.txt");
+        EXPECT_EQ(messages, (std::multiset<std::string>{
+                                "Brevund Text To PDF Converter: File '" + missing + "' does not exist.",
+                                "Brevund Text To PDF Converter: File '" + empty + "' does not exist.",
+                                "txt2pdf: '" + missing + "' was not converted",
+                                "txt2pdf: '" + empty + "' was not converted",
+                            }));
+        expectSoundPdf(dir + "/a.pdf");
+        expectSoundPdf(dir + "/c.pdf");
+        EXPECT_NE(pdftotext(dir + "/c.pdf").find("Last page"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(dir + "/missing.pdf"));
+        EXPECT_FALSE(std::filesystem::exists(dir + "/empty.pdf"));
+    }
+    // Each PDF is the one its input makes alone.
+    ASSERT_EQ(txt2pdf({temp.path("c.txt"), "-o", temp.path("alone.pdf")}, fixedDate).status, 0);
+    EXPECT_TRUE(readFile(temp.path("out/c.pdf")) == readFile(temp.path("alone.pdf")));
+}
+
+TEST(CommandLine, MessagesOfParallelConversionsStayWholeLines)
+{
+    TempDir temp;
+    std::vector<std::string> args = {"--jobs=8"};
+    std::set<std::string> expected;
+    for (int i = 0; i < 40; ++i) {
+        const std::string input = temp.path("missing-with-a-long-name-" + std::to_string(i) + ".txt");
+        args.push_back(input);
+        expected.insert("Brevund Text To PDF Converter: File '" + input + "' does not exist.");
+        expected.insert("txt2pdf: '" + input + "' was not converted");
+    }
+    const ProcessResult result = txt2pdf(args);
+    EXPECT_EQ(result.status, 1);
+    const std::vector<std::string> lines = linesOf(result.err);
+    EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()), expected);
+    EXPECT_EQ(lines.size(), expected.size());
+}
+
+TEST(CommandLine, OnATerminalALongConversionShowsItsProgress)
+{
+    TempDir temp;
+    // Standard input that takes two seconds: the progress line shows after one.
+    const std::string slowInput = "(printf 'first\\r\\n'; sleep 2; printf 'second\\r\\n') | \"$T\" - -o " +
+                                  temp.path("out.pdf");
+    const ProcessResult shown = onTerminal(temp, slowInput);
+    EXPECT_EQ(shown.status, 0) << shown.out;
+    EXPECT_NE(shown.out.find("\rtxt2pdf: "), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find(" B/s"), std::string::npos) << shown.out;
+    EXPECT_EQ(shown.out.find('%'), std::string::npos) << "standard input has no known length";
+    expectSoundPdf(temp.path("out.pdf"));
+
+    const ProcessResult quiet = onTerminal(temp, slowInput + " --quiet");
+    EXPECT_EQ(quiet.status, 0) << quiet.out;
+    EXPECT_EQ(quiet.out, "");
+
+    // With stderr not a terminal, nothing but the PDF.
+    const ProcessResult piped = onTerminal(temp, slowInput + " 2> " + temp.path("err.txt"));
+    EXPECT_EQ(piped.status, 0) << piped.out;
+    EXPECT_EQ(piped.out, "");
+    EXPECT_EQ(readFile(temp.path("err.txt")), "");
+
+    const ProcessResult refused = onTerminal(temp, "printf 'x' | \"$T\" -");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.out.find("txt2pdf: will not write a PDF to a terminal"), std::string::npos) << refused.out;
+}
+
+}  // namespace brevund::testing

@@ -1,0 +1,85 @@
+// The vector scans against the byte-at-a-time ones, on the same inputs at every offset and length.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "pdf/linescan.h"
+#include "pdf/replacetext.h"
+
+namespace brevund {
+
+namespace {
+
+// Texts built from the bytes the scans look for, between ordinary ones, with every length up to 100.
+std::vector<std::string> mixedTexts()
+{
+    const std::string alphabet = std::string("\r\n\f\\()*& ]}!\"x\x80\xC3\xFF") + '\0';
+    std::mt19937 random(5);
+    std::vector<std::string> texts;
+    for (std::size_t length = 0; length <= 100; ++length) {
+        for (int sample = 0; sample < 20; ++sample) {
+            std::string text(length, 'a');
+            for (char& c : text)
+                if (random() % 4 == 0)
+                    c = alphabet[random() % alphabet.size()];
+            texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
+bool operator==(const LineTraits& a, const LineTraits& b)
+{
+    return a.escapes == b.escapes && a.formfeed == b.formfeed && a.highbytes == b.highbytes;
+}
+
+}  // namespace
+
+TEST(LineScan, EveryWidthFindsWhatThePortableScanFinds)
+{
+    const LineScanner portable = lineScanner(ScanWidth::Portable);
+    for (const ScanWidth width : {ScanWidth::Sse2, ScanWidth::Avx2}) {
+        const LineScanner scan = lineScanner(width);
+        if (scan == nullptr)
+            continue;  // not in this build or on this processor
+        for (const std::string& text : mixedTexts()) {
+            // Start one to four bytes in, so that the vectors meet the text unaligned.
+            for (std::size_t offset = 0; offset < 4 && offset <= text.size(); ++offset) {
+                const std::string_view view = std::string_view(text).substr(offset);
+                LineTraits expected, traits;
+                const std::size_t expectedEnd = portable(view, expected);
+                EXPECT_EQ(scan(view, traits), expectedEnd) << static_cast<int>(width) << " " << view;
+                EXPECT_TRUE(traits == expected) << static_cast<int>(width) << " " << view;
+            }
+        }
+    }
+}
+
+TEST(LineScan, ThePortableScanCountsEachKindOfByteBeforeTheFirstCarriageReturn)
+{
+    LineTraits traits;
+    const std::string text = std::string(20, 'a') + "(\\)\f\xE9" + std::string(20, 'b') + "\r(\r";
+    EXPECT_EQ(lineScanner(ScanWidth::Portable)(text, traits), 45U);
+    EXPECT_EQ(traits.escapes, 3U);
+    EXPECT_TRUE(traits.formfeed);
+    EXPECT_TRUE(traits.highbytes);
+    EXPECT_EQ(traitsOf(text).escapes, 4U);  // a whole line: carriage returns are ordinary bytes
+}
+
+TEST(LineScan, TheRightmostBreakAndTheEscapedCopyMatchTheirByteAtATimeForms)
+{
+    for (const std::string& text : mixedTexts()) {
+        EXPECT_EQ(afterRightmostBreak(text), afterRightmostBreakPortable(text)) << text;
+        std::string copy(text.size() + traitsOf(text).escapes, '?');
+        EXPECT_EQ(copyEscaped(copy.data(), text), copy.data() + copy.size());
+        EXPECT_EQ(copy, ReplaceText(ReplaceText(ReplaceText(text, "\\", "\\\\"), "(", "\\("), ")", "\\)")) << text;
+    }
+    // Each of the 19 break characters and no other byte.
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string text = std::string(20, 'a') + static_cast<char>(byte) + std::string(20, 'a');
+        const bool isBreak = std::string_view("*&^%$#,. ;<=>[])}!\"").find(static_cast<char>(byte)) != std::string_view::npos;
+        EXPECT_EQ(afterRightmostBreak(text), isBreak ? 21U : 0U) << byte;
+    }
+}
+
+}  // namespace brevund

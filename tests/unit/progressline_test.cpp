@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "cli/progressline.h"
+
+namespace brevund {
+
+TEST(ProgressLine, ByteCountsTakeTheirDecimalUnit)
+{
+    const std::pair<double, const char*> cases[] = {
+        {0, "0 B"},           {999, "999 B"},          {1000, "1.0 kB"},        {45'649'000, "45.6 MB"},
+        {1.2e9, "1.2 GB"},    {999'949'999, "999.9 MB"}, {3.5e12, "3.5 TB"},    {5e15, "5000.0 TB"},
+    };
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(byteCount(bytes), text) << bytes;
+}
+
+// Without a terminal nothing is drawn and nothing is counted, and stopping twice is harmless.
+TEST(ProgressLine, HiddenItCountsNothing)
+{
+    ProgressLine hidden(false, 100, 2);
+    EXPECT_EQ(hidden.counter(0), nullptr);
+    ProgressLine shown(true, 100, 2);
+    ASSERT_NE(shown.counter(1), nullptr);
+    EXPECT_NE(shown.counter(0), shown.counter(1));
+    shown.stop();
+    shown.stop();
+}
+
+}  // namespace brevund
