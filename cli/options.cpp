@@ -264,7 +264,11 @@ CliOptions parseOptions(const std::vector<std::string>& args)
 
 std::string defaultOutputPath(const std::string& input)
 {
+#ifdef _WIN32
+    const auto slash = input.find_last_of("/\\");  // Windows takes either
+#else
     const auto slash = input.rfind('/');
+#endif
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const auto dot = input.rfind('.');
     // A dot that begins the name (a hidden file) is no extension.

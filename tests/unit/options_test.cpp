@@ -154,6 +154,11 @@ TEST(Options, TheDefaultOutputReplacesTheExtension)
     };
     for (const auto& [input, output] : cases)
         EXPECT_EQ(defaultOutputPath(input), output);
+#ifdef _WIN32
+    // A backslash ends a folder's name as a slash does: the dot before it is no extension.
+    EXPECT_EQ(defaultOutputPath("dir.v2\\notes"), "dir.v2\\notes.pdf");
+    EXPECT_EQ(defaultOutputPath("C:\\texts\\x.TXT"), "C:\\texts\\x.pdf");
+#endif
 }
 
 }  // namespace brevund
