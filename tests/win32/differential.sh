@@ -1,6 +1,7 @@
 #!/bin/sh
 # The same conversions with the native txt2pdf and the Windows txt2pdf.exe under wine must give the
-# same bytes: options, page sizes, form feeds, bytes of the 1252 code page, and code page 936.
+# same bytes: options, page sizes, form feeds, bytes of the 1252 code page, code page 936, the standard
+# streams and several inputs at once.
 # Usage: differential.sh NATIVE_TXT2PDF WINDOWS_TXT2PDF WINE_RUN SAMPLE_TXT
 set -eu
 native=$(realpath "$1") windows=$(realpath "$2") wine_run=$(realpath "$3")
@@ -38,6 +39,26 @@ convert options sample.txt --font Courier --size 12 --paper legal --rotate 90 \
   --author "A. (Writer)" --title 'Sample \ golden' --subject Tests --keywords "pdf text"
 convert landscape sample.txt --font Arial --size 20 --paper 14x11 --rotate 270
 convert latin latin.txt --size 8
+# The standard streams through pipes, as bytes: no text mode adds a CR before an LF.
+cat latin.txt | LC_ALL=C "$native" - | cat > native-pipes.pdf
+cat latin.txt | LC_ALL=C "$wine_run" "$windows" - | cat > windows-pipes.pdf
+same pipes
+# Several inputs at once, into a folder, on two processors.
+mkdir native-folder windows-folder
+LC_ALL=C "$native" -j2 -q --output-dir native-folder sample.txt latin.txt
+LC_ALL=C "$wine_run" "$windows" -j2 -q --output-dir windows-folder sample.txt latin.txt
+for name in sample latin; do
+  cp "native-folder/$name.pdf" "native-folder-$name.pdf"
+  cp "windows-folder/$name.pdf" "windows-folder-$name.pdf"
+  same "folder-$name"
+done
+# Standard input that is the output file itself is refused, and the file is left as it was.
+cp latin.txt both.txt
+if LC_ALL=C "$wine_run" "$windows" - -o both.txt < both.txt 2> refused.txt \
+   || ! grep -q "Input and output must be different files." refused.txt || ! cmp -s latin.txt both.txt; then
+  echo "DIFFERENT: standard input that is the output was not refused"
+  failures=$((failures + 1))
+fi
 # Code page 936: the native program takes it from the locale's name, wine from its locale (made
 # by wine-prefix.sh, since wine needs it installed), where arguments arrive in UTF-8.
 locales="$(dirname "$wine_run")/locale"
