@@ -59,6 +59,13 @@ if LC_ALL=C "$wine_run" "$windows" - -o both.txt < both.txt 2> refused.txt \
   echo "DIFFERENT: standard input that is the output was not refused"
   failures=$((failures + 1))
 fi
+# A symbolic link to a missing file is never written through (wine shows no reparse point for it, so
+# the refusal gives the system's reason).
+ln -s missing.pdf link.pdf
+if LC_ALL=C "$wine_run" "$windows" latin.txt -o link.pdf 2> /dev/null || [ -e missing.pdf ]; then
+  echo "DIFFERENT: a link to a missing file was written through"
+  failures=$((failures + 1))
+fi
 # Code page 936: the native program takes it from the locale's name, wine from its locale (made
 # by wine-prefix.sh, since wine needs it installed), where arguments arrive in UTF-8.
 locales="$(dirname "$wine_run")/locale"
