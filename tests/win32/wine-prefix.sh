@@ -13,6 +13,9 @@ start=$(date +%s)
 # The server and the programs wine starts with it outlive this script: none may hold our output open.
 {
   mkdir -p "$WINEPREFIX"
+  # A server left from a program run by hand would refuse to start ours (and has no display): end it.
+  wineserver -k || true
+  wineserver -w
   wineserver -p
   [ -d "$WINEPREFIX/drive_c" ] || wine wineboot --init
   fonts="$WINEPREFIX/drive_c/windows/Fonts"
