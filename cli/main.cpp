@@ -26,8 +26,6 @@ int usageError(const std::string& reason)
 // The first option given that has nothing behind it yet, or nullptr. --classic is what txt2pdf does now.
 const char* unavailableOption(const CliOptions& options)
 {
-    if (options.compress)
-        return "--compress";
     if (!options.encoding.empty())
         return "--encoding";
     if (options.tabSize != CliOptions().tabSize)
