@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 
 packages=(
   # build
-  build-essential cmake ninja-build pkg-config libgtest-dev qt6-base-dev libxcb1-dev libcli11-dev
+  build-essential cmake ninja-build pkg-config libgtest-dev qt6-base-dev libxcb1-dev libcli11-dev libdeflate-dev
   # PDF readers for the tests
   qpdf poppler-utils mupdf-tools
   # the window under a real X server and window manager

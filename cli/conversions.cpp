@@ -28,7 +28,7 @@ bool convertOne(const CliOptions& options, std::size_t index, MessageBoxes& mess
         SystemClock clock;
         const Platform platform{messages, files, clock, CodePage::fromEnvironment()};
         DocState state;
-        Converter converter(state, platform);
+        Converter converter(state, platform, WriterSettings{.compress = options.compress});
         return converter.ConvertToPDF(input, output, options.author, options.creator, options.keywords,
                                       options.subject, options.title, options.font, options.size, options.rotate,
                                       options.pwidth, options.pheight);

@@ -21,8 +21,11 @@ int usageError(const std::string& reason)
 // The first option given that has nothing behind it yet, or nullptr. --classic is what txt2pdf does now.
 const char* unavailableOption(const CliOptions& options)
 {
+#ifdef _WIN32
+    // The Windows build has no Flate library.
     if (options.compress)
         return "--compress";
+#endif
     if (!options.encoding.empty())
         return "--encoding";
     if (options.tabSize != CliOptions().tabSize)

@@ -25,6 +25,7 @@ const char* const usageText =
     "  --size N               font size in points, 1 to 1000 (default 10)\n"
     "  --rotate DEG           page rotation, a multiple of 90 (default 0)\n"
     "  --paper SIZE           letter (8.5x11, default), legal (8.5x14) or WxH in inches, such as 14x11\n"
+    "  --compress             compress the pages' content streams (Flate)\n"
     "  --author TEXT          document properties; --creator defaults to\n"
     "  --creator TEXT           \"Brevund Text To PDF Converter\"\n"
     "  --keywords TEXT\n"

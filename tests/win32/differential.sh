@@ -59,6 +59,12 @@ if LC_ALL=C "$wine_run" "$windows" - -o both.txt < both.txt 2> refused.txt \
   echo "DIFFERENT: standard input that is the output was not refused"
   failures=$((failures + 1))
 fi
+# No Flate library in the Windows build: --compress is refused before anything is written.
+if LC_ALL=C "$wine_run" "$windows" latin.txt -o compressed.pdf --compress 2> refused.txt \
+   || ! grep -q -- "--compress is not available in this version" refused.txt || [ -e compressed.pdf ]; then
+  echo "DIFFERENT: --compress was not refused"
+  failures=$((failures + 1))
+fi
 # A symbolic link to a missing file is never written through (wine shows no reparse point for it, so
 # the refusal gives the system's reason).
 ln -s missing.pdf link.pdf
