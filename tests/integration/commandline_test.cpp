@@ -79,7 +79,7 @@ TEST(CommandLine, UsageErrorsKeepTheirStyle)
         {{"a", "--size"}, "txt2pdf: --size needs a value\n"},
         {{"--size=12pt", "a"}, "txt2pdf: --size: '12pt' is not a whole number\n"},
         {{"a", "b", "-o", "x.pdf"}, "txt2pdf: -o takes one INPUT only; give --output-dir DIR for several\n"},
-        {{"a", "--compress"}, "txt2pdf: --compress is not available in this version\n"},
+        {{"a", "--encoding=latin1"}, "txt2pdf: --encoding is not available in this version\n"},
         {{"a", "--tab-size=4"}, "txt2pdf: --tab-size is not available in this version\n"},
     };
     for (const auto& [args, message] : cases) {
