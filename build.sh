@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 
 packages=(
   # build
-  build-essential cmake ninja-build pkg-config libgtest-dev qt6-base-dev libxcb1-dev libcli11-dev
+  build-essential cmake ninja-build pkg-config libgtest-dev qt6-base-dev libxcb1-dev libcli11-dev libdeflate-dev
   # the default reading: decoding, composition, line breaking, fonts
   libharfbuzz-dev libfontconfig-dev libicu-dev libunibreak-dev zlib1g-dev fonts-dejavu-core fonts-wqy-zenhei
   # PDF readers for the tests
@@ -19,6 +19,8 @@ packages=(
   locales
   # checks of the Debian package, the desktop entry, the metainfo and the manual pages
   lintian desktop-file-utils appstream man-db
+  # the Windows build, its tests under wine, its release zip and installer
+  g++-mingw-w64-x86-64-posix wine wine64 xdotool nsis zip unzip
 )
 missing=()
 for package in "${packages[@]}"; do

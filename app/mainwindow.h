@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/convertcommand.h"
+#include "app/windowservices.h"
 #include "convert/converter.h"
 #include "pdf/docstate.h"
 #include "platform/filedialogs.h"
@@ -22,21 +23,8 @@ namespace brevund {
 
 class FrameExtentsWatch;
 
-// Everything outside the window that the window uses; tests hand in recording fakes.
-struct WindowServices {
-    MessageBoxes& messages;
-    FileSystem& files;
-    Clock& clock;
-    CodePage codepage;
-    Shell& shell;
-    FileDialogs& dialogs;
-};
-
 // Where a window whose frame (title bar and borders included) has the size frame stands centred in area.
 QPoint centredPosition(const QRect& area, const QSize& frame);
-
-inline constexpr const char* publisherSite = "brevund.example";
-inline constexpr const char* publisherAddress = "https://brevund.example/";
 
 // A dialog, so that Enter presses the default button and Esc the cancel button.
 class formConvertToPDF : public QDialog {

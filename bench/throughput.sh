@@ -5,7 +5,7 @@
 #   (b) ordinary: lines of 20 to 100 characters made of words
 #   (c) one line: a single 50 MB line of x
 # then the double-byte and UTF-8 code pages against code page 1252 on corpus (a), and, where valgrind is
-# installed, instructions a byte on a 10 MB sample of each corpus.
+# installed, instructions a byte on a 10 MB sample of each corpus; and the size and time of --compress.
 # Usage: bench/throughput.sh [build dir or txt2pdf program] [megabytes] [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,7 +46,7 @@ compare() {  # input, environment for txt2pdf...
   for _ in $(seq "$runs"); do
     run sh -c "cat '$input' > '$corpus/cat.out'" | while read -r s _ cpu; do
       echo "$s" >> "$corpus/cat.times"; echo "$cpu" >> "$corpus/catcpu.times"; done
-    run env "$@" "$program" "$input" -o "$corpus/out.pdf" | while read -r s kb cpu; do
+    run env "$@" "$program" --classic "$input" -o "$corpus/out.pdf" | while read -r s kb cpu; do
       echo "$s" >> "$corpus/ours.times"; echo "$kb" >> "$corpus/ours.peaks"; echo "$cpu" >> "$corpus/ourscpu.times"; done
   done
   echo "$(median < "$corpus/cat.times") $(median < "$corpus/ours.times") $(sort -n "$corpus/ours.peaks" | tail -1)" \
@@ -84,6 +84,17 @@ for locale in C zh_CN.GBK C.UTF-8; do
   printf '%-24s %9.3f %10s %8d\n' "LC_ALL=$locale" "$ours_s" "$(ratio "$ours_s" "$base")" "$peak"
 done
 
+echo
+printf '%-24s %9s %9s %11s %11s\n' "--compress" "plain s" "Flate s" "plain MB" "Flate MB"
+for name in mixed ordinary; do
+  input=${!name}
+  read -r plain_s _ < <(run env LC_ALL=C "$program" --classic "$input" -o "$corpus/plain.pdf")
+  read -r flate_s _ < <(run env LC_ALL=C "$program" --classic --compress "$input" -o "$corpus/flate.pdf")
+  printf '%-24s %9.3f %9.3f %11.1f %11.1f\n' "$(basename "$input")" "$plain_s" "$flate_s" \
+    "$(awk -v b="$(stat -c %s "$corpus/plain.pdf")" 'BEGIN { print b / 1e6 }')" \
+    "$(awk -v b="$(stat -c %s "$corpus/flate.pdf")" 'BEGIN { print b / 1e6 }')"
+done
+
 if command -v valgrind > /dev/null; then
   echo
   printf '%-24s %20s\n' "first 10 MB" "instructions a byte"
@@ -91,7 +102,7 @@ if command -v valgrind > /dev/null; then
     input=${!name}
     head -c 10000000 "$input" > "$corpus/sample.txt"
     LC_ALL=C valgrind --tool=callgrind --callgrind-out-file="$corpus/callgrind.out" \
-      "$program" "$corpus/sample.txt" -o "$corpus/sample.pdf" > /dev/null 2> "$corpus/valgrind.txt"
+      "$program" --classic "$corpus/sample.txt" -o "$corpus/sample.pdf" > /dev/null 2> "$corpus/valgrind.txt"
     instructions=$(awk '/^summary:/ { print $2 }' "$corpus/callgrind.out")
     printf '%-24s %20s\n' "$(basename "$input")" "$(ratio "$instructions" "$(stat -c %s "$corpus/sample.txt")")"
   done

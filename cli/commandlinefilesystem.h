@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "cli/standardstreams.h"
 #include "platform/filesystem.h"
 
 namespace brevund {
@@ -36,8 +37,8 @@ public:
 private:
     bool isInput(const std::string& path) const;
     bool isOutput(const std::string& path) const;
-    // The name under which the system's file system finds what "-" stands for.
-    std::string systemPath(const std::string& path) const;
+    // The standard stream that path stands for here, if any.
+    std::optional<StandardStream> streamOf(const std::string& path) const;
 
     FileSystem& files_;
     bool readsStandardInput_;

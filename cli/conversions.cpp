@@ -10,9 +10,11 @@
 #include "cli/pausingmessageboxes.h"
 #include "convert/converter.h"
 #include "platform/console/consolemessageboxes.h"
-#include "platform/posix/posixfilesystem.h"
+#include "platform/nativefilesystem.h"
 #include "platform/systemclock.h"
+#if BREVUND_DEFAULT_READING
 #include "text/unicodeconverter.h"
+#endif
 
 namespace brevund {
 
@@ -24,26 +26,29 @@ bool convertOne(const CliOptions& options, std::size_t index, MessageBoxes& mess
     const std::string& input = options.inputs[index];
     const std::string& output = options.outputs[index];
     try {
-        PosixFileSystem system;
+        NativeFileSystem system;
         CommandLineFileSystem files(system, input == standardStream, output == standardStream, bytesRead);
         SystemClock clock;
         const Platform platform{messages, files, clock, CodePage::fromEnvironment()};
         DocState state;
-        if (options.classic) {
-            Converter converter(state, platform);
+#if BREVUND_DEFAULT_READING
+        if (!options.classic) {
+            ReadingOptions reading;
+            reading.encoding = options.encoding;
+            reading.tabSize = options.tabSize;
+            reading.fontFile = options.fontFile;
+            reading.replaceMissing = options.missing == MissingGlyphs::Replace;
+            reading.compress = options.compress;
+            UnicodeConverter converter(state, platform);
             return converter.ConvertToPDF(input, output, options.author, options.creator, options.keywords,
                                           options.subject, options.title, options.font, options.size,
-                                          options.rotate, options.pwidth, options.pheight);
+                                          options.rotate, options.pwidth, options.pheight, reading);
         }
-        ReadingOptions reading;
-        reading.encoding = options.encoding;
-        reading.tabSize = options.tabSize;
-        reading.fontFile = options.fontFile;
-        reading.replaceMissing = options.missing == MissingGlyphs::Replace;
-        UnicodeConverter converter(state, platform);
+#endif
+        Converter converter(state, platform, WriterSettings{.compress = options.compress});
         return converter.ConvertToPDF(input, output, options.author, options.creator, options.keywords,
                                       options.subject, options.title, options.font, options.size, options.rotate,
-                                      options.pwidth, options.pheight, reading);
+                                      options.pwidth, options.pheight);
     } catch (const std::exception& error) {
         // Out of memory or no thread to run on: this conversion fails, the others go on.
         messages.notify(error.what());

@@ -1,18 +1,15 @@
 // txt2pdf: converts text files into PDF files from the command line.
-#include <sched.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/conversions.h"
 #include "cli/options.h"
-#include "platform/posix/posixfilesystem.h"
+#include "cli/standardstreams.h"
+#include "platform/nativefilesystem.h"
+#if BREVUND_DEFAULT_READING
 #include "text/decoder.h"
+#endif
 
 namespace {
 
@@ -25,26 +22,31 @@ int usageError(const std::string& reason)
 }
 
 // The first option given that has nothing behind it yet, or nullptr.
-const char* unavailableOption(const CliOptions& options)
+const char* unavailableOption([[maybe_unused]] const CliOptions& options)
 {
+#ifdef _WIN32
+    // The Windows build has no Flate library.
     if (options.compress)
         return "--compress";
+#endif
+#if !BREVUND_DEFAULT_READING
+    // Without the default reading's libraries, txt2pdf converts as --classic does.
+    if (!options.encoding.empty())
+        return "--encoding";
+    if (options.tabSize != CliOptions().tabSize)
+        return "--tab-size";
+    if (!options.fontFile.empty())
+        return "--font-file";
+    if (options.missing != CliOptions().missing)
+        return "--missing";
+#endif
     return nullptr;
-}
-
-// The processors this process may run on (fewer than the machine has in a container or under taskset).
-unsigned processors()
-{
-    cpu_set_t set;
-    if (::sched_getaffinity(0, sizeof set, &set) == 0)
-        return std::max(1U, static_cast<unsigned>(CPU_COUNT(&set)));
-    return std::max(1U, std::thread::hardware_concurrency());
 }
 
 // The bytes of every named input, for the percentage; 0 when standard input is among them.
 std::uint64_t totalLength(const std::vector<std::string>& inputs)
 {
-    PosixFileSystem files;
+    NativeFileSystem files;
     std::uint64_t total = 0;
     for (const auto& input : inputs) {
         if (input == standardStream)
@@ -74,16 +76,17 @@ int main(int argc, char* argv[])
     }
     if (const char* option = unavailableOption(options))
         return usageError(std::string(option) + " is not available in this version");
+#if BREVUND_DEFAULT_READING
     if (!options.classic && !options.encoding.empty() && !encodingIsKnown(options.encoding))
         return usageError("--encoding: '" + options.encoding + "' is not an encoding this system knows");
-    if (options.outputs.front() == standardStream && ::isatty(STDOUT_FILENO))
+#endif
+    if (options.outputs.front() == standardStream && isTerminal(StandardStream::Output))
         return usageError("will not write a PDF to a terminal; redirect standard output or give -o FILE");
 
-    // A reader that goes away is a failed write with its message, not a silent death.
-    std::signal(SIGPIPE, SIG_IGN);
+    prepareStandardStreams();
     if (options.jobs == 0)
-        options.jobs = processors();
-    ProgressLine progress(!options.quiet && ::isatty(STDERR_FILENO), totalLength(options.inputs),
+        options.jobs = availableProcessors();
+    ProgressLine progress(!options.quiet && isTerminal(StandardStream::Error), totalLength(options.inputs),
                           options.inputs.size());
     const std::vector<std::string> failed = convertAll(options, progress);
     progress.stop();

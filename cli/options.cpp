@@ -25,6 +25,7 @@ const char* const usageText =
     "  --size N               font size in points, 1 to 1000 (default 10)\n"
     "  --rotate DEG           page rotation, a multiple of 90 (default 0)\n"
     "  --paper SIZE           letter (8.5x11, default), legal (8.5x14) or WxH in inches, such as 14x11\n"
+    "  --compress             compress the pages' content streams (Flate)\n"
     "  --author TEXT          document properties; --creator defaults to\n"
     "  --creator TEXT           \"Brevund Text To PDF Converter\"\n"
     "  --keywords TEXT\n"
@@ -272,7 +273,11 @@ CliOptions parseOptions(const std::vector<std::string>& args)
 
 std::string defaultOutputPath(const std::string& input)
 {
+#ifdef _WIN32
+    const auto slash = input.find_last_of("/\\");  // Windows takes either
+#else
     const auto slash = input.rfind('/');
+#endif
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const auto dot = input.rfind('.');
     // A dot that begins the name (a hidden file) is no extension.

@@ -37,9 +37,9 @@ struct CliOptions {
     bool help = false;
     bool version = false;
 
-    // Parsed and kept, with nothing behind them yet: the Flate compression of content streams and the
-    // default reading's settings. txt2pdf refuses them until they work (see main.cpp).
-    bool compress = false;
+    bool compress = false;  // content streams compressed with Flate
+    // Parsed and kept, with nothing behind them yet: the default reading's settings. txt2pdf refuses
+    // them until they work (see main.cpp).
     bool classic = false;
     std::string encoding;
     int tabSize = 8;

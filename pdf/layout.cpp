@@ -73,6 +73,7 @@ void PdfWriter::initlayout(const std::string& FontName, std::int16_t FontSize, s
     s.footery = 25;
     s.footerx = s.pagewidth / 2.0;
     s.outbuffer.clear();
+    heldstream_.reset();
     s.outbuffercounted = 0;
     s.outbufferchars = 0;
 }

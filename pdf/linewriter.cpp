@@ -21,7 +21,25 @@ void PdfWriter::endline(std::size_t start, bool final)
     // Every line ends with a carriage return alone; filepos counts bytes, the buffer limit characters.
     state_.outbuffer += '\r';
     state_.filepos += static_cast<std::int64_t>(state_.outbuffer.size() - start);
-    if (final || bufferPassesLimit())
+    // A stream held for compression is written out only once it is compressed.
+    if (final || (!heldstream_ && bufferPassesLimit()))
+        flush();
+}
+
+void PdfWriter::compressstream()
+{
+    // The held data runs from the stream start to "ET"; the CR after it is the line end before "endstream".
+    std::string& buffer = state_.outbuffer;
+    const std::size_t start = *heldstream_;
+    const std::size_t end = buffer.size() - 1;
+    heldstream_.reset();
+    if (!compressor_)
+        compressor_ = std::make_unique<FlateCompressor>();
+    compressor_->compress(std::string_view(buffer).substr(start, end - start), compressed_);
+    buffer.replace(start, end - start, compressed_);
+    // Nothing in the stream was written out or had its position taken, so filepos may move back.
+    state_.filepos -= static_cast<std::int64_t>(end - start) - static_cast<std::int64_t>(compressed_.size());
+    if (bufferPassesLimit())
         flush();
 }
 
@@ -51,6 +69,7 @@ void PdfWriter::flush()
     state_.outbuffer.clear();
     state_.outbuffercounted = 0;
     state_.outbufferchars = 0;
+    heldstream_.reset();
 }
 
 void PdfWriter::closeoutput()

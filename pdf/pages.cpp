@@ -28,9 +28,13 @@ std::optional<std::int64_t> PdfWriter::beginpage()
         writeline("<<");
         // The length object's number is taken by endpage.
         writeparts("/Length ", s.objcount + 1, " 0 R");
+        if (settings_.compress)
+            writeline("/Filter /FlateDecode");
         writeline(">>");
         writeline("stream");
         const std::int64_t streamstart = s.filepos;
+        if (settings_.compress)
+            heldstream_ = s.outbuffer.size();
         writeline("BT");
         writeparts("/F1 ", s.fontsize, " Tf");
         writeparts("1 0 0 1 50 ", std::int64_t{s.pageheight} - 40, " Tm");
@@ -58,6 +62,8 @@ void PdfWriter::endpage(std::int64_t streamstart)
     DocState& s = state_;
     try {
         writeline("ET");
+        if (heldstream_)
+            compressstream();
         // The stream's data ends with "ET"; the CR after it belongs to the line end before "endstream".
         const std::int64_t streamend = s.filepos;
         writeline("endstream");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pdf/docstate.h"
+#include "pdf/flate.h"
 #include "pdf/linesource.h"
 #include "pdf/numbertext.h"
 #include "platform/platform.h"
@@ -23,6 +24,7 @@ namespace brevund {
 // Choices of the text flow beyond the layout.
 struct WriterSettings {
     bool keepleadingspaces = false;  // trailing spaces are trimmed either way
+    bool compress = false;           // content streams compressed with Flate
 };
 
 class PdfWriter {
@@ -86,6 +88,7 @@ private:
     // page's content stream ("BT" in beginpage to "ET" in endpage) passes here, so this is where a
     // stage that compresses the stream would collect its data instead of the output buffer.
     void endline(std::size_t start, bool final);
+    void compressstream();  // the held stream data, up to the "ET" line just written, compressed in place
     bool bufferPassesLimit();
     void flush();  // writes out whatever is buffered, whatever its size
     void report(const std::exception& error);
@@ -101,6 +104,10 @@ private:
     const Platform& platform_;
     WriterSettings settings_;
     std::unique_ptr<OutputFile> output_;     // open from the first write-out to closeoutput
+    // With compression, a page's stream data stays in the buffer from here on until it is compressed.
+    std::optional<std::size_t> heldstream_;
+    std::unique_ptr<FlateCompressor> compressor_;
+    std::string compressed_;
     std::optional<std::int64_t> pagestart_;  // stream start of the open page, while the text flows
     std::string escaped_;                    // reused for an escaped line that has to be wrapped
     std::vector<std::size_t> bounds_;        // reused by the wrapping of multi-byte text

@@ -1,8 +1,12 @@
 #include "platform/codepage.h"
 
+#ifdef _WIN32
+#include "platform/win32/win32codepage.h"  // no iconv: the system converts, and GetACP names the code page
+#else
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -16,6 +20,7 @@ namespace {
 
 bool inRange(unsigned char c, unsigned lo, unsigned hi) { return c >= lo && c <= hi; }
 
+#ifndef _WIN32
 // Converts with iconv, replacing what cannot be converted by '?' one input byte at a time.
 std::string convert(std::string_view text, const char* from, const char* to)
 {
@@ -41,6 +46,7 @@ std::string convert(std::string_view text, const char* from, const char* to)
     iconv_close(cd);
     return out;
 }
+#endif
 
 }  // namespace
 
@@ -74,6 +80,7 @@ CodePage CodePage::fromLocaleName(std::string_view locale)
     return CodePage(Kind::SingleByte);
 }
 
+#ifndef _WIN32
 CodePage CodePage::fromEnvironment()
 {
     for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
@@ -90,6 +97,7 @@ CodePage CodePage::fromEnvironment()
     }
     return CodePage(Kind::SingleByte);
 }
+#endif
 
 std::size_t CodePage::utf8Length(std::string_view text)
 {

@@ -27,7 +27,8 @@ public:
     }
 
     // The code page of the locale that LC_ALL, LC_CTYPE or LANG names, in that order of precedence:
-    // the C library's codeset for it where the locale is installed, else what its name says.
+    // the C library's codeset for it where the locale is installed, else what its name says. On Windows the
+    // ANSI code page, GetACP().
     static CodePage fromEnvironment();
     // From a locale name such as "zh_CN.GBK", "en_US.UTF-8" or "zh_CN" (GB2312 there by definition).
     static CodePage fromLocaleName(std::string_view locale);

@@ -7,10 +7,13 @@
 
 namespace brevund {
 
+// Windows' <commdlg.h> has these as macros of the same values; where it came first, those serve.
+#ifndef OFN_OVERWRITEPROMPT
 inline constexpr std::uint32_t OFN_OVERWRITEPROMPT = 2;
 inline constexpr std::uint32_t OFN_HIDEREADONLY = 4;
 inline constexpr std::uint32_t OFN_FILEMUSTEXIST = 4096;
 inline constexpr std::uint32_t OFN_CREATEPROMPT = 8192;
+#endif
 
 // Texts are in the ANSI code page; an empty optional text stands for a null pointer.
 struct OPENFILENAMEA {

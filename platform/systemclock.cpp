@@ -20,10 +20,18 @@ LocalTime SystemClock::now()
             fixed = true;
         }
     }
+#ifdef _WIN32
+    // The Windows runtime has the reentrant calls under other names, their arguments swapped.
+    if (fixed)
+        gmtime_s(&parts, &seconds);
+    else
+        localtime_s(&parts, &seconds);
+#else
     if (fixed)
         gmtime_r(&seconds, &parts);
     else
         localtime_r(&seconds, &parts);
+#endif
     return LocalTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min,
                      parts.tm_sec};
 }

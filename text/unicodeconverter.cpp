@@ -97,7 +97,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         return false;
     }
 
-    Converter request(state_, platform, WriterSettings{.keepleadingspaces = true});
+    Converter request(state_, platform, WriterSettings{.keepleadingspaces = true, .compress = options_.compress});
     const auto convert = [&](const Converter::Stages& stages) {
         return request.ConvertToPDF(filename, outputfile, TextAuthor, TextCreator, TextKeywords, TextSubject,
                                     TextTitle, FontName, FontSize, Rotation, pwidth, pheight, stages);

@@ -21,6 +21,7 @@ struct ReadingOptions {
     int tabSize = 8;
     std::string fontFile;    // empty: the --font family through fontconfig
     bool replaceMissing = false;  // draw U+FFFD for characters no font has, instead of failing
+    bool compress = false;        // content streams compressed with Flate
 };
 
 class UnicodeConverter {

@@ -79,7 +79,6 @@ TEST(CommandLine, UsageErrorsKeepTheirStyle)
         {{"a", "--size"}, "txt2pdf: --size needs a value\n"},
         {{"--size=12pt", "a"}, "txt2pdf: --size: '12pt' is not a whole number\n"},
         {{"a", "b", "-o", "x.pdf"}, "txt2pdf: -o takes one INPUT only; give --output-dir DIR for several\n"},
-        {{"a", "--compress"}, "txt2pdf: --compress is not available in this version\n"},
         {{"a", "--tab-size=65"}, "txt2pdf: --tab-size must be from 1 to 64\n"},
     };
     for (const auto& [args, message] : cases) {

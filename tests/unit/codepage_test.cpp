@@ -3,8 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <unistd.h>
 #include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "platform/codepage.h"
 
@@ -28,6 +31,8 @@ TEST(CodePage, FollowsTheCodesetOfTheLocaleName)
         EXPECT_FALSE(CodePage::fromLocaleName(name).hasFourByteChars()) << name;
 }
 
+// Installed locales: on Windows the ANSI code page decides, and its tests are the Win32 layer's.
+#ifndef _WIN32
 // Environment variables set for one test and put back afterwards.
 class ScopedEnvironment {
 public:
@@ -77,6 +82,7 @@ TEST(CodePage, AnInstalledLocaleWithoutCodesetTakesTheCodesetTheCLibraryGivesIt)
     }
     std::filesystem::remove_all(folder);
 }
+#endif
 
 TEST(CodePage, CountsCharactersNotBytes)
 {

@@ -61,8 +61,14 @@ TEST(Options, EachInputHasItsOwnOutput)
 {
     EXPECT_EQ(parseOptions({"a.txt", "dir/b", "c.v2/.hidden"}).outputs,
               (std::vector<std::string>{"a.pdf", "dir/b.pdf", "c.v2/.hidden.pdf"}));
+#ifdef _WIN32
+    // The system's own separator joins the folder and the name.
+    EXPECT_EQ(parseOptions({"--output-dir", "out", "a.txt", "dir\\b"}).outputs,
+              (std::vector<std::string>{"out\\a.pdf", "out\\b.pdf"}));
+#else
     EXPECT_EQ(parseOptions({"--output-dir", "out", "a.txt", "dir/b"}).outputs,
               (std::vector<std::string>{"out/a.pdf", "out/b.pdf"}));
+#endif
     EXPECT_EQ(parseOptions({"--output-dir=out/", "dir/b.txt"}).outputs, std::vector<std::string>{"out/b.pdf"});
     // Standard input goes to standard output unless -o names a file.
     EXPECT_EQ(parseOptions({"-"}).outputs, std::vector<std::string>{"-"});
@@ -150,6 +156,11 @@ TEST(Options, TheDefaultOutputReplacesTheExtension)
     };
     for (const auto& [input, output] : cases)
         EXPECT_EQ(defaultOutputPath(input), output);
+#ifdef _WIN32
+    // A backslash ends a folder's name as a slash does: the dot before it is no extension.
+    EXPECT_EQ(defaultOutputPath("dir.v2\\notes"), "dir.v2\\notes.pdf");
+    EXPECT_EQ(defaultOutputPath("C:\\texts\\x.TXT"), "C:\\texts\\x.pdf");
+#endif
 }
 
 }  // namespace brevund
