@@ -58,4 +58,29 @@ TEST(Compression, TheSameDocumentInFewerBytes)
     }
 }
 
+TEST(Compression, TheDefaultReadingCompressesBothOfItsPaths)
+{
+    TempDir temp;
+    const std::vector<std::string> utf8 = {"SOURCE_DATE_EPOCH=1767225600", "LC_ALL=C.UTF-8"};
+    std::string windows1252;
+    std::string multiscript;
+    for (int line = 0; line < 2000; ++line) {
+        windows1252 += "  café line " + std::to_string(line) + " (indented) with € and words enough to wrap\n";
+        multiscript += "\tЛиния " + std::to_string(line) + " 中文 ελληνικά and more words to fill the line\n";
+    }
+    for (const auto& [name, text] : {std::pair{"windows-1252", windows1252}, std::pair{"multiscript", multiscript}}) {
+        SCOPED_TRACE(name);
+        const std::string input = temp.path(std::string(name) + ".txt");
+        writeFile(input, text);
+        const std::string plain = temp.path(std::string(name) + ".pdf");
+        const std::string compressed = temp.path(std::string(name) + "-z.pdf");
+        ASSERT_EQ(txt2pdf({"--compress", input, "-o", compressed}, utf8).status, 0);
+        ASSERT_EQ(txt2pdf({input, "-o", plain}, utf8).status, 0);
+        EXPECT_EQ(qpdfProblems(compressed), std::vector<std::string>{});
+        EXPECT_EQ(pdftotext(compressed), pdftotext(plain));
+        EXPECT_EQ(decoded(temp, compressed), decoded(temp, plain));
+        EXPECT_LT(readFile(compressed).size() * 2, readFile(plain).size());
+    }
+}
+
 }  // namespace brevund::testing
