@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace brevund {
 
@@ -30,5 +31,18 @@ inline bool wordHasByteBelow(std::uint64_t word, unsigned char n)
 inline bool wordHasParenthesis(std::uint64_t word) { return wordHasByteBelow(word ^ 0x2828282828282828ULL, 2); }
 
 inline bool wordHasHighByte(std::uint64_t word) { return (word & 0x8080808080808080ULL) != 0; }
+
+// No byte above 127: every byte is a character of its own, in every code page we read.
+inline bool isAscii(std::string_view text)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8)
+        if (wordHasHighByte(loadWord(text.data() + i)))
+            return false;
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    return true;
+}
 
 }  // namespace brevund

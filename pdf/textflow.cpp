@@ -12,19 +12,6 @@ namespace brevund {
 
 namespace {
 
-// No byte above 127: every byte is a character of its own.
-bool isAscii(std::string_view text)
-{
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8)
-        if (wordHasHighByte(loadWord(text.data() + i)))
-            return false;
-    for (; i < text.size(); ++i)
-        if (static_cast<unsigned char>(text[i]) >= 0x80)
-            return false;
-    return true;
-}
-
 // In escaped text, whether the backslash at text[at] escapes what follows it: a run of backslashes
 // pairs up from its start, and cursor (where the piece begins) never lies inside a pair.
 bool isEscapingBackslash(std::string_view text, std::size_t cursor, std::size_t at)

@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_set>
 
+#include "pdf/bytescan.h"
 #include "pdf/utf8.h"
 #include "text/cp1252.h"
 #include "text/lines.h"

@@ -28,18 +28,6 @@ std::size_t findLineEnd(const std::string& text, std::size_t at)
 
 }  // namespace
 
-bool isAscii(std::string_view line)
-{
-    std::size_t i = 0;
-    for (; i + 8 <= line.size(); i += 8)
-        if (wordHasHighByte(loadWord(line.data() + i)))
-            return false;
-    for (; i < line.size(); ++i)
-        if (static_cast<unsigned char>(line[i]) >= 0x80)
-            return false;
-    return true;
-}
-
 namespace {
 
 const icu::Normalizer2& nfc()

@@ -38,8 +38,6 @@ void prepareLine(std::string& line, int tabSize, bool compose = true);
 // Composes decomposed characters (NFC) where the line needs it; true when that changed it.
 bool composeLine(std::string& line);
 
-bool isAscii(std::string_view text);
-
 // True for characters that take two columns of a terminal: CJK ideographs, kana, Hangul, full-width forms.
 bool isWide(char32_t c);
 
