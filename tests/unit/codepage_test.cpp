@@ -11,6 +11,10 @@
 
 #include "platform/codepage.h"
 
+// The C library keeps the locale path it read from LOCPATH for the rest of the process; the leak
+// checker of the sanitizer builds is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+
 namespace brevund {
 
 using Kind = CodePage::Kind;
@@ -56,23 +60,18 @@ private:
     std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
-TEST(CodePage, AnInstalledLocaleWithoutCodesetTakesTheCodesetTheCLibraryGivesIt)
+TEST(CodePage, TheLocaleOfTheEnvironmentGivesItsCodePage)
 {
-    // A private locale folder: zh_CN defined as the C library defines it, in GB2312.
-    const auto folder = std::filesystem::temp_directory_path() / ("brevund-locales-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string make = "localedef -i zh_CN -f GB2312 '" + (folder / "zh_CN").string() + "' >/dev/null 2>&1";
-    if (std::system(make.c_str()) != 0)
-        GTEST_SKIP() << "localedef cannot build zh_CN here";
     ScopedEnvironment environment;
-    environment.set("LOCPATH", folder.string());
     environment.set("LC_ALL", "");
     environment.set("LC_CTYPE", "");
+    // Installed or not, each of these means the same code page.
     const std::tuple<std::string, Kind, bool> cases[] = {
-        {"zh_CN", Kind::Gbk, false},                  // installed: its codeset is GB2312
-        {"zh_CN.GB18030", Kind::Gbk, true},           // not installed: the name says
-        {"de_DE", Kind::SingleByte, false},
+        {"zh_CN", Kind::Gbk, false},
+        {"zh_CN.GB18030", Kind::Gbk, true},
+        {"de_DE.ISO-8859-1", Kind::SingleByte, false},
         {"C.UTF-8", Kind::Utf8, false},
+        {"C", Kind::SingleByte, false},
     };
     for (const auto& [name, kind, fourBytes] : cases) {
         environment.set("LANG", name);
@@ -80,7 +79,30 @@ TEST(CodePage, AnInstalledLocaleWithoutCodesetTakesTheCodesetTheCLibraryGivesIt)
         EXPECT_EQ(codepage.kind(), kind) << name;
         EXPECT_EQ(codepage.hasFourByteChars(), fourBytes) << name;
     }
+    environment.set("LC_ALL", "C.UTF-8");
+    EXPECT_EQ(CodePage::fromEnvironment().kind(), Kind::Utf8);  // LC_ALL before LANG
+}
+
+TEST(CodePage, AnInstalledLocaleWithoutCodesetTakesTheCodesetTheCLibraryGivesIt)
+{
+    // A private locale folder: zh_CN defined as the C library defines it, in GB2312.
+    const auto folder = std::filesystem::temp_directory_path() / ("brevund-locales-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string make = "localedef -i zh_CN -f GB2312 '" + (folder / "zh_CN").string() + "' >/dev/null 2>&1";
+    const bool made = std::system(make.c_str()) == 0;
+    if (made) {
+        ScopedEnvironment environment;
+        environment.set("LOCPATH", folder.string());
+        environment.set("LC_ALL", "");
+        environment.set("LC_CTYPE", "");
+        environment.set("LANG", "zh_CN");
+        const CodePage codepage = CodePage::fromEnvironment();
+        EXPECT_EQ(codepage.kind(), Kind::Gbk);
+        EXPECT_FALSE(codepage.hasFourByteChars());
+    }
     std::filesystem::remove_all(folder);
+    if (!made)
+        GTEST_SKIP() << "localedef cannot build zh_CN here";
 }
 #endif
 
