@@ -63,4 +63,18 @@ std::string chosenPath(const OPENFILENAMEA& request)
     return path.substr(first, path.find_last_not_of(' ') - first + 1);
 }
 
+std::string showOpenDialog(FileDialogs& dialogs, const void* owner, const std::string& Filter,
+                           const std::string& Title, const std::string& InitDir)
+{
+    OPENFILENAMEA request = openRequest(owner, Filter, Title, InitDir);
+    return dialogs.GetOpenFileNameA(request) ? chosenPath(request) : std::string();
+}
+
+std::string showSaveDialog(FileDialogs& dialogs, const void* owner, const std::string& Filter,
+                           const std::string& Title, const std::string& InitDir, const std::string& DefaultFilename)
+{
+    OPENFILENAMEA request = saveRequest(owner, Filter, Title, InitDir, DefaultFilename);
+    return dialogs.GetSaveFileNameA(request) ? chosenPath(request) : std::string();
+}
+
 }  // namespace brevund

@@ -18,4 +18,16 @@ OPENFILENAMEA saveRequest(const void* owner, const std::string& Filter, const st
 // The chosen path: the file buffer before its first NUL, spaces removed at both ends.
 std::string chosenPath(const OPENFILENAMEA& request);
 
+// The modal open or save dialog for such a request: the chosen path, or the empty text.
+std::string showOpenDialog(FileDialogs& dialogs, const void* owner, const std::string& Filter,
+                           const std::string& Title, const std::string& InitDir);
+std::string showSaveDialog(FileDialogs& dialogs, const void* owner, const std::string& Filter,
+                           const std::string& Title, const std::string& InitDir, const std::string& DefaultFilename);
+
+// What the two browse buttons ask for.
+inline constexpr const char* textFilesFilter = "Text files (*.txt)|*.txt|All files (*.*)|*.*";
+inline constexpr const char* textFilesTitle = "Select a text file";
+inline constexpr const char* pdfFilesFilter = "Portable Document Format files (*.pdf)|*.pdf";
+inline constexpr const char* pdfFilesTitle = "Save PDF As";
+
 }  // namespace brevund

@@ -292,20 +292,18 @@ void formConvertToPDF::btnConvert_Click()
 std::string formConvertToPDF::OpenDialog(QWidget* Form1, const std::string& Filter, const std::string& Title,
                                          const std::string& InitDir)
 {
-    OPENFILENAMEA request = openRequest(Form1, Filter, Title, InitDir);
-    return services_.dialogs.GetOpenFileNameA(request) ? chosenPath(request) : std::string();
+    return showOpenDialog(services_.dialogs, Form1, Filter, Title, InitDir);
 }
 
 std::string formConvertToPDF::SaveDialog(QWidget* Form1, const std::string& Filter, const std::string& Title,
                                          const std::string& InitDir, const std::string& DefaultFilename)
 {
-    OPENFILENAMEA request = saveRequest(Form1, Filter, Title, InitDir, DefaultFilename);
-    return services_.dialogs.GetSaveFileNameA(request) ? chosenPath(request) : std::string();
+    return showSaveDialog(services_.dialogs, Form1, Filter, Title, InitDir, DefaultFilename);
 }
 
 void formConvertToPDF::btnOpen_Click()
 {
-    const std::string path = OpenDialog(this, "Text files (*.txt)|*.txt|All files (*.*)|*.*", "Select a text file", "");
+    const std::string path = OpenDialog(this, textFilesFilter, textFilesTitle, "");
     if (path.empty())
         return;
     txtFilename->setText(toQt(path));
@@ -317,7 +315,7 @@ void formConvertToPDF::btnOpen_Click()
 
 void formConvertToPDF::btnSave_Click()
 {
-    const std::string path = SaveDialog(this, "Portable Document Format files (*.pdf)|*.pdf", "Save PDF As", "", "");
+    const std::string path = SaveDialog(this, pdfFilesFilter, pdfFilesTitle, "", "");
     if (!path.empty())
         txtOutputFile->setText(toQt(path));
 }

@@ -337,20 +337,18 @@ void formConvertToPDF::btnConvert_Click()
 std::string formConvertToPDF::OpenDialog(HWND Form1, const std::string& Filter, const std::string& Title,
                                          const std::string& InitDir)
 {
-    OPENFILENAMEA request = openRequest(Form1, Filter, Title, InitDir);
-    return services_.dialogs.GetOpenFileNameA(request) ? chosenPath(request) : std::string();
+    return showOpenDialog(services_.dialogs, Form1, Filter, Title, InitDir);
 }
 
 std::string formConvertToPDF::SaveDialog(HWND Form1, const std::string& Filter, const std::string& Title,
                                          const std::string& InitDir, const std::string& DefaultFilename)
 {
-    OPENFILENAMEA request = saveRequest(Form1, Filter, Title, InitDir, DefaultFilename);
-    return services_.dialogs.GetSaveFileNameA(request) ? chosenPath(request) : std::string();
+    return showSaveDialog(services_.dialogs, Form1, Filter, Title, InitDir, DefaultFilename);
 }
 
 void formConvertToPDF::btnOpen_Click()
 {
-    const std::string path = OpenDialog(form_, "Text files (*.txt)|*.txt|All files (*.*)|*.*", "Select a text file", "");
+    const std::string path = OpenDialog(form_, textFilesFilter, textFilesTitle, "");
     if (path.empty())
         return;
     SetWindowTextA(txtFilename, path.c_str());
@@ -365,7 +363,7 @@ void formConvertToPDF::btnOpen_Click()
 
 void formConvertToPDF::btnSave_Click()
 {
-    const std::string path = SaveDialog(form_, "Portable Document Format files (*.pdf)|*.pdf", "Save PDF As", "", "");
+    const std::string path = SaveDialog(form_, pdfFilesFilter, pdfFilesTitle, "", "");
     if (!path.empty())
         SetWindowTextA(txtOutputFile, path.c_str());
 }
