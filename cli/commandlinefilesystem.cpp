@@ -25,6 +25,13 @@ public:
         return got;
     }
 
+    // Reading a part again is no progress: it is not counted.
+    bool canReadAt() const override { return file_->canReadAt(); }
+    std::size_t readAt(std::uint64_t offset, char* buffer, std::size_t size) override
+    {
+        return file_->readAt(offset, buffer, size);
+    }
+
 private:
     std::unique_ptr<InputFile> file_;
     std::atomic<std::uint64_t>& count_;

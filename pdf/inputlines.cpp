@@ -23,13 +23,21 @@ void InputLines::Free::operator()(char* bytes) const { std::free(bytes); }
 
 InputLines::InputLines(std::unique_ptr<InputFile> file, CodePage codepage, std::size_t blocksize)
     : file_(std::move(file)), codepage_(codepage), buffer_(allocate(nullptr, blocksize)), capacity_(blocksize), blocksize_(blocksize),
-      scan_(lineScanner())
+      scan_(lineScanner()), longline_(*file_, blocksize)
 {
+}
+
+std::size_t InputLines::RereadLine::read(std::uint64_t offset, char* buffer, std::size_t size)
+{
+    if (offset >= this->size())
+        return 0;
+    return file_.readAt(start + offset, buffer, static_cast<std::size_t>(std::min<std::uint64_t>(size, this->size() - offset)));
 }
 
 bool InputLines::nextline(std::string_view& line, LineTraits& traits)
 {
     const LineScanner scan = scan_;
+    holdinglong_ = false;
     for (;;) {
         if (droplf_ && begin_ < end_) {
             droplf_ = false;
@@ -45,6 +53,12 @@ bool InputLines::nextline(std::string_view& line, LineTraits& traits)
             break;
         }
         scanned_ += unscanned.size();
+        if (end_ - begin_ == capacity_ && file_->canReadAt()) {
+            passlongline();
+            line = std::string_view();
+            traits = longline_.traits();
+            return true;
+        }
         if (!readmore()) {
             if (begin_ == end_)
                 return false;
@@ -76,8 +90,37 @@ bool InputLines::readmore()
     // A block at a time, so that the scan finds the bytes still in the cache.
     const std::size_t got = file_->read(buffer_.get() + end_, std::min(capacity_ - end_, blocksize_));
     end_ += got;
+    offset_ += got;
     eof_ = got == 0;
     return !eof_;
+}
+
+void InputLines::passlongline()
+{
+    longline_.restart();
+    longline_.start = offset_ - (end_ - begin_);
+    longline_.add(std::string_view(buffer_.get() + begin_, end_ - begin_), partial_);
+    partial_ = LineTraits{};
+    scanned_ = 0;
+    holdinglong_ = true;
+    for (;;) {
+        const std::size_t got = file_->read(buffer_.get(), blocksize_);
+        offset_ += got;
+        begin_ = 0;
+        end_ = got;
+        if (got == 0) {
+            eof_ = true;
+            return;
+        }
+        LineTraits parttraits;
+        const std::size_t cr = scan_(std::string_view(buffer_.get(), got), parttraits);
+        longline_.add(std::string_view(buffer_.get(), cr), parttraits);
+        if (cr < got) {
+            begin_ = cr + 1;
+            droplf_ = true;
+            return;
+        }
+    }
 }
 
 }  // namespace brevund

@@ -16,17 +16,32 @@ public:
 
     InputLines(std::unique_ptr<InputFile> file, CodePage codepage, std::size_t blocksize = defaultBlockSize);
     bool nextline(std::string_view& line, LineTraits& traits) override;
+    LongLine* longline() override { return holdinglong_ ? &longline_ : nullptr; }
     CodePage codepage() const override { return codepage_; }
 
 private:
+    // A line that outgrew the buffer, in a file that can be read again: read from its start on.
+    class RereadLine : public LongLine {
+    public:
+        RereadLine(InputFile& file, std::size_t blocksize) : LongLine(blocksize), file_(file) {}
+        std::size_t read(std::uint64_t offset, char* buffer, std::size_t size) override;
+        std::uint64_t start = 0;  // where the line begins in the file
+
+    private:
+        InputFile& file_;
+    };
+
     bool readmore();  // false at the end of the file
+    // The first pass over a line that fills the buffer: reads on to its end with the one buffer.
+    void passlongline();
 
     std::unique_ptr<InputFile> file_;
     CodePage codepage_;
     struct Free {
         void operator()(char* bytes) const;
     };
-    std::unique_ptr<char, Free> buffer_;  // from malloc: a long line grows it by realloc, which moves no bytes
+    // From malloc: a long line of a file that cannot be read again grows it by realloc, which moves no bytes.
+    std::unique_ptr<char, Free> buffer_;
     std::size_t capacity_;
     std::size_t blocksize_;  // the most bytes one read asks for
     LineScanner scan_;
@@ -36,6 +51,9 @@ private:
     LineTraits partial_;
     bool eof_ = false;
     bool droplf_ = false;      // the last line ended with a CR at the end of the buffer: a LF may follow
+    std::uint64_t offset_ = 0;  // the bytes read from the file
+    RereadLine longline_;
+    bool holdinglong_ = false;  // the line given last is longline_
 };
 
 }  // namespace brevund

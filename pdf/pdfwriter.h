@@ -93,8 +93,12 @@ private:
     void flush();  // writes out whatever is buffered, whatever its size
     void report(const std::exception& error);
     std::string propertyString(const std::string& text) const;
+    void startline(bool formfeed);
     void writeinputline(std::string_view line, const LineTraits& traits, const CodePage& codepage);
-    void writepieces(std::string_view line, bool escaped, const LineTraits& traits, const CodePage& codepage);
+    void writelongline(LongLine& line, const CodePage& codepage);
+    static bool isBytewise(const LineTraits& traits, const CodePage& codepage);
+    template <typename Text>
+    void writepieces(Text& text, std::uint64_t lastformfeed, bool escaped, bool bytewise, const CodePage& codepage);
     std::size_t pieceEnd(std::string_view line, std::size_t cursor, bool escaped, bool bytewise,
                          const CodePage& codepage);
     void writeshown(std::string_view piece, std::size_t escapes);

@@ -6,6 +6,7 @@
 #include "pdf/bytescan.h"
 #include "pdf/escapedtext.h"
 #include "pdf/inputlines.h"
+#include "pdf/longlinewindow.h"
 #include "pdf/pdfwriter.h"
 
 namespace brevund {
@@ -23,6 +24,12 @@ bool isEscapingBackslash(std::string_view text, std::size_t cursor, std::size_t 
         --run;
     return (at - run) % 2 == 0;
 }
+
+// A line held whole, as the wrapping walks it.
+struct HeldText {
+    std::string_view line;
+    std::string_view from(std::uint64_t cursor) const { return line.substr(static_cast<std::size_t>(cursor)); }
+};
 
 }  // namespace
 
@@ -48,8 +55,12 @@ void PdfWriter::writetext(LineSource& source)
         s.pageline = -1;
         std::string_view line;
         LineTraits traits;
-        while (source.nextline(line, traits))
-            writeinputline(line, traits, codepage);
+        while (source.nextline(line, traits)) {
+            if (LongLine* held = source.longline())
+                writelongline(*held, codepage);
+            else
+                writeinputline(line, traits, codepage);
+        }
         closepage(pagestart_);
     } catch (const std::exception& error) {
         // The open page stays unclosed.
@@ -63,13 +74,19 @@ void PdfWriter::newpage()
     pagestart_ = beginpage();
 }
 
+void PdfWriter::startline(bool formfeed)
+{
+    DocState& s = state_;
+    s.pageline += 1;
+    if (s.pageline >= s.linesperpage || formfeed)
+        newpage();
+}
+
 // One input line, escaped and trimmed of spaces, as shown-text lines of at most linechars characters.
 void PdfWriter::writeinputline(std::string_view line, const LineTraits& traits, const CodePage& codepage)
 {
     DocState& s = state_;
-    s.pageline += 1;
-    if (s.pageline >= s.linesperpage || traits.formfeed)
-        newpage();
+    startline(traits.formfeed);
 
     std::size_t first = 0;
     std::size_t last = line.size();
@@ -86,36 +103,64 @@ void PdfWriter::writeinputline(std::string_view line, const LineTraits& traits, 
         writeshown(line, traits.escapes);
         return;
     }
-    if (traits.escapes == 0) {
-        writepieces(line, false, traits, codepage);
-        return;
+    if (traits.escapes > 0) {
+        escaped_.resize(line.size() + traits.escapes);
+        copyEscaped(escaped_.data(), line);
+        line = escaped_;
     }
-    escaped_.resize(line.size() + traits.escapes);
-    copyEscaped(escaped_.data(), line);
-    writepieces(escaped_, true, traits, codepage);
+    HeldText text{line};
+    const std::uint64_t lastformfeed = traits.formfeed ? line.rfind('\f') : LongLine::none;
+    writepieces(text, lastformfeed, traits.escapes > 0, isBytewise(traits, codepage), codepage);
 }
 
-// Writes a line longer than the limit piece by piece, cutting after the rightmost break character in
-// the head's second half. escaped: the line holds escape pairs, which no cut may split.
-void PdfWriter::writepieces(std::string_view line, bool escaped, const LineTraits& traits, const CodePage& codepage)
+// The same for a line too long to hold: its text is read again a window at a time.
+void PdfWriter::writelongline(LongLine& line, const CodePage& codepage)
+{
+    const LineTraits& traits = line.traits();
+    startline(traits.formfeed);
+    const std::uint64_t first = settings_.keepleadingspaces ? 0 : line.firstnonspace();
+    const std::uint64_t last = std::max(first, line.endnonspace());
+    // A character of escaped text takes at most four bytes, and the wrapping looks at no more than
+    // linechars + 1 of them, plus a byte after the last.
+    const std::size_t lookahead = (static_cast<std::size_t>(state_.linechars) + 2) * 4;
+    LongLineWindow text(line, first, last, lookahead, state_.infile);
+    // The last form feed's position in the escaped text: every escape before it adds a byte.
+    const std::uint64_t lastformfeed = traits.formfeed ? line.lastformfeed() - first + line.escapesbeforeformfeed()
+                                                       : LongLine::none;
+    writepieces(text, lastformfeed, traits.escapes > 0, isBytewise(traits, codepage), codepage);
+}
+
+// Without multi-byte characters, positions are byte offsets.
+bool PdfWriter::isBytewise(const LineTraits& traits, const CodePage& codepage)
+{
+    return codepage.kind() == CodePage::Kind::SingleByte || !traits.highbytes;
+}
+
+// Writes a line piece by piece, cutting after the rightmost break character in the head's second half
+// while more than the limit is left. escaped: the line holds escape pairs, which no cut may split.
+// lastformfeed: where the last form feed lies in the text, or LongLine::none.
+template <typename Text>
+void PdfWriter::writepieces(Text& text, std::uint64_t lastformfeed, bool escaped, bool bytewise,
+                            const CodePage& codepage)
 {
     DocState& s = state_;
-    const std::size_t lastformfeed = traits.formfeed ? line.rfind('\f') : std::string_view::npos;
-    // Without multi-byte characters, positions are byte offsets.
-    const bool bytewise = codepage.kind() == CodePage::Kind::SingleByte || !traits.highbytes;
-    std::size_t cursor = 0;
+    std::uint64_t cursor = 0;
     bool wrapped = false;
-    for (std::size_t end; (end = pieceEnd(line, cursor, escaped, bytewise, codepage)) != std::string_view::npos;) {
+    for (;;) {
+        const std::string_view rest = text.from(cursor);
+        const std::size_t end = pieceEnd(rest, 0, escaped, bytewise, codepage);
+        if (end == std::string_view::npos)
+            break;
         wrapped = true;
-        writeshown(line.substr(cursor, end - cursor), 0);
-        cursor = end;
+        writeshown(rest.substr(0, end), 0);
+        cursor += end;
         s.pageline += 1;
-        if (s.pageline >= s.linesperpage || (lastformfeed != std::string_view::npos && lastformfeed >= cursor))
+        if (s.pageline >= s.linesperpage || (lastformfeed != LongLine::none && lastformfeed >= cursor))
             newpage();
     }
     if (wrapped)
         s.pageline += 1;
-    writeshown(line.substr(cursor), 0);
+    writeshown(text.from(cursor), 0);
 }
 
 // Where the piece that begins at cursor ends, or npos when the rest fits on one line.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,15 @@ public:
     // Reads up to size bytes into buffer and returns how many; 0 only at the end of the file.
     // Throws std::runtime_error with the system's reason on a read failure.
     virtual std::size_t read(char* buffer, std::size_t size) = 0;
+    // True for a file that readAt can read again from any position (a regular file, not a pipe).
+    virtual bool canReadAt() const { return false; }
+    // Reads up to size bytes from offset into buffer without moving the position read goes on from;
+    // returns how many, 0 only at the end of the file. Only where canReadAt: elsewhere it throws
+    // std::logic_error. Throws std::runtime_error with the system's reason on a read failure.
+    virtual std::size_t readAt(std::uint64_t /*offset*/, char* /*buffer*/, std::size_t /*size*/)
+    {
+        throw std::logic_error("this file cannot be read from a position");
+    }
 };
 
 // A file open for appending, held open until close or destruction.

@@ -9,17 +9,33 @@ namespace {
 
 class MemoryInputFile : public InputFile {
 public:
-    MemoryInputFile(std::string text, std::size_t readSize) : text_(std::move(text)), readSize_(readSize) {}
+    // rereads: what readAt finds, or nullopt for a file read only forward.
+    MemoryInputFile(std::string text, std::optional<std::string> rereads, std::size_t readSize)
+        : text_(std::move(text)), rereads_(std::move(rereads)), readSize_(readSize)
+    {
+    }
     std::size_t read(char* buffer, std::size_t size) override
     {
-        const std::size_t count = std::min({size, readSize_, text_.size() - at_});
-        text_.copy(buffer, count, at_);
+        const std::size_t count = copy(text_, at_, buffer, size);
         at_ += count;
         return count;
     }
+    bool canReadAt() const override { return rereads_.has_value(); }
+    std::size_t readAt(std::uint64_t offset, char* buffer, std::size_t size) override
+    {
+        if (!rereads_)
+            return InputFile::readAt(offset, buffer, size);
+        return copy(*rereads_, static_cast<std::size_t>(std::min<std::uint64_t>(offset, rereads_->size())), buffer, size);
+    }
 
 private:
+    std::size_t copy(const std::string& from, std::size_t at, char* buffer, std::size_t size) const
+    {
+        return from.copy(buffer, std::min({size, readSize_, from.size() - at}), at);
+    }
+
     std::string text_;
+    std::optional<std::string> rereads_;
     std::size_t readSize_;
     std::size_t at_ = 0;
 };
@@ -105,7 +121,12 @@ std::unique_ptr<InputFile> MemoryFileSystem::openForReading(const std::string& p
     const auto file = files.find(name);
     if (file == files.end() || unreadable.count(name) != 0)
         throw std::runtime_error("Cannot open the file '" + path + "': No such file or directory");
-    return std::make_unique<MemoryInputFile>(file->second, readSize);
+    std::optional<std::string> rereads;
+    if (pipes.count(name) == 0) {
+        const auto changed = rewritten.find(name);
+        rereads = changed == rewritten.end() ? file->second : changed->second;
+    }
+    return std::make_unique<MemoryInputFile>(file->second, std::move(rereads), readSize);
 }
 
 std::unique_ptr<OutputFile> MemoryFileSystem::openForAppending(const std::string& path, bool& created)

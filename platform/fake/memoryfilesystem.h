@@ -17,6 +17,8 @@ public:
     std::set<std::string> undeletable;   // deleteFile fails on these
     std::set<std::string> unreadable;    // openForReading fails on these
     std::map<std::string, std::string> aliases;  // another spelling (a link) -> the file it names
+    std::set<std::string> pipes;         // read only forward: no positioned reads
+    std::map<std::string, std::string> rewritten;  // what positioned reads find: the file changed after it was opened
     long long spaceLeft = -1;            // bytes the outputs may still write; -1 for no limit
     std::vector<std::size_t> writeouts;  // the size of every successful append
     int outputsOpened = 0;               // successful openForAppending calls

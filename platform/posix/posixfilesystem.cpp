@@ -39,22 +39,43 @@ private:
 
 class PosixInputFile : public InputFile {
 public:
-    PosixInputFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    // rereadable: the file may be read again from a position, when it is a regular file.
+    PosixInputFile(int fd, std::string path, bool rereadable) : fd_(fd), path_(std::move(path))
+    {
+        struct stat status {};
+        regular_ = rereadable && ::fstat(fd_.get(), &status) == 0 && S_ISREG(status.st_mode);
+    }
 
     std::size_t read(char* buffer, std::size_t size) override
     {
+        return checked([&] { return ::read(fd_.get(), buffer, size); });
+    }
+
+    bool canReadAt() const override { return regular_; }
+
+    std::size_t readAt(std::uint64_t offset, char* buffer, std::size_t size) override
+    {
+        if (!regular_)
+            return InputFile::readAt(offset, buffer, size);
+        return checked([&] { return ::pread(fd_.get(), buffer, size, static_cast<off_t>(offset)); });
+    }
+
+private:
+    template <typename Read>
+    std::size_t checked(Read read)
+    {
         ssize_t got;
         do {
-            got = ::read(fd_.get(), buffer, size);
+            got = read();
         } while (got < 0 && errno == EINTR);
         if (got < 0)
             throw std::runtime_error("Cannot read the file '" + path_ + "': " + reason());
         return static_cast<std::size_t>(got);
     }
 
-private:
     FileDescriptor fd_;
     std::string path_;
+    bool regular_;
 };
 
 class PosixOutputFile : public OutputFile {
@@ -119,7 +140,7 @@ std::unique_ptr<InputFile> PosixFileSystem::openForReading(const std::string& pa
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw std::runtime_error("Cannot open the file '" + path + "': " + reason());
-    return std::make_unique<PosixInputFile>(fd, path);
+    return std::make_unique<PosixInputFile>(fd, path, true);
 }
 
 std::unique_ptr<OutputFile> PosixFileSystem::openForAppending(const std::string& path, bool& created)
@@ -152,7 +173,8 @@ int duplicate(int fd)
 
 std::unique_ptr<InputFile> PosixFileSystem::readingDescriptor(int fd, const std::string& name)
 {
-    return std::make_unique<PosixInputFile>(duplicate(fd), name);
+    // A stream handed over may have been read before: it is read only forward.
+    return std::make_unique<PosixInputFile>(duplicate(fd), name, false);
 }
 
 std::unique_ptr<OutputFile> PosixFileSystem::appendingDescriptor(int fd)

@@ -15,7 +15,8 @@ public:
     bool isRegularFile(const std::string& path) override;
 
     // An open descriptor (standard input or output) as a file of its own: a duplicate is read or
-    // written and closed, the descriptor itself stays open. name is what a read failure reports.
+    // written and closed, the descriptor itself stays open. name is what a read failure reports. It may
+    // have been read before, so it is read only forward (canReadAt is false).
     static std::unique_ptr<InputFile> readingDescriptor(int fd, const std::string& name);
     static std::unique_ptr<OutputFile> appendingDescriptor(int fd);
 };

@@ -36,24 +36,54 @@ private:
 // Reads raw bytes: there is no text mode here to turn CR LF into LF or to stop at a Ctrl+Z.
 class Win32InputFile : public InputFile {
 public:
-    Win32InputFile(HANDLE file, std::string path) : file_(file), path_(std::move(path)) {}
+    // rereadable: the file may be read again from a position, when it is a file on a disk.
+    Win32InputFile(HANDLE file, std::string path, bool rereadable)
+        : file_(file), path_(std::move(path)), disk_(rereadable && GetFileType(file) == FILE_TYPE_DISK)
+    {
+    }
 
     std::size_t read(char* buffer, std::size_t size) override
     {
-        const DWORD wanted = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
         DWORD got = 0;
-        if (!ReadFile(file_.get(), buffer, wanted, &got, nullptr)) {
+        if (!ReadFile(file_.get(), buffer, wanted(size), &got, nullptr)) {
             // The writer of a pipe closed its end: that is the end of the input, not a failure.
             if (GetLastError() == ERROR_BROKEN_PIPE)
                 return 0;
-            throw std::runtime_error("Cannot read the file '" + path_ + "': " + systemReason());
+            fail();
         }
         return got;
     }
 
+    bool canReadAt() const override { return disk_; }
+
+    std::size_t readAt(std::uint64_t offset, char* buffer, std::size_t size) override
+    {
+        if (!disk_)
+            return InputFile::readAt(offset, buffer, size);
+        // A read at an offset moves the position of a synchronous handle: it is put back after.
+        LARGE_INTEGER position{};
+        if (!SetFilePointerEx(file_.get(), LARGE_INTEGER{}, &position, FILE_CURRENT))
+            fail();
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD got = 0;
+        const bool read = ReadFile(file_.get(), buffer, wanted(size), &got, &at) != 0;
+        const DWORD error = GetLastError();
+        if (!SetFilePointerEx(file_.get(), position, nullptr, FILE_BEGIN))
+            fail();
+        if (!read && error != ERROR_HANDLE_EOF)
+            throw std::runtime_error("Cannot read the file '" + path_ + "': " + systemReason(error));
+        return read ? got : 0;
+    }
+
 private:
+    static DWORD wanted(std::size_t size) { return size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size); }
+    [[noreturn]] void fail() const { throw std::runtime_error("Cannot read the file '" + path_ + "': " + systemReason()); }
+
     Handle file_;
     std::string path_;
+    bool disk_;
 };
 
 class Win32OutputFile : public OutputFile {
@@ -177,7 +207,7 @@ std::unique_ptr<InputFile> Win32FileSystem::openForReading(const std::string& pa
                                     OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         throw std::runtime_error("Cannot open the file '" + path + "': " + systemReason());
-    return std::make_unique<Win32InputFile>(file, path);
+    return std::make_unique<Win32InputFile>(file, path, true);
 }
 
 std::unique_ptr<OutputFile> Win32FileSystem::openForAppending(const std::string& path, bool& created)
@@ -211,7 +241,8 @@ std::unique_ptr<OutputFile> Win32FileSystem::openForAppending(const std::string&
 
 std::unique_ptr<InputFile> Win32FileSystem::readingHandle(HANDLE handle, const std::string& name)
 {
-    return std::make_unique<Win32InputFile>(duplicate(handle), name);
+    // A stream handed over may have been read before: it is read only forward.
+    return std::make_unique<Win32InputFile>(duplicate(handle), name, false);
 }
 
 std::unique_ptr<OutputFile> Win32FileSystem::appendingHandle(HANDLE handle)

@@ -19,7 +19,8 @@ public:
     bool isRegularFile(const std::string& path) override;
 
     // An open handle (standard input or output) as a file of its own: a duplicate is read or written
-    // and closed, the handle itself stays open. name is what a read failure reports.
+    // and closed, the handle itself stays open. name is what a read failure reports. It may have been
+    // read before, so it is read only forward (canReadAt is false).
     static std::unique_ptr<InputFile> readingHandle(HANDLE handle, const std::string& name);
     static std::unique_ptr<OutputFile> appendingHandle(HANDLE handle);
     // True when the open handle and path, or the two open handles, are one file.

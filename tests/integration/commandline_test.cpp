@@ -112,6 +112,24 @@ TEST(CommandLine, PipesGiveTheSameBytesAsFiles)
     }
 }
 
+TEST(CommandLine, AClassicLineLongerThanTheReadersBlockGivesTheSameBytesFromAPipe)
+{
+    // A file's long line is read twice, once for its form feeds and trailing spaces and once for its
+    // pieces; a pipe's is held whole.
+    std::string line;
+    for (int word = 0; word < 60000; ++word)
+        line += word % 5000 == 4999 ? "\f(page) " : word % 7 == 0 ? "back\\slash " : "word ";
+    TempDir temp;
+    writeFile(temp.path("in.txt"), "first\r\n" + line + std::string(300000, ' ') + "\r\nlast\r\n");
+    ASSERT_EQ(txt2pdf({"--classic", temp.path("in.txt"), "-o", temp.path("file.pdf")}, fixedDate).status, 0);
+    expectSoundPdf(temp.path("file.pdf"));
+    const ProcessResult piped = shell("set -o pipefail; cat \"$1\" | \"$T\" --classic - -o \"$2\"",
+                                      {temp.path("in.txt"), temp.path("pipe.pdf")});
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_TRUE(readFile(temp.path("pipe.pdf")) == readFile(temp.path("file.pdf")));
+    EXPECT_NE(pdftotext(temp.path("file.pdf")).find("last"), std::string::npos);
+}
+
 TEST(CommandLine, TheDefaultReadingTakesPipesAsFiles)
 {
     // Text beyond Windows-1252 is read more than once (which characters, then the pages): from a pipe too.

@@ -45,6 +45,11 @@ TEST(CommandLineFileSystem, CountsEveryByteRead)
         read.append(buffer, got);
     EXPECT_EQ(read, memory.files["in.txt"]);
     EXPECT_EQ(count.load(), read.size());
+    // A part read again is no progress.
+    ASSERT_TRUE(input->canReadAt());
+    EXPECT_EQ(input->readAt(5, buffer, 3), 3U);
+    EXPECT_EQ(std::string_view(buffer, 3), "two");
+    EXPECT_EQ(count.load(), read.size());
 }
 
 }  // namespace brevund

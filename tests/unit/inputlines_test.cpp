@@ -16,17 +16,36 @@ struct ReadLine {
     bool operator==(const ReadLine&) const = default;
 };
 
-std::vector<ReadLine> readAll(const std::string& input, std::size_t blocksize, std::size_t readsize)
+// The bytes of a line too long to hold, read again in pieces of at most readsize.
+std::string readAgain(LongLine& line, std::size_t readsize)
+{
+    std::string text(line.size(), '\0');
+    std::size_t at = 0;
+    while (const std::size_t got = line.read(at, text.data() + at, std::min(readsize, text.size() - at)))
+        at += got;
+    EXPECT_EQ(at, text.size());
+    EXPECT_EQ(line.traits().escapes, traitsOf(text).escapes);
+    return text;
+}
+
+// pipe: the file cannot be read again, so a long line is held whole.
+std::vector<ReadLine> readAll(const std::string& input, std::size_t blocksize, std::size_t readsize, bool pipe)
 {
     MemoryFileSystem files;
     files.files["in.txt"] = input;
     files.readSize = readsize;
+    if (pipe)
+        files.pipes.insert("in.txt");
     InputLines lines(files.openForReading("in.txt"), CodePage(), blocksize);
     std::vector<ReadLine> result;
     std::string_view line;
     LineTraits traits;
-    while (lines.nextline(line, traits))
-        result.push_back({std::string(line), traits.escapes, traits.formfeed, traits.highbytes});
+    while (lines.nextline(line, traits)) {
+        LongLine* held = lines.longline();
+        EXPECT_TRUE(held == nullptr || (!pipe && line.empty() && held->size() >= blocksize));
+        result.push_back({held != nullptr ? readAgain(*held, readsize) : std::string(line), traits.escapes, traits.formfeed,
+                          traits.highbytes});
+    }
     return result;
 }
 
@@ -47,8 +66,48 @@ TEST(InputLines, BlockEndsAnywhereGiveTheSameLines)
     for (const auto& [input, expected] : cases) {
         for (std::size_t blocksize = 1; blocksize <= 9; ++blocksize)
             for (std::size_t readsize : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20})
-                EXPECT_EQ(readAll(input, blocksize, readsize), expected)
-                    << "block " << blocksize << ", reads of " << readsize << ": " << input;
+                for (const bool pipe : {true, false})
+                    EXPECT_EQ(readAll(input, blocksize, readsize, pipe), expected)
+                        << "block " << blocksize << ", reads of " << readsize << (pipe ? ", a pipe: " : ", a file: ") << input;
+    }
+}
+
+TEST(InputLines, ALongLineIsPassedOnceForWhatTheWrappingNeedsFirst)
+{
+    struct Case {
+        std::string line;
+        std::uint64_t firstnonspace, endnonspace, lastformfeed;
+        std::size_t escapesbeforeformfeed;
+    };
+    const std::uint64_t none = LongLine::none;
+    const Case cases[] = {
+        {"   ab(c\\d)  ", 3, 10, none, 0},
+        {"\f(((\fx\f)", 0, 8, 6, 3},  // the last form feed, after three escapes
+        {"          ", 10, 0, none, 0},       // spaces only
+        {"x" + std::string(20, ' '), 0, 1, none, 0},
+        {std::string(20, ' ') + "\f" + std::string(20, ' '), 20, 21, 20, 0},
+    };
+    for (const auto& [text, firstnonspace, endnonspace, lastformfeed, escapesbeforeformfeed] : cases) {
+        for (const std::size_t blocksize : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}}) {
+            MemoryFileSystem files;
+            files.files["in.txt"] = "ab\r\n" + text + "\r\n\r\n";
+            InputLines lines(files.openForReading("in.txt"), CodePage(), blocksize);
+            std::string_view line;
+            LineTraits traits;
+            ASSERT_TRUE(lines.nextline(line, traits));
+            ASSERT_TRUE(lines.nextline(line, traits));
+            LongLine* held = lines.longline();
+            ASSERT_NE(held, nullptr);
+            EXPECT_EQ(held->size(), text.size());
+            EXPECT_EQ(held->firstnonspace(), firstnonspace) << text << ", block " << blocksize;
+            EXPECT_EQ(held->endnonspace(), endnonspace) << text << ", block " << blocksize;
+            EXPECT_EQ(held->lastformfeed(), lastformfeed) << text << ", block " << blocksize;
+            EXPECT_EQ(held->escapesbeforeformfeed(), escapesbeforeformfeed) << text << ", block " << blocksize;
+            // The line end after it is passed whole: one empty line follows, and then the end.
+            ASSERT_TRUE(lines.nextline(line, traits));
+            EXPECT_EQ(line, "");
+            EXPECT_FALSE(lines.nextline(line, traits));
+        }
     }
 }
 

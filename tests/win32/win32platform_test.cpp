@@ -105,6 +105,21 @@ TEST_F(Win32FileSystemTest, WritesAndReadsBytesUnchanged)
     EXPECT_EQ(readAll(files, path, 5), readAll(files, path)) << "read in pieces until the end";
 }
 
+TEST_F(Win32FileSystemTest, ReadsAgainFromAPositionWithoutMovingTheReading)
+{
+    const std::string path = temp.path("again.txt");
+    append(files, path, "0123456789");
+    const auto input = files.openForReading(path);
+    ASSERT_TRUE(input->canReadAt());
+    char buffer[8] = {};
+    ASSERT_EQ(input->read(buffer, 3), 3U);
+    EXPECT_EQ(input->readAt(6, buffer, 8), 4U) << "up to the end of the file";
+    EXPECT_EQ(std::string_view(buffer, 4), "6789");
+    EXPECT_EQ(input->readAt(10, buffer, 8), 0U) << "nothing at the end";
+    ASSERT_EQ(input->read(buffer, 3), 3U);
+    EXPECT_EQ(std::string_view(buffer, 3), "345") << "the reading goes on where it was";
+}
+
 TEST_F(Win32FileSystemTest, AppendsAtTheEndAndEmptiesTheWholeFile)
 {
     const std::string path = temp.path("out.pdf");

@@ -1,0 +1,64 @@
+#include "pdf/longlinewindow.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace brevund {
+
+LongLineWindow::LongLineWindow(LongLine& line, std::uint64_t first, std::uint64_t last, std::size_t lookahead,
+                               std::string name)
+    : line_(line), next_(first), last_(last), lookahead_(lookahead), name_(std::move(name)),
+      escaped_(line.traits().escapes > 0), scan_(lineScanner()),
+      // Whatever stays of the window has fewer than lookahead bytes; a block escaped takes at most twice its size.
+      window_(lookahead + 2 * line.blocksize()), raw_(escaped_ ? line.blocksize() : 0)
+{
+}
+
+std::string_view LongLineWindow::from(std::uint64_t cursor)
+{
+    while (base_ + fill_ - cursor < lookahead_ && next_ < last_)
+        readmore(cursor);
+    const auto at = static_cast<std::size_t>(cursor - base_);
+    return std::string_view(window_.data() + at, fill_ - at);
+}
+
+void LongLineWindow::readmore(std::uint64_t cursor)
+{
+    // What the cursor has passed is dropped; the rest moves to the front.
+    const auto passed = static_cast<std::size_t>(cursor - base_);
+    fill_ -= passed;
+    std::memmove(window_.data(), window_.data() + passed, fill_);
+    base_ = cursor;
+
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(line_.blocksize(), last_ - next_));
+    char* const into = escaped_ ? raw_.data() : window_.data() + fill_;
+    const std::size_t got = line_.read(next_, into, wanted);
+    if (got == 0)
+        changed();  // the file ends before the line did
+    const std::string_view part(into, got);
+    check(part, next_);
+    next_ += got;
+    fill_ = escaped_ ? static_cast<std::size_t>(copyEscaped(window_.data() + fill_, part) - window_.data()) : fill_ + got;
+    if (next_ == last_ && (escapesread_ != line_.traits().escapes || lastformfeedread_ != line_.lastformfeed()))
+        changed();
+}
+
+void LongLineWindow::check(std::string_view part, std::uint64_t offset)
+{
+    LineTraits traits;
+    if (scan_(part, traits) != part.size())
+        changed();  // a carriage return where the line went on
+    escapesread_ += traits.escapes;
+    if (escapesread_ > line_.traits().escapes || (traits.highbytes && !line_.traits().highbytes))
+        changed();
+    if (traits.formfeed)
+        lastformfeedread_ = offset + part.rfind('\f');
+}
+
+void LongLineWindow::changed() const
+{
+    throw std::runtime_error("Cannot read the file '" + name_ + "': it changed while it was being read");
+}
+
+}  // namespace brevund

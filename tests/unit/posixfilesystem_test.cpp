@@ -1,0 +1,52 @@
+// Reading a file again from a position: regular files only, and the forward reading goes on undisturbed.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/posix/posixfilesystem.h"
+
+namespace brevund {
+
+TEST(PosixFileSystem, ReadsARegularFileAgainFromAPosition)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / ("brevund-readat-" + std::to_string(::getpid()))).string();
+    std::ofstream(path, std::ios::binary) << "0123456789";
+    PosixFileSystem files;
+    const auto input = files.openForReading(path);
+    ASSERT_TRUE(input->canReadAt());
+    char buffer[8] = {};
+    ASSERT_EQ(input->read(buffer, 3), 3U);
+    EXPECT_EQ(input->readAt(6, buffer, 8), 4U) << "up to the end of the file";
+    EXPECT_EQ(std::string_view(buffer, 4), "6789");
+    EXPECT_EQ(input->readAt(10, buffer, 8), 0U) << "nothing at the end";
+    ASSERT_EQ(input->read(buffer, 3), 3U);
+    EXPECT_EQ(std::string_view(buffer, 3), "345") << "the reading goes on where it was";
+    std::filesystem::remove(path);
+}
+
+TEST(PosixFileSystem, APipeOrAStreamHandedOverIsReadOnlyForward)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], "abc", 3), 3);
+    ::close(ends[1]);
+    PosixFileSystem files;
+    const auto pipe = files.openForReading("/dev/fd/" + std::to_string(ends[0]));
+    EXPECT_FALSE(pipe->canReadAt());
+    char buffer[4];
+    EXPECT_THROW(pipe->readAt(0, buffer, 3), std::logic_error);
+    EXPECT_EQ(pipe->read(buffer, 4), 3U);
+    ::close(ends[0]);
+
+    // Standard input may have been read before: even a regular file there is read only forward.
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(PosixFileSystem::readingDescriptor(::fileno(file), "-")->canReadAt());
+    std::fclose(file);
+}
+
+}  // namespace brevund
