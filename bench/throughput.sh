@@ -30,9 +30,24 @@ if [ ! -f "$ordinary" ]; then
 fi
 [ -f "$longline" ] || head -c $((megabytes * 500000)) /dev/zero | tr '\0' 'x' > "$longline"
 
-run() {  # command...: prints "seconds peak-kilobytes processor-seconds" of one run
-  /usr/bin/time -f "%e %M %U %S" -o "$corpus/time.txt" "$@" > /dev/null 2>&1
-  awk '{ print $1, $2, $3 + $4 }' "$corpus/time.txt"
+# perf's clocks where perf runs (task-clock for processor time, duration_time for elapsed), to the
+# microsecond; else /usr/bin/time, which counts in 10 ms steps.
+if perf stat -x, -e task-clock,duration_time -o /dev/null -- true 2> /dev/null; then clocks=perf; else clocks=time; fi
+
+run() {  # command...: prints "elapsed-seconds processor-seconds" of one run; its output goes to $out
+  if [ "$clocks" = perf ]; then
+    perf stat -x, -e task-clock,duration_time -o "$corpus/perf.txt" -- "$@" > "${out:-/dev/null}" 2> /dev/null
+    awk -F, '$3 == "task-clock" { cpu = $1 / 1000 } $3 == "duration_time" { s = $1 / 1e9 }
+      END { printf "%.6f %.6f\n", s, cpu }' "$corpus/perf.txt"
+  else
+    /usr/bin/time -f "%e %U %S" -o "$corpus/time.txt" "$@" > "${out:-/dev/null}" 2> /dev/null
+    awk '{ print $1, $2 + $3 }' "$corpus/time.txt"
+  fi
+}
+
+peak() {  # command...: the peak memory of one run in kilobytes, measured apart (perf's own is larger)
+  /usr/bin/time -f "%M" -o "$corpus/time.txt" "$@" > /dev/null 2>&1
+  cat "$corpus/time.txt"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -42,26 +57,29 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 compare() {  # input, environment for txt2pdf...
   local input=$1; shift
   cat "$input" > /dev/null  # page cache warm for both
-  rm -f "$corpus"/*.times "$corpus"/*.peaks
+  rm -f "$corpus"/*.times
   for _ in $(seq "$runs"); do
-    run sh -c "cat '$input' > '$corpus/cat.out'" | while read -r s _ cpu; do
+    out="$corpus/cat.out" run cat "$input" | while read -r s cpu; do
       echo "$s" >> "$corpus/cat.times"; echo "$cpu" >> "$corpus/catcpu.times"; done
-    run env "$@" "$program" --classic "$input" -o "$corpus/out.pdf" | while read -r s kb cpu; do
-      echo "$s" >> "$corpus/ours.times"; echo "$kb" >> "$corpus/ours.peaks"; echo "$cpu" >> "$corpus/ourscpu.times"; done
+    run env "$@" "$program" --classic "$input" -o "$corpus/out.pdf" | while read -r s cpu; do
+      echo "$s" >> "$corpus/ours.times"; echo "$cpu" >> "$corpus/ourscpu.times"; done
   done
-  echo "$(median < "$corpus/cat.times") $(median < "$corpus/ours.times") $(sort -n "$corpus/ours.peaks" | tail -1)" \
+  echo "$(median < "$corpus/cat.times") $(median < "$corpus/ours.times")" \
+    "$(peak env "$@" "$program" --classic "$input" -o "$corpus/out.pdf")" \
     "$(median < "$corpus/catcpu.times") $(median < "$corpus/ourscpu.times")"
 }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / (b > 0.005 ? b : 0.005) }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / (b > 0.0005 ? b : 0.0005) }'; }
 
-printf '%-24s %7s %9s %7s %7s %8s %12s\n' "corpus" "cat s" "txt2pdf s" "/ cat" "target" "peak KB" "cpu s / cat"
+echo "clocks: $clocks, median of $runs interleaved runs"
+printf '%-24s %7s %9s %7s %8s %10s %7s %7s %8s\n' "corpus" "cat s" "txt2pdf s" "/ cat" "cat cpu" "txt2pdf cpu" \
+  "/ cat" "target" "peak KB"
 declare -A targets=([mixed]=4 [ordinary]=3 [longline]=3)
 for name in mixed ordinary longline; do
   input=${!name}
   read -r cat_s ours_s peak cat_cpu ours_cpu < <(compare "$input" LC_ALL=C)
-  printf '%-24s %7.3f %9.3f %7s %7s %8d %12s\n' "$(basename "$input")" "$cat_s" "$ours_s" "$(ratio "$ours_s" "$cat_s")" \
-    "<= ${targets[$name]}" "$peak" "$(ratio "$ours_cpu" "$cat_cpu")"
+  printf '%-24s %7.3f %9.3f %7s %8.3f %10.3f %7s %7s %8d\n' "$(basename "$input")" "$cat_s" "$ours_s" \
+    "$(ratio "$ours_s" "$cat_s")" "$cat_cpu" "$ours_cpu" "$(ratio "$ours_cpu" "$cat_cpu")" "<= ${targets[$name]}" "$peak"
   [ "$name" = ordinary ] && ordinary_cat=$cat_s
 done
 
@@ -108,4 +126,4 @@ if command -v valgrind > /dev/null; then
   done
 fi
 rm -f "$corpus"/*.out "$corpus"/*.pdf "$corpus"/sample.txt "$corpus"/*.times "$corpus"/*.peaks \
-  "$corpus"/one.txt "$corpus"/time.txt "$corpus"/valgrind.txt
+  "$corpus"/one.txt "$corpus"/time.txt "$corpus"/perf.txt "$corpus"/valgrind.txt
