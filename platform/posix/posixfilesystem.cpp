@@ -78,39 +78,68 @@ private:
     bool regular_;
 };
 
+// Appends are gathered into writes of a quarter megabyte: a file system takes whole pages of a large
+// write for less than the same bytes in writes of a few dozen kilobytes, which end inside a page.
 class PosixOutputFile : public OutputFile {
 public:
+    static constexpr std::size_t gathered = 256 * 1024;
+
     explicit PosixOutputFile(int fd) : fd_(fd) {}
+
+    ~PosixOutputFile() override
+    {
+        try {
+            writepending();
+        } catch (const std::exception&) {
+            // Closing without close: a failure has no one left to hear it.
+        }
+    }
 
     void append(std::string_view bytes) override
     {
-        const char* data = bytes.data();
-        std::size_t left = bytes.size();
-        while (left > 0) {
-            const ssize_t written = ::write(fd_.get(), data, left);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                throw std::runtime_error(written < 0 ? reason() : "No space left on device");
-            data += written;
-            left -= static_cast<std::size_t>(written);
-        }
+        pending_.append(bytes);
+        if (pending_.size() >= gathered)
+            writepending();
     }
 
     void empty() override
     {
+        pending_.clear();
         if (::ftruncate(fd_.get(), 0) != 0)
             throw std::runtime_error(reason());
     }
 
     void close() override
     {
+        writepending();
         if (!fd_.close())
             throw std::runtime_error(reason());
     }
 
 private:
+    // Writes what is gathered. On a failure what was not written is dropped, as a failed append's
+    // bytes always were, so that it is reported once and not written again after it.
+    void writepending()
+    {
+        const char* data = pending_.data();
+        std::size_t left = pending_.size();
+        while (left > 0) {
+            const ssize_t written = ::write(fd_.get(), data, left);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                const std::string failure = written < 0 ? reason() : "No space left on device";
+                pending_.clear();
+                throw std::runtime_error(failure);
+            }
+            data += written;
+            left -= static_cast<std::size_t>(written);
+        }
+        pending_.clear();
+    }
+
     FileDescriptor fd_;
+    std::string pending_;
 };
 
 bool isSymbolicLink(const std::string& path)

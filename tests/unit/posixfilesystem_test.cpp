@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/posix/posixfilesystem.h"
 
@@ -47,6 +48,55 @@ TEST(PosixFileSystem, APipeOrAStreamHandedOverIsReadOnlyForward)
     ASSERT_NE(file, nullptr);
     EXPECT_FALSE(PosixFileSystem::readingDescriptor(::fileno(file), "-")->canReadAt());
     std::fclose(file);
+}
+
+}  // namespace brevund
+
+namespace brevund {
+
+TEST(PosixFileSystem, AppendsAreGatheredAndReachTheFileWhole)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / ("brevund-append-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove(path);
+    PosixFileSystem files;
+    bool created = false;
+    std::string expected;
+    {
+        const auto output = files.openForAppending(path, created);
+        for (int chunk = 0; chunk < 40; ++chunk) {  // more than one gathered write
+            const std::string bytes(32001, static_cast<char>('a' + chunk % 26));
+            output->append(bytes);
+            expected += bytes;
+        }
+        output->append("tail");
+        output->close();
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), expected.size() + 4);
+    {
+        // Emptied: what was gathered is dropped with what was written; destroyed: the rest is written.
+        const auto output = files.openForAppending(path, created);
+        output->append("gone");
+        output->empty();
+        output->append("kept");
+    }
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+    std::filesystem::remove(path);
+
+    const auto full = files.openForAppending("/dev/full", created);
+    std::size_t failures = 0;
+    for (int chunk = 0; chunk < 20; ++chunk) {
+        try {
+            full->append(std::string(32001, 'x'));
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "No space left on device");
+            ++failures;
+        }
+    }
+    EXPECT_GE(failures, 1U);
+    EXPECT_LT(failures, 20U) << "appends are gathered into fewer writes";
+    // What was gathered after the last failure is written at the close, and fails there.
+    EXPECT_THROW(full->close(), std::runtime_error);
 }
 
 }  // namespace brevund
