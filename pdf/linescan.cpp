@@ -138,6 +138,9 @@ std::size_t afterRightmostBreakPortable(std::string_view text)
 }
 
 #ifdef BREVUND_X86
+// Where a block's rightmost found byte ends: just after the highest bit set in its mask.
+inline std::size_t afterHighestBit(std::uint32_t mask) { return 32 - static_cast<std::size_t>(std::countl_zero(mask)); }
+
 // Sixteen bytes to out, a backslash before each byte whose bit is set in escapes.
 inline char* copyBlockEscaped(char* out, const char* block, std::size_t size, std::uint32_t escapes)
 {
@@ -169,7 +172,7 @@ char* copyEscaped(char* out, std::string_view text)
     return copyBlockEscaped(out, last, size, escapes & ((1U << size) - 1));
 }
 
-std::size_t afterRightmostBreak(std::string_view text)
+std::size_t afterRightmostBreakSse2(std::string_view text)
 {
     // Ranges of break characters: 32 to 38 (space to "&"), 41 to 42, 59 to 62, 93 to 94; and ",", ".", "[", "}".
     const auto inRange = [](__m128i v, char low, char count) {
@@ -179,17 +182,66 @@ std::size_t afterRightmostBreak(std::string_view text)
     };
     const auto equals = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
     std::size_t end = text.size();
-    while (end >= 16) {
+    for (; end >= 16; end -= 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + end - 16));
         const __m128i breaks = _mm_or_si128(
             _mm_or_si128(_mm_or_si128(inRange(v, 32, 7), inRange(v, 41, 2)), _mm_or_si128(inRange(v, 59, 4), inRange(v, 93, 2))),
             _mm_or_si128(_mm_or_si128(equals(v, ','), equals(v, '.')), _mm_or_si128(equals(v, '['), equals(v, '}'))));
-        const auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(breaks));
-        if (mask != 0)
-            return end - 16 + 32 - static_cast<std::size_t>(std::countl_zero(mask));
-        end -= 16;
+        if (const auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(breaks)); mask != 0)
+            return end - 16 + afterHighestBit(mask);
     }
     return afterRightmostBreakPortable(text.substr(0, end));
+}
+
+// One bit for each high nibble that begins a break character, and for each low nibble the bits of
+// the high nibbles it ends one with: a byte is a break character when its two lookups share a bit.
+struct NibbleTables {
+    alignas(32) std::array<char, 32> low{};
+    alignas(32) std::array<char, 32> high{};
+};
+constexpr NibbleTables breakNibbles = [] {
+    NibbleTables tables;
+    std::array<int, 16> bitOfHigh{};
+    int bits = 0;
+    for (int c = 0; c < 128; ++c) {
+        if (!breakCharacters[static_cast<std::size_t>(c)])
+            continue;
+        const auto high = static_cast<std::size_t>(c >> 4);
+        if (bitOfHigh[high] == 0)
+            bitOfHigh[high] = 1 << bits++;
+        // Both lanes of a 32-byte register look up their own copy of the table.
+        for (const std::size_t lane : {std::size_t{0}, std::size_t{16}}) {
+            tables.high[lane + high] = static_cast<char>(bitOfHigh[high]);
+            tables.low[lane + static_cast<std::size_t>(c & 15)] |= static_cast<char>(bitOfHigh[high]);
+        }
+    }
+    return tables;
+}();
+
+__attribute__((target("avx2"))) std::size_t afterRightmostBreakAvx2(std::string_view text)
+{
+    const __m256i low = _mm256_load_si256(reinterpret_cast<const __m256i*>(breakNibbles.low.data()));
+    const __m256i high = _mm256_load_si256(reinterpret_cast<const __m256i*>(breakNibbles.high.data()));
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    if (text.size() < 32)
+        return afterRightmostBreakSse2(text);
+    // Blocks from the end back; the first bytes through a block at the start, which overlaps one searched.
+    std::size_t end = text.size();
+    for (;;) {
+        const std::size_t start = end >= 32 ? end - 32 : 0;
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + start));
+        // A byte above 127 looks up nothing in the low table.
+        const __m256i shared = _mm256_and_si256(_mm256_shuffle_epi8(low, v),
+                                                _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble)));
+        std::uint32_t mask = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(shared, _mm256_setzero_si256())));
+        if (end - start < 32)
+            mask &= (std::uint32_t{1} << (end - start)) - 1;  // only the bytes not searched yet
+        if (mask != 0)
+            return start + afterHighestBit(mask);
+        if (start == 0)
+            return 0;
+        end = start;
+    }
 }
 #else
 char* copyEscaped(char* out, std::string_view text)
@@ -201,8 +253,28 @@ char* copyEscaped(char* out, std::string_view text)
     }
     return out;
 }
-std::size_t afterRightmostBreak(std::string_view text) { return afterRightmostBreakPortable(text); }
 #endif
+
+BreakFinder breakFinder(ScanWidth width)
+{
+    switch (width) {
+    case ScanWidth::Portable: return afterRightmostBreakPortable;
+#ifdef BREVUND_X86
+    case ScanWidth::Sse2: return afterRightmostBreakSse2;
+    case ScanWidth::Avx2: return __builtin_cpu_supports("avx2") ? afterRightmostBreakAvx2 : nullptr;
+#else
+    case ScanWidth::Sse2:
+    case ScanWidth::Avx2: break;
+#endif
+    }
+    return nullptr;
+}
+
+std::size_t afterRightmostBreak(std::string_view text)
+{
+    static const BreakFinder widest = breakFinder(widestScanWidth());
+    return widest(text);
+}
 
 LineScanner lineScanner(ScanWidth width)
 {

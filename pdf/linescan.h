@@ -27,10 +27,12 @@ ScanWidth widestScanWidth();
 // One of the 19 characters a long line may be cut after.
 bool isBreakCharacter(char c);
 
-// The offset just after the rightmost break character in text, or 0 when it holds none. Sixteen bytes
-// at a time where the processor has SSE2.
+// The offset just after the rightmost break character in text, or 0 when it holds none: 32 bytes at
+// a time where the processor has AVX2, 16 where it has SSE2.
 std::size_t afterRightmostBreak(std::string_view text);
 std::size_t afterRightmostBreakPortable(std::string_view text);  // a byte at a time, for the tests
+using BreakFinder = std::size_t (*)(std::string_view text);
+BreakFinder breakFinder(ScanWidth width);  // nullptr when this build or processor lacks the width
 
 // Copies text to out with a backslash before each backslash and parenthesis; out has room for the
 // text and its escapes. Returns the end of what it wrote.

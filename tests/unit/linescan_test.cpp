@@ -68,17 +68,28 @@ TEST(LineScan, ThePortableScanCountsEachKindOfByteBeforeTheFirstCarriageReturn)
 
 TEST(LineScan, TheRightmostBreakAndTheEscapedCopyMatchTheirByteAtATimeForms)
 {
+    for (const ScanWidth width : {ScanWidth::Sse2, ScanWidth::Avx2}) {
+        const BreakFinder find = breakFinder(width);
+        if (find == nullptr)
+            continue;  // not in this build or on this processor
+        for (const std::string& text : mixedTexts())
+            for (std::size_t offset = 0; offset < 4 && offset <= text.size(); ++offset)
+                EXPECT_EQ(find(std::string_view(text).substr(offset)), afterRightmostBreakPortable(std::string_view(text).substr(offset)))
+                    << static_cast<int>(width) << " " << text.substr(offset);
+    }
     for (const std::string& text : mixedTexts()) {
         EXPECT_EQ(afterRightmostBreak(text), afterRightmostBreakPortable(text)) << text;
         std::string copy(text.size() + traitsOf(text).escapes, '?');
         EXPECT_EQ(copyEscaped(copy.data(), text), copy.data() + copy.size());
         EXPECT_EQ(copy, ReplaceText(ReplaceText(ReplaceText(text, "\\", "\\\\"), "(", "\\("), ")", "\\)")) << text;
     }
-    // Each of the 19 break characters and no other byte.
+    // Each of the 19 break characters and no other byte, in a full block and in the first bytes.
     for (int byte = 0; byte < 256; ++byte) {
-        const std::string text = std::string(20, 'a') + static_cast<char>(byte) + std::string(20, 'a');
         const bool isBreak = std::string_view("*&^%$#,. ;<=>[])}!\"").find(static_cast<char>(byte)) != std::string_view::npos;
-        EXPECT_EQ(afterRightmostBreak(text), isBreak ? 21U : 0U) << byte;
+        for (const std::size_t before : {std::size_t{20}, std::size_t{3}}) {
+            const std::string text = std::string(before, 'a') + static_cast<char>(byte) + std::string(40, 'a');
+            EXPECT_EQ(afterRightmostBreak(text), isBreak ? before + 1 : 0U) << byte;
+        }
     }
 }
 
