@@ -113,7 +113,7 @@ void InputLines::passlongline()
             return;
         }
         LineTraits parttraits;
-        const std::size_t cr = scan_(std::string_view(buffer_.get(), got), parttraits);
+        const std::size_t cr = stretchScanner()(std::string_view(buffer_.get(), got), parttraits);
         longline_.add(std::string_view(buffer_.get(), cr), parttraits);
         if (cr < got) {
             begin_ = cr + 1;

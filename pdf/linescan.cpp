@@ -115,6 +115,34 @@ __attribute__((target("avx2"))) std::size_t scanAvx2(std::string_view text, Line
     return at + rest;
 }
 
+// A long stretch of a line: 128 bytes at a time are only tested for any byte the scan looks for, and
+// go through the full scan only where they hold one.
+__attribute__((target("avx2"))) std::size_t scanStretchAvx2(std::string_view text, LineTraits& traits)
+{
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i backslash = _mm256_set1_epi8('\\');
+    const __m256i parenthesis = _mm256_set1_epi8('(');
+    const __m256i lastBit = _mm256_set1_epi8(1);
+    const __m256i formfeed = _mm256_set1_epi8('\f');
+    const char* data = text.data();
+    std::size_t at = 0;
+    for (; at + 128 <= text.size(); at += 128) {
+        __m256i any = _mm256_setzero_si256();
+        for (std::size_t part = 0; part < 128; part += 32) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at + part));
+            // The byte itself marks a byte above 127 with its top bit.
+            any = _mm256_or_si256(any, _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, cr), _mm256_cmpeq_epi8(v, backslash)),
+                                                       _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_andnot_si256(lastBit, v), parenthesis),
+                                                                       _mm256_or_si256(_mm256_cmpeq_epi8(v, formfeed), v))));
+        }
+        if (_mm256_movemask_epi8(any) == 0)
+            continue;
+        if (const std::size_t end = scanAvx2(text.substr(at, 128), traits); end < 128)
+            return at + end;
+    }
+    return at + scanAvx2(text.substr(at), traits);
+}
+
 #endif
 
 // The 19 characters a long line may be cut after.
@@ -297,6 +325,16 @@ ScanWidth widestScanWidth()
         if (lineScanner(width) != nullptr)
             return width;
     return ScanWidth::Portable;
+}
+
+LineScanner stretchScanner()
+{
+#ifdef BREVUND_X86
+    static const LineScanner scanner = __builtin_cpu_supports("avx2") ? scanStretchAvx2 : lineScanner();
+    return scanner;
+#else
+    return lineScanner();
+#endif
 }
 
 LineScanner lineScanner()

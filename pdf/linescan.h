@@ -23,6 +23,9 @@ using LineScanner = std::size_t (*)(std::string_view text, LineTraits& traits);
 LineScanner lineScanner();
 LineScanner lineScanner(ScanWidth width);  // nullptr when this build or processor lacks the width
 ScanWidth widestScanWidth();
+// The same scan for long stretches of a line, where the bytes it looks for are far apart: it passes
+// over runs of ordinary bytes faster, and short lines slower.
+LineScanner stretchScanner();
 
 // One of the 19 characters a long line may be cut after.
 bool isBreakCharacter(char c);

@@ -5,25 +5,11 @@
 
 namespace brevund {
 
-namespace {
-constexpr std::int64_t chunkLimit = 32000;  // characters buffered before a write-out
-}
-
 void PdfWriter::writeline(std::string_view line, bool final)
 {
     const std::size_t start = state_.outbuffer.size();
     state_.outbuffer.append(line);
     endline(start, final);
-}
-
-void PdfWriter::endline(std::size_t start, bool final)
-{
-    // Every line ends with a carriage return alone; filepos counts bytes, the buffer limit characters.
-    state_.outbuffer += '\r';
-    state_.filepos += static_cast<std::int64_t>(state_.outbuffer.size() - start);
-    // A stream held for compression is written out only once it is compressed.
-    if (final || (!heldstream_ && bufferPassesLimit()))
-        flush();
 }
 
 void PdfWriter::compressstream()
@@ -45,7 +31,6 @@ void PdfWriter::compressstream()
 
 bool PdfWriter::bufferPassesLimit()
 {
-    // A character takes at least one byte: a buffer of no more bytes than the limit is within it.
     if (state_.outbuffer.size() <= static_cast<std::size_t>(chunkLimit))
         return false;
     const std::string_view uncounted = std::string_view(state_.outbuffer).substr(state_.outbuffercounted);

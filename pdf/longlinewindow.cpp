@@ -9,7 +9,7 @@ namespace brevund {
 LongLineWindow::LongLineWindow(LongLine& line, std::uint64_t first, std::uint64_t last, std::size_t lookahead,
                                std::string name)
     : line_(line), next_(first), last_(last), lookahead_(lookahead), name_(std::move(name)),
-      escaped_(line.traits().escapes > 0), scan_(lineScanner()),
+      escaped_(line.traits().escapes > 0), scan_(stretchScanner()),
       // Whatever stays of the window has fewer than lookahead bytes; a block escaped takes at most twice its size.
       window_(lookahead + 2 * line.blocksize()), raw_(escaped_ ? line.blocksize() : 0)
 {

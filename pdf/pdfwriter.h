@@ -85,9 +85,26 @@ private:
     static void appendNumberOrText(std::string& out, Number number) { appendNumber(out, number); }
 
     // The line from start on is in the buffer: adds its CR and writes out when due. Every line of a
-    // page's content stream ("BT" in beginpage to "ET" in endpage) passes here, so this is where a
-    // stage that compresses the stream would collect its data instead of the output buffer.
-    void endline(std::size_t start, bool final);
+    // page's content stream ("BT" in beginpage to "ET" in endpage) passes here or through
+    // lineended, so that is where a stage that compresses the stream would collect its data
+    // instead of the output buffer.
+    void endline(std::size_t start, bool final)
+    {
+        // Every line ends with a carriage return alone.
+        state_.outbuffer += '\r';
+        lineended(start, final);
+    }
+    // The same for a line whose CR is in the buffer already: counts its bytes, and writes out when due.
+    void lineended(std::size_t start, bool final)
+    {
+        // filepos counts bytes, the buffer limit characters; a character takes at least one byte, so
+        // a buffer of no more bytes than the limit is within it.
+        state_.filepos += static_cast<std::int64_t>(state_.outbuffer.size() - start);
+        // A stream held for compression is written out only once it is compressed.
+        if (final || (!heldstream_ && state_.outbuffer.size() > static_cast<std::size_t>(chunkLimit) && bufferPassesLimit()))
+            flush();
+    }
+    static constexpr std::int64_t chunkLimit = 32000;  // characters buffered before a write-out
     void compressstream();  // the held stream data, up to the "ET" line just written, compressed in place
     bool bufferPassesLimit();
     void flush();  // writes out whatever is buffered, whatever its size

@@ -216,7 +216,7 @@ std::size_t PdfWriter::pieceEnd(std::string_view line, std::size_t cursor, bool 
 void PdfWriter::writeshown(std::string_view piece, std::size_t escapes)
 {
     static constexpr std::string_view head = "T* (";
-    static constexpr std::string_view tail = "\r\n) Tj";
+    static constexpr std::string_view tail = "\r\n) Tj\r";  // with the CR that ends the output line
     std::string& out = state_.outbuffer;
     const std::size_t start = out.size();
     out.resize(start + head.size() + piece.size() + escapes + tail.size());
@@ -230,7 +230,7 @@ void PdfWriter::writeshown(std::string_view piece, std::size_t escapes)
         at = copyEscaped(at, piece);
     }
     std::memcpy(at, tail.data(), tail.size());
-    endline(start, false);
+    lineended(start, false);
 }
 
 }  // namespace brevund

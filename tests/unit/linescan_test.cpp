@@ -55,6 +55,23 @@ TEST(LineScan, EveryWidthFindsWhatThePortableScanFinds)
     }
 }
 
+TEST(LineScan, TheStretchScanFindsWhatThePortableScanFinds)
+{
+    // Long runs of ordinary bytes with a byte it looks for here and there, at every place of a run.
+    const LineScanner portable = lineScanner(ScanWidth::Portable);
+    const LineScanner stretch = stretchScanner();
+    for (const char special : std::string("\r\\()\f\x80")) {
+        for (std::size_t at = 0; at < 300; at += 7) {
+            std::string text(300, 'x');
+            text[at] = special;
+            text[299 - at / 2] = '(';
+            LineTraits expected, traits;
+            EXPECT_EQ(stretch(text, traits), portable(text, expected)) << at;
+            EXPECT_TRUE(traits == expected) << special << " at " << at;
+        }
+    }
+}
+
 TEST(LineScan, ThePortableScanCountsEachKindOfByteBeforeTheFirstCarriageReturn)
 {
     LineTraits traits;
