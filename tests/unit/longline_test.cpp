@@ -116,6 +116,8 @@ TEST(LongLines, EscapePairsAndLineEndsAtBlockEnds)
     for (std::size_t length = 0; length < 70; ++length)
         lines += std::string(length, 'y') + (length % 2 == 0 ? "\r\n" : "\r");
     expectSameAsHeld({lines + "\n"}, "line ends");
+    // A limit far beyond the line: the window holds the line, not what the limit could ask for.
+    expectSameAsHeld({.input = repeated("abc(\\)\f ", 30), .linechars = 1 << 30}, "a limit larger than any line");
 }
 
 TEST(LongLines, MultiByteCharactersInALongLine)
