@@ -7,15 +7,18 @@
 namespace brevund {
 
 LongLineWindow::LongLineWindow(LongLine& line, std::uint64_t first, std::uint64_t last, std::size_t lookahead,
-                               std::string name)
+                               std::string name, Buffers& buffers)
     : line_(line), next_(first), last_(last),
       // No view needs more than the whole text, however large a line limit asks for.
       lookahead_(static_cast<std::size_t>(std::min<std::uint64_t>(lookahead, last - first + line.traits().escapes))),
       name_(std::move(name)),
       escaped_(line.traits().escapes > 0), scan_(stretchScanner()),
       // Whatever stays of the window has fewer than lookahead bytes; a block escaped takes at most twice its size.
-      window_(lookahead_ + 2 * line.blocksize()), raw_(escaped_ ? line.blocksize() : 0)
+      window_(buffers.window), raw_(buffers.raw)
 {
+    window_.resize(lookahead_ + 2 * line.blocksize());
+    if (escaped_)
+        raw_.resize(line.blocksize());
 }
 
 std::string_view LongLineWindow::from(std::uint64_t cursor)

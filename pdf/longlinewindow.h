@@ -16,9 +16,16 @@ namespace brevund {
 
 class LongLineWindow {
 public:
+    // The memory of a window, kept from one long line to the next so that its pages are touched once.
+    struct Buffers {
+        std::vector<char> window;
+        std::vector<char> raw;  // the bytes read before their escaping
+    };
+
     // The text is the line's bytes first to last, escaped; each view holds at least lookahead bytes
     // where the text has them. name: the input, for errors.
-    LongLineWindow(LongLine& line, std::uint64_t first, std::uint64_t last, std::size_t lookahead, std::string name);
+    LongLineWindow(LongLine& line, std::uint64_t first, std::uint64_t last, std::size_t lookahead, std::string name,
+                   Buffers& buffers);
 
     // The text from cursor on, at least lookahead bytes of it or all up to its end. The cursor counts
     // escaped bytes from the start of the text and never moves back. Throws std::runtime_error when
@@ -37,8 +44,8 @@ private:
     std::string name_;
     bool escaped_;
     LineScanner scan_;
-    std::vector<char> window_;
-    std::vector<char> raw_;  // the bytes read before their escaping
+    std::vector<char>& window_;
+    std::vector<char>& raw_;
     std::uint64_t base_ = 0;  // the cursor of window_[0]
     std::size_t fill_ = 0;
     std::size_t escapesread_ = 0;

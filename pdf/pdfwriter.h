@@ -16,6 +16,7 @@
 #include "pdf/docstate.h"
 #include "pdf/flate.h"
 #include "pdf/linesource.h"
+#include "pdf/longlinewindow.h"
 #include "pdf/numbertext.h"
 #include "platform/platform.h"
 
@@ -132,6 +133,7 @@ private:
     std::optional<std::int64_t> pagestart_;  // stream start of the open page, while the text flows
     std::string escaped_;                    // reused for an escaped line that has to be wrapped
     std::vector<std::size_t> bounds_;        // reused by the wrapping of multi-byte text
+    LongLineWindow::Buffers longwindow_;     // reused by the lines too long to hold
     std::vector<char> escapes_;
 };
 

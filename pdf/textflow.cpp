@@ -123,7 +123,7 @@ void PdfWriter::writelongline(LongLine& line, const CodePage& codepage)
     // A character of escaped text takes at most four bytes, and the wrapping looks at no more than
     // linechars + 1 of them, plus a byte after the last.
     const std::size_t lookahead = (static_cast<std::size_t>(state_.linechars) + 2) * 4;
-    LongLineWindow text(line, first, last, lookahead, state_.infile);
+    LongLineWindow text(line, first, last, lookahead, state_.infile, longwindow_);
     // The last form feed's position in the escaped text: every escape before it adds a byte.
     const std::uint64_t lastformfeed = traits.formfeed ? line.lastformfeed() - first + line.escapesbeforeformfeed()
                                                        : LongLine::none;

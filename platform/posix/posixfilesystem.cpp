@@ -84,7 +84,8 @@ class PosixOutputFile : public OutputFile {
 public:
     static constexpr std::size_t gathered = 256 * 1024;
 
-    explicit PosixOutputFile(int fd) : fd_(fd) {}
+    // The room is taken once: growing it on the way would touch new pages more than once.
+    explicit PosixOutputFile(int fd) : fd_(fd) { pending_.reserve(gathered + 64 * 1024); }
 
     ~PosixOutputFile() override
     {
