@@ -57,6 +57,7 @@ bool InputLines::nextline(std::string_view& line, LineTraits& traits)
             passlongline();
             line = std::string_view();
             traits = longline_.traits();
+            traits.held = false;
             return true;
         }
         if (!readmore()) {

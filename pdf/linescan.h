@@ -11,6 +11,7 @@ struct LineTraits {
     std::size_t escapes = 0;  // backslashes and parentheses: each takes an escaping backslash
     bool formfeed = false;    // the line starts a new page
     bool highbytes = false;   // a byte above 127: in a multi-byte code page, maybe a character of several bytes
+    bool held = true;         // false: the line was too long to hold, and LineSource::longline reads it
 };
 
 enum class ScanWidth { Portable, Sse2, Avx2 };

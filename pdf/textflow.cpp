@@ -56,7 +56,7 @@ void PdfWriter::writetext(LineSource& source)
         std::string_view line;
         LineTraits traits;
         while (source.nextline(line, traits)) {
-            if (LongLine* held = source.longline())
+            if (LongLine* held = traits.held ? nullptr : source.longline())
                 writelongline(*held, codepage);
             else
                 writeinputline(line, traits, codepage);

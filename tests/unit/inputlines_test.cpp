@@ -42,6 +42,7 @@ std::vector<ReadLine> readAll(const std::string& input, std::size_t blocksize, s
     LineTraits traits;
     while (lines.nextline(line, traits)) {
         LongLine* held = lines.longline();
+        EXPECT_EQ(held == nullptr, traits.held);
         EXPECT_TRUE(held == nullptr || (!pipe && line.empty() && held->size() >= blocksize));
         result.push_back({held != nullptr ? readAgain(*held, readsize) : std::string(line), traits.escapes, traits.formfeed,
                           traits.highbytes});
