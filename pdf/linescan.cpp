@@ -100,15 +100,16 @@ __attribute__((target("avx2"))) std::size_t scanAvx2(std::string_view text, Line
         const auto crs = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr)));
         const __m256i escaped = _mm256_or_si256(_mm256_cmpeq_epi8(v, backslash),
                                                 _mm256_cmpeq_epi8(_mm256_andnot_si256(lastBit, v), parenthesis));
-        auto escapes = static_cast<std::uint32_t>(_mm256_movemask_epi8(escaped));
-        auto formfeeds = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, formfeed)));
-        auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
-        if (crs != 0) {
-            const std::uint32_t before = (crs & (0 - crs)) - 1;
-            addMasks(traits, escapes & before, formfeeds & before, high & before);
+        const __m256i formfeeds = _mm256_cmpeq_epi8(v, formfeed);
+        const std::uint32_t before = crs != 0 ? (crs & (0 - crs)) - 1 : ~std::uint32_t{0};
+        // One test for the three kinds together (a byte above 127 has its top bit): most blocks hold none.
+        const auto any = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(_mm256_or_si256(escaped, formfeeds), v)));
+        if ((any & before) != 0)
+            addMasks(traits, static_cast<std::uint32_t>(_mm256_movemask_epi8(escaped)) & before,
+                     static_cast<std::uint32_t>(_mm256_movemask_epi8(formfeeds)) & before,
+                     static_cast<std::uint32_t>(_mm256_movemask_epi8(v)) & before);
+        if (crs != 0)
             return at + static_cast<std::size_t>(std::countr_zero(crs));
-        }
-        addMasks(traits, escapes, formfeeds, high);
     }
     // The last bytes in sixteen-byte steps, then one at a time.
     const std::size_t rest = scanSse2(text.substr(at), traits);
