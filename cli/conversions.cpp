@@ -60,6 +60,15 @@ bool convertOne(const CliOptions& options, std::size_t index, MessageBoxes& mess
 
 }  // namespace
 
+std::uint64_t readingPasses([[maybe_unused]] const CliOptions& options)
+{
+#if BREVUND_DEFAULT_READING
+    if (!options.classic)
+        return 2;
+#endif
+    return 1;
+}
+
 std::vector<std::string> convertAll(const CliOptions& options, ProgressLine& progress)
 {
     ConsoleMessageBoxes console;
