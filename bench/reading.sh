@@ -26,14 +26,18 @@ make_text "$ascii" $'\r\n' the quick brown fox jumps over a lazy dog and keeps o
 make_text "$latin" $'\n' the quick café naïve façade über Straße déjà vu señor jalapeño smörgåsbord “quoted” – € 5
 make_text "$mixed" $'\n' the quick café naïve Москва текст быстро Ελλάδα γράμμα λόγος 中文 测试 汉字排版 文字 北京 上海
 
-measure() {  # name, bytes of input, command...: seconds, MB/s and peak memory
+measure() {  # name, bytes of input, command...: wall and processor time (hyperfine, the mean of 5 runs
+  # after a warm-up, processor time as user + system), MB/s of processor time, and peak memory.
   local name=$1 bytes=$2; shift 2
-  /usr/bin/time -f "%e %U %M" -o "$corpus/time.txt" "$@" > /dev/null 2> "$corpus/err.txt" \
-    || { cat "$corpus/err.txt"; exit 1; }
-  read -r seconds user kilobytes < "$corpus/time.txt"
-  awk -v n="$name" -v s="$seconds" -v u="$user" -v k="$kilobytes" -v b="$bytes" 'BEGIN {
-    t = s > 0.01 ? s : 0.01; printf "%-34s %7.2f s (%5.2f s user) %7.1f MB/s %8d KB peak\n", n, s, u, b / 1e6 / t, k }'
-  echo "$seconds" > "$corpus/last.txt"
+  "$@" > /dev/null 2> "$corpus/err.txt" || { cat "$corpus/err.txt"; exit 1; }
+  /usr/bin/time -f "%M" -o "$corpus/peak.txt" "$@" > /dev/null 2>&1
+  hyperfine -N --style none --warmup 1 --runs 5 --export-csv "$corpus/times.csv" -- "$(printf '%q ' "$@")" \
+    > /dev/null 2> "$corpus/err.txt" || { cat "$corpus/err.txt"; exit 1; }
+  # hyperfine's columns: command, mean, stddev, median, user, system, min, max
+  IFS=, read -r _ wall _ _ user system _ < <(tail -n 1 "$corpus/times.csv")
+  awk -v n="$name" -v w="$wall" -v u="$user" -v s="$system" -v k="$(cat "$corpus/peak.txt")" -v b="$bytes" 'BEGIN {
+    cpu = u + s; printf "%-34s %7.3f s wall %7.3f s cpu %8.1f MB/s %8d KB peak\n", n, w, cpu, b / 1e6 / (cpu > 0 ? cpu : 1e-6), k }'
+  echo "$wall $(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }')" > "$corpus/last.txt"
 }
 
 sync
@@ -41,9 +45,11 @@ for input in "$ascii" "$latin"; do
   cat "$input" > /dev/null  # a warm page cache for both readings
   size=$(stat -c %s "$input")
   measure "--classic, $(basename "$input")" "$size" "$build/txt2pdf" --classic "$input" -o "$corpus/classic.pdf"
-  classic=$(cat "$corpus/last.txt")
+  read -r classicWall classicCpu < "$corpus/last.txt"
   measure "default, $(basename "$input")" "$size" "$build/txt2pdf" "$input" -o "$corpus/default.pdf"
-  awk -v a="$(cat "$corpus/last.txt")" -v b="$classic" 'BEGIN { printf "default / --classic: %.2f (target: at most 1.5)\n", a / (b > 0.01 ? b : 0.01) }'
+  read -r defaultWall defaultCpu < "$corpus/last.txt"
+  awk -v dw="$defaultWall" -v cw="$classicWall" -v dc="$defaultCpu" -v cc="$classicCpu" 'BEGIN {
+    printf "default / --classic: %.2f cpu, %.2f wall (target: at most 1.5)\n", dc / cc, dw / cw }'
 done
 
 cat "$mixed" > /dev/null
@@ -58,4 +64,4 @@ python3 -c 'import sys; sys.stdout.write("".join(chr(c) + ("\n" if (c - 0x4E00) 
 measure "subset: one ideograph" "$(stat -c %s "$corpus/one-ideograph.txt")" "$build/txt2pdf" "$corpus/one-ideograph.txt" -o "$corpus/one.pdf"
 measure "subset: 20,902 ideographs" "$(stat -c %s "$corpus/all-ideographs.txt")" "$build/txt2pdf" --missing replace "$corpus/all-ideographs.txt" -o "$corpus/all.pdf"
 ls -l "$corpus/one.pdf" "$corpus/all.pdf" | awk '{ print "  output:", $5, "bytes", $9 }'
-rm -f "$corpus"/*.pdf "$corpus/time.txt" "$corpus/last.txt" "$corpus/err.txt"
+rm -f "$corpus"/*.pdf "$corpus/peak.txt" "$corpus/times.csv" "$corpus/last.txt" "$corpus/err.txt"
