@@ -21,7 +21,7 @@ Census takeCensus(FileSystem& files, const std::string& path, const std::string&
         composes = composeLine(text) || composes;
         for (std::size_t at = 0; at < text.size();) {
             if (static_cast<unsigned char>(text[at]) < 0x80) {
-                ++at;
+                at += asciiPrefix(std::string_view(text).substr(at));
                 continue;
             }
             const char32_t c = nextCodePoint(text, at);

@@ -1,8 +1,7 @@
 #include "text/cp1252.h"
 
-#include <algorithm>
-
 #include "pdf/utf8.h"
+#include "text/lineendscan.h"
 
 namespace brevund {
 
@@ -29,20 +28,18 @@ std::optional<unsigned char> cp1252Byte(char32_t c)
 
 void toCp1252(std::string& text)
 {
-    const auto high = std::find_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    if (high == text.end())
-        return;  // ASCII is the same in both
-    std::string bytes(text.begin(), high);
-    const std::string& utf8 = text;
-    for (auto at = static_cast<std::size_t>(high - text.begin()); at < utf8.size();) {
-        if (static_cast<unsigned char>(utf8[at]) < 0x80) {
-            bytes += utf8[at++];
-            continue;
+    // In place: every character takes one byte, never more than its UTF-8 took.
+    std::size_t to = asciiPrefix(text);
+    for (std::size_t at = to; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead < 0x80) {
+            text[to++] = text[at++];
+        } else {
+            const auto byte = cp1252Byte(nextCodePoint(text, at));
+            text[to++] = static_cast<char>(byte ? *byte : '?');
         }
-        const auto byte = cp1252Byte(nextCodePoint(utf8, at));
-        bytes += static_cast<char>(byte ? *byte : '?');
     }
-    text.swap(bytes);
+    text.resize(to);
 }
 
 }  // namespace brevund

@@ -117,4 +117,22 @@ std::size_t scanToLineEnd(std::string_view text, LineFindings& findings)
 #endif
 }
 
+bool mayNeedComposing(std::string_view utf8)
+{
+    std::size_t at = 0;
+#ifdef BREVUND_SCAN_SSE2
+    const __m128i lowest = _mm_set1_epi8(static_cast<char>(0xCC));
+    for (; at + 16 <= utf8.size(); at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(utf8.data() + at));
+        // v is at least 0xCC (unsigned) exactly where the larger of the two is v.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, lowest), v)) != 0)
+            return true;
+    }
+#endif
+    for (; at < utf8.size(); ++at)
+        if (static_cast<unsigned char>(utf8[at]) >= 0xCC)
+            return true;
+    return false;
+}
+
 }  // namespace brevund

@@ -44,4 +44,9 @@ inline std::size_t asciiPrefix(std::string_view text)
     return at;
 }
 
+// True when UTF-8 text holds a character from U+0300 on, whose lead byte is 0xCC or above. Every
+// character below U+0300 is composed (NFC) as it stands and composes with none of the others, so text
+// without such a byte needs no composing.
+bool mayNeedComposing(std::string_view utf8);
+
 }  // namespace brevund

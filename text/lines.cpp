@@ -5,8 +5,8 @@
 
 #include <stdexcept>
 
-#include "pdf/bytescan.h"
 #include "pdf/utf8.h"
+#include "text/lineendscan.h"
 
 namespace brevund {
 
@@ -36,7 +36,7 @@ bool isWide(char32_t c)
 
 bool composeLine(std::string& line)
 {
-    if (isAscii(line))
+    if (!mayNeedComposing(line))
         return false;
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2& normalizer = nfc();

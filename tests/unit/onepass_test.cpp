@@ -114,6 +114,19 @@ TEST(LineEndScan, AsciiPrefixEndsAtTheFirstHighByte)
     }
 }
 
+TEST(LineEndScan, OnlyCharactersFromU0300OnMayNeedComposing)
+{
+    for (std::size_t at = 0; at <= 40; ++at) {
+        const std::string run(at, 'a');
+        EXPECT_FALSE(mayNeedComposing(run + "\xC3\xA9\xCB\xBF" + run)) << at;  // é and U+02FF
+        EXPECT_TRUE(mayNeedComposing(run + "e\xCC\x81" + run)) << at;           // e and U+0301
+        EXPECT_TRUE(mayNeedComposing(run + "\xE2\x84\xAB")) << at;              // the angstrom sign
+    }
+    std::string composed = "e\xCC\x81";
+    EXPECT_TRUE(composeLine(composed));
+    EXPECT_EQ(composed, "\xC3\xA9");
+}
+
 TEST(RawLines, LinesAndFindingsDoNotDependOnWhereReadsEnd)
 {
     std::vector<std::string> texts = textsWithOneByteMoving();
