@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The default reading side by side with --classic, in one run: ASCII and Latin text (target: at most
 # 1.5 times the time of --classic), mixed-script text with embedded fonts (target: at least 50 MB/s,
-# peak memory under 64 MB), and the subsetting of a large CJK font on its own.
+# peak memory under 64 MB), and the subsetting of a large CJK font on its own. Each figure is the
+# median of 5 runs: processor time (perf stat's task-clock), on which the ratios and MB/s stand, as
+# other work on the machine barely moves it, and wall time beside it.
 # Usage: bench/reading.sh [build dir] [megabytes]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,30 +28,57 @@ make_text "$ascii" $'\r\n' the quick brown fox jumps over a lazy dog and keeps o
 make_text "$latin" $'\n' the quick café naïve façade über Straße déjà vu señor jalapeño smörgåsbord “quoted” – € 5
 make_text "$mixed" $'\n' the quick café naïve Москва текст быстро Ελλάδα γράμμα λόγος 中文 测试 汉字排版 文字 北京 上海
 
-measure() {  # name, bytes of input, command...: wall and processor time (hyperfine, the mean of 5 runs
-  # after a warm-up, processor time as user + system), MB/s of processor time, and peak memory.
-  local name=$1 bytes=$2; shift 2
-  "$@" > /dev/null 2> "$corpus/err.txt" || { cat "$corpus/err.txt"; exit 1; }
+runs=5
+
+# One run of a command, its processor time (perf stat's task-clock: user and system time of every
+# thread, to the microsecond) and its wall time in milliseconds added as a line to file.
+run_once() {  # file, command...
+  local file=$1; shift
+  perf stat -x, -e task-clock,duration_time -o "$corpus/stat.txt" "$@" > /dev/null 2> "$corpus/err.txt" \
+    || { cat "$corpus/err.txt"; exit 1; }
+  awk -F, '$3 == "task-clock" { cpu = $1 } $3 == "duration_time" { wall = $1 / 1e6 }
+    END { printf "%.3f %.3f\n", cpu, wall }' "$corpus/stat.txt" >> "$file"
+}
+
+median() {  # file, column: the median of that column
+  sort -n -k "$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# Name, bytes of input, file of runs, command: the medians of the runs, MB/s of processor time and
+# the peak memory of one more run.
+report() {
+  local name=$1 bytes=$2 file=$3; shift 3
   /usr/bin/time -f "%M" -o "$corpus/peak.txt" "$@" > /dev/null 2>&1
-  hyperfine -N --style none --warmup 1 --runs 5 --export-csv "$corpus/times.csv" -- "$(printf '%q ' "$@")" \
-    > /dev/null 2> "$corpus/err.txt" || { cat "$corpus/err.txt"; exit 1; }
-  # hyperfine's columns: command, mean, stddev, median, user, system, min, max
-  IFS=, read -r _ wall _ _ user system _ < <(tail -n 1 "$corpus/times.csv")
-  awk -v n="$name" -v w="$wall" -v u="$user" -v s="$system" -v k="$(cat "$corpus/peak.txt")" -v b="$bytes" 'BEGIN {
-    cpu = u + s; printf "%-34s %7.3f s wall %7.3f s cpu %8.1f MB/s %8d KB peak\n", n, w, cpu, b / 1e6 / (cpu > 0 ? cpu : 1e-6), k }'
-  echo "$wall $(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }')" > "$corpus/last.txt"
+  awk -v n="$name" -v c="$(median "$file" 1)" -v w="$(median "$file" 2)" -v k="$(cat "$corpus/peak.txt")" -v b="$bytes" 'BEGIN {
+    printf "%-34s %8.3f s wall %8.3f s cpu %8.1f MB/s %8d KB peak\n", n, w / 1000, c / 1000, b / 1e3 / (c > 0 ? c : 1e-3), k }'
+}
+
+measure() {  # name, bytes of input, command...: the median of 5 runs after a warm-up
+  local name=$1 bytes=$2; shift 2
+  : > "$corpus/runs.txt"
+  run_once /dev/null "$@"
+  for ((i = 0; i < runs; i++)); do run_once "$corpus/runs.txt" "$@"; done
+  report "$name" "$bytes" "$corpus/runs.txt" "$@"
 }
 
 sync
 for input in "$ascii" "$latin"; do
   cat "$input" > /dev/null  # a warm page cache for both readings
   size=$(stat -c %s "$input")
-  measure "--classic, $(basename "$input")" "$size" "$build/txt2pdf" --classic "$input" -o "$corpus/classic.pdf"
-  read -r classicWall classicCpu < "$corpus/last.txt"
-  measure "default, $(basename "$input")" "$size" "$build/txt2pdf" "$input" -o "$corpus/default.pdf"
-  read -r defaultWall defaultCpu < "$corpus/last.txt"
-  awk -v dw="$defaultWall" -v cw="$classicWall" -v dc="$defaultCpu" -v cc="$classicCpu" 'BEGIN {
-    printf "default / --classic: %.2f cpu, %.2f wall (target: at most 1.5)\n", dc / cc, dw / cw }'
+  classic=("$build/txt2pdf" --classic "$input" -o "$corpus/classic.pdf")
+  default=("$build/txt2pdf" "$input" -o "$corpus/default.pdf")
+  # The two readings take turns, so that a load from elsewhere on the machine falls on both alike.
+  : > "$corpus/classic.txt"; : > "$corpus/default.txt"
+  run_once /dev/null "${classic[@]}"; run_once /dev/null "${default[@]}"
+  for ((i = 0; i < runs; i++)); do
+    run_once "$corpus/classic.txt" "${classic[@]}"
+    run_once "$corpus/default.txt" "${default[@]}"
+  done
+  report "--classic, $(basename "$input")" "$size" "$corpus/classic.txt" "${classic[@]}"
+  report "default, $(basename "$input")" "$size" "$corpus/default.txt" "${default[@]}"
+  awk -v dc="$(median "$corpus/default.txt" 1)" -v cc="$(median "$corpus/classic.txt" 1)" \
+      -v dw="$(median "$corpus/default.txt" 2)" -v cw="$(median "$corpus/classic.txt" 2)" 'BEGIN {
+    printf "default / --classic: %.2f processor time, %.2f wall (target: at most 1.5)\n", dc / cc, dw / cw }'
 done
 
 cat "$mixed" > /dev/null
@@ -64,4 +93,4 @@ python3 -c 'import sys; sys.stdout.write("".join(chr(c) + ("\n" if (c - 0x4E00) 
 measure "subset: one ideograph" "$(stat -c %s "$corpus/one-ideograph.txt")" "$build/txt2pdf" "$corpus/one-ideograph.txt" -o "$corpus/one.pdf"
 measure "subset: 20,902 ideographs" "$(stat -c %s "$corpus/all-ideographs.txt")" "$build/txt2pdf" --missing replace "$corpus/all-ideographs.txt" -o "$corpus/all.pdf"
 ls -l "$corpus/one.pdf" "$corpus/all.pdf" | awk '{ print "  output:", $5, "bytes", $9 }'
-rm -f "$corpus"/*.pdf "$corpus/peak.txt" "$corpus/times.csv" "$corpus/last.txt" "$corpus/err.txt"
+rm -f "$corpus"/*.pdf "$corpus"/{peak,stat,err,runs,classic,default}.txt
