@@ -4,7 +4,9 @@
 
 #include "cli/conversions.h"
 #include "cli/progressline.h"
+#if BREVUND_DEFAULT_READING
 #include "processrunner.h"
+#endif
 
 namespace brevund {
 
@@ -30,6 +32,7 @@ TEST(ProgressLine, HiddenItCountsNothing)
     shown.stop();
 }
 
+#if BREVUND_DEFAULT_READING
 // The line's whole is what the conversions read: it reaches 100% at their end, not after a first pass.
 TEST(ProgressLine, TheWholeIsEveryPassOfEveryConversion)
 {
@@ -47,5 +50,6 @@ TEST(ProgressLine, TheWholeIsEveryPassOfEveryConversion)
         progress.stop();
     }
 }
+#endif
 
 }  // namespace brevund
