@@ -28,15 +28,22 @@ std::optional<unsigned char> cp1252Byte(char32_t c)
 
 void toCp1252(std::string& text)
 {
-    // In place: every character takes one byte, never more than its UTF-8 took.
-    std::size_t to = asciiPrefix(text);
-    for (std::size_t at = to; at < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        if (lead < 0x80) {
-            text[to++] = text[at++];
+    // In place: every character takes one byte, never more than its UTF-8 took. The bytes go through
+    // a pointer and a size of our own, which a store of a char cannot be taken to change.
+    char* const bytes = text.data();
+    const std::string_view utf8(bytes, text.size());
+    std::size_t to = asciiPrefix(utf8);
+    for (std::size_t at = to; at < utf8.size();) {
+        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+            bytes[to++] = bytes[at++];
+            continue;
+        }
+        const char32_t c = nextCodePoint(utf8, at);
+        if (c >= 0xA0 && c <= 0xFF) {
+            bytes[to++] = static_cast<char>(c);  // Latin-1 letters, the most of them
         } else {
-            const auto byte = cp1252Byte(nextCodePoint(text, at));
-            text[to++] = static_cast<char>(byte ? *byte : '?');
+            const auto byte = cp1252Byte(c);
+            bytes[to++] = static_cast<char>(byte ? *byte : '?');
         }
     }
     text.resize(to);

@@ -20,6 +20,18 @@ Utf8Check checkUtf8(std::string_view bytes)
             if (at == length)
                 break;
         }
+        // The common well-formed sequences without assembling their code points: two bytes, and three
+        // with a lead other than E0 and ED (whose second byte has a narrower range).
+        const std::uint8_t first = data[at];
+        const auto trail = [&](std::size_t i) { return i < length && (data[i] & 0xC0) == 0x80; };
+        if (first >= 0xC2 && first <= 0xDF && trail(at + 1)) {
+            at += 2;
+            continue;
+        }
+        if (first >= 0xE1 && first <= 0xEF && first != 0xED && trail(at + 1) && trail(at + 2)) {
+            at += 3;
+            continue;
+        }
         const std::size_t start = at;
         UChar32 c = 0;
         U8_NEXT(data, at, length, c);
