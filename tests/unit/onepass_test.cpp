@@ -171,6 +171,9 @@ TEST(RawLines, InvalidUtf8IsReportedAtItsOffsetInTheFile)
         {run + "\xE4\xB8\n", 100, notValidText},                              // cut off by a line end
         {run + "\xE4\xB8", 100, endsInsideCharacter},                         // cut off by the end of the file
         {run + "\xED\xA0\x80", 100, notValidText},                            // a surrogate
+        {run + "\xE0\x80\x80\n", 100, notValidText},                         // an overlong form
+        {run + "\xC0\xAF\n", 100, notValidText},
+        {run + "\xEF\xBF\xBD\xF4\x90\x80\x80\n", 103, notValidText},          // beyond U+10FFFF
     };
     for (const Case& c : cases) {
         for (const std::size_t readSize : {1U, 7U, 1U << 20}) {
