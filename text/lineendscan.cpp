@@ -10,72 +10,77 @@ namespace brevund {
 
 namespace {
 
-// Adds the findings of the bytes of one block before its line end; masks hold one bit a byte.
-inline void addMasks(LineFindings& findings, std::uint32_t escapes, std::uint32_t formfeeds, std::uint32_t high,
-                     std::uint32_t tabs)
-{
-    findings.traits.escapes += static_cast<std::size_t>(std::popcount(escapes));
-    findings.traits.formfeed |= formfeeds != 0;
-    findings.traits.highbytes |= high != 0;
-    findings.tabs |= tabs != 0;
-}
+// One vector block of bytes as bit masks, a bit a byte.
+struct BlockMasks {
+    std::uint32_t escapes, ends, formfeeds, high, tabs;
+};
 
-// The bits below the lowest set bit of ends, or all bits when ends has none.
-inline std::uint32_t beforeFirst(std::uint32_t ends) { return ends == 0 ? ~0U : (ends & (0 - ends)) - 1; }
+// Adds the findings of the bytes before the block's first line end; returns that line end's offset
+// in the block, or size when it has none.
+inline std::size_t addBlock(LineFindings& findings, const BlockMasks& block, std::size_t size)
+{
+    // The bits below the lowest set bit of ends, or all bits when ends has none.
+    const std::uint32_t before = block.ends == 0 ? ~0U : (block.ends & (0 - block.ends)) - 1;
+    findings.traits.escapes += static_cast<std::size_t>(std::popcount(block.escapes & before));
+    findings.traits.formfeed |= (block.formfeeds & before) != 0;
+    findings.traits.highbytes |= (block.high & before) != 0;
+    findings.tabs |= (block.tabs & before) != 0;
+    return block.ends == 0 ? size : static_cast<std::size_t>(std::countr_zero(block.ends));
+}
 
 #ifdef BREVUND_SCAN_SSE2
 
+inline std::uint32_t mask16(__m128i v) { return static_cast<std::uint32_t>(_mm_movemask_epi8(v)); }
+
 std::size_t scanSse2(std::string_view text, LineFindings& findings)
 {
-    const char* data = text.data();
     std::size_t at = 0;
     for (; at + 16 <= text.size(); at += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
         // "(" and ")" differ in the last bit only.
-        const __m128i escaped = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\\')),
-                                             _mm_cmpeq_epi8(_mm_andnot_si128(_mm_set1_epi8(1), v), _mm_set1_epi8('(')));
-        const auto escapes = static_cast<std::uint32_t>(_mm_movemask_epi8(escaped));
+        const std::uint32_t escapes = mask16(_mm_or_si128(
+            _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')), _mm_cmpeq_epi8(_mm_andnot_si128(_mm_set1_epi8(1), v), _mm_set1_epi8('('))));
         // Tab, LF, form feed, CR and every byte above 127 are below 14 as signed bytes: one test finds them all.
-        if (_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(14))) == 0) {
+        if (mask16(_mm_cmplt_epi8(v, _mm_set1_epi8(14))) == 0) {
             findings.traits.escapes += static_cast<std::size_t>(std::popcount(escapes));
             continue;
         }
-        const auto ends = static_cast<std::uint32_t>(_mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))));
-        const std::uint32_t before = beforeFirst(ends);
-        addMasks(findings, escapes & before,
-                 static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\f')))) & before,
-                 static_cast<std::uint32_t>(_mm_movemask_epi8(v)) & before,
-                 static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')))) & before);
-        if (ends != 0)
-            return at + static_cast<std::size_t>(std::countr_zero(ends));
+        const std::size_t end = addBlock(
+            findings,
+            {escapes, mask16(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))),
+             mask16(_mm_cmpeq_epi8(v, _mm_set1_epi8('\f'))), mask16(v), mask16(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')))},
+            16);
+        if (end < 16)
+            return at + end;
     }
     return at + scanToLineEndPortable(text.substr(at), findings);
 }
 
+__attribute__((target("avx2"))) inline std::uint32_t mask32(__m256i v)
+{
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+}
+
+// The same as scanSse2, thirty-two bytes at a time.
 __attribute__((target("avx2"))) std::size_t scanAvx2(std::string_view text, LineFindings& findings)
 {
-    const char* data = text.data();
     std::size_t at = 0;
     for (; at + 32 <= text.size(); at += 32) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at));
-        const __m256i escaped = _mm256_or_si256(
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + at));
+        const std::uint32_t escapes = mask32(_mm256_or_si256(
             _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\\')),
-            _mm256_cmpeq_epi8(_mm256_andnot_si256(_mm256_set1_epi8(1), v), _mm256_set1_epi8('(')));
-        const auto escapes = static_cast<std::uint32_t>(_mm256_movemask_epi8(escaped));
-        if (_mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_set1_epi8(14), v)) == 0) {
+            _mm256_cmpeq_epi8(_mm256_andnot_si256(_mm256_set1_epi8(1), v), _mm256_set1_epi8('('))));
+        if (mask32(_mm256_cmpgt_epi8(_mm256_set1_epi8(14), v)) == 0) {
             findings.traits.escapes += static_cast<std::size_t>(std::popcount(escapes));
             continue;
         }
-        const auto ends = static_cast<std::uint32_t>(_mm256_movemask_epi8(
-            _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')), _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r')))));
-        const std::uint32_t before = beforeFirst(ends);
-        addMasks(findings, escapes & before,
-                 static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\f')))) & before,
-                 static_cast<std::uint32_t>(_mm256_movemask_epi8(v)) & before,
-                 static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\t')))) & before);
-        if (ends != 0)
-            return at + static_cast<std::size_t>(std::countr_zero(ends));
+        const std::size_t end = addBlock(
+            findings,
+            {escapes, mask32(_mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')), _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r')))),
+             mask32(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\f'))), mask32(v), mask32(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\t')))},
+            32);
+        if (end < 32)
+            return at + end;
     }
     // The last bytes in sixteen-byte steps, then one at a time.
     return at + scanSse2(text.substr(at), findings);
