@@ -13,6 +13,8 @@ packages=(
   qpdf poppler-utils mupdf-tools
   # the window under a real X server and window manager
   xvfb xauth openbox x11-utils fonts-wine
+  # the benchmarks' timing (perf stat)
+  linux-perf
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # locales built for the code page tests

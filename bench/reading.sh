@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The default reading side by side with --classic, in one run: ASCII and Latin text (target: at most
 # 1.5 times the time of --classic), mixed-script text with embedded fonts (target: at least 50 MB/s,
-# peak memory under 64 MB), and the subsetting of a large CJK font on its own.
+# peak memory under 64 MB), and the subsetting of a large CJK font on its own. Each figure is the
+# median of 5 runs: processor time (perf stat's task-clock), on which the ratios and MB/s stand, as
+# other work on the machine barely moves it, and wall time beside it.
 # Usage: bench/reading.sh [build dir] [megabytes]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,24 +28,57 @@ make_text "$ascii" $'\r\n' the quick brown fox jumps over a lazy dog and keeps o
 make_text "$latin" $'\n' the quick café naïve façade über Straße déjà vu señor jalapeño smörgåsbord “quoted” – € 5
 make_text "$mixed" $'\n' the quick café naïve Москва текст быстро Ελλάδα γράμμα λόγος 中文 测试 汉字排版 文字 北京 上海
 
-measure() {  # name, bytes of input, command...: seconds, MB/s and peak memory
-  local name=$1 bytes=$2; shift 2
-  /usr/bin/time -f "%e %U %M" -o "$corpus/time.txt" "$@" > /dev/null 2> "$corpus/err.txt" \
+runs=5
+
+# One run of a command, its processor time (perf stat's task-clock: user and system time of every
+# thread, to the microsecond) and its wall time in milliseconds added as a line to file.
+run_once() {  # file, command...
+  local file=$1; shift
+  perf stat -x, -e task-clock,duration_time -o "$corpus/stat.txt" "$@" > /dev/null 2> "$corpus/err.txt" \
     || { cat "$corpus/err.txt"; exit 1; }
-  read -r seconds user kilobytes < "$corpus/time.txt"
-  awk -v n="$name" -v s="$seconds" -v u="$user" -v k="$kilobytes" -v b="$bytes" 'BEGIN {
-    t = s > 0.01 ? s : 0.01; printf "%-34s %7.2f s (%5.2f s user) %7.1f MB/s %8d KB peak\n", n, s, u, b / 1e6 / t, k }'
-  echo "$seconds" > "$corpus/last.txt"
+  awk -F, '$3 == "task-clock" { cpu = $1 } $3 == "duration_time" { wall = $1 / 1e6 }
+    END { printf "%.3f %.3f\n", cpu, wall }' "$corpus/stat.txt" >> "$file"
+}
+
+median() {  # file, column: the median of that column
+  sort -n -k "$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# Name, bytes of input, file of runs, command: the medians of the runs, MB/s of processor time and
+# the peak memory of one more run.
+report() {
+  local name=$1 bytes=$2 file=$3; shift 3
+  /usr/bin/time -f "%M" -o "$corpus/peak.txt" "$@" > /dev/null 2>&1
+  awk -v n="$name" -v c="$(median "$file" 1)" -v w="$(median "$file" 2)" -v k="$(cat "$corpus/peak.txt")" -v b="$bytes" 'BEGIN {
+    printf "%-34s %8.3f s wall %8.3f s cpu %8.1f MB/s %8d KB peak\n", n, w / 1000, c / 1000, b / 1e3 / (c > 0 ? c : 1e-3), k }'
+}
+
+measure() {  # name, bytes of input, command...: the median of 5 runs after a warm-up
+  local name=$1 bytes=$2; shift 2
+  : > "$corpus/runs.txt"
+  run_once /dev/null "$@"
+  for ((i = 0; i < runs; i++)); do run_once "$corpus/runs.txt" "$@"; done
+  report "$name" "$bytes" "$corpus/runs.txt" "$@"
 }
 
 sync
 for input in "$ascii" "$latin"; do
   cat "$input" > /dev/null  # a warm page cache for both readings
   size=$(stat -c %s "$input")
-  measure "--classic, $(basename "$input")" "$size" "$build/txt2pdf" --classic "$input" -o "$corpus/classic.pdf"
-  classic=$(cat "$corpus/last.txt")
-  measure "default, $(basename "$input")" "$size" "$build/txt2pdf" "$input" -o "$corpus/default.pdf"
-  awk -v a="$(cat "$corpus/last.txt")" -v b="$classic" 'BEGIN { printf "default / --classic: %.2f (target: at most 1.5)\n", a / (b > 0.01 ? b : 0.01) }'
+  classic=("$build/txt2pdf" --classic "$input" -o "$corpus/classic.pdf")
+  default=("$build/txt2pdf" "$input" -o "$corpus/default.pdf")
+  # The two readings take turns, so that a load from elsewhere on the machine falls on both alike.
+  : > "$corpus/classic.txt"; : > "$corpus/default.txt"
+  run_once /dev/null "${classic[@]}"; run_once /dev/null "${default[@]}"
+  for ((i = 0; i < runs; i++)); do
+    run_once "$corpus/classic.txt" "${classic[@]}"
+    run_once "$corpus/default.txt" "${default[@]}"
+  done
+  report "--classic, $(basename "$input")" "$size" "$corpus/classic.txt" "${classic[@]}"
+  report "default, $(basename "$input")" "$size" "$corpus/default.txt" "${default[@]}"
+  awk -v dc="$(median "$corpus/default.txt" 1)" -v cc="$(median "$corpus/classic.txt" 1)" \
+      -v dw="$(median "$corpus/default.txt" 2)" -v cw="$(median "$corpus/classic.txt" 2)" 'BEGIN {
+    printf "default / --classic: %.2f processor time, %.2f wall (target: at most 1.5)\n", dc / cc, dw / cw }'
 done
 
 cat "$mixed" > /dev/null
@@ -58,4 +93,4 @@ python3 -c 'import sys; sys.stdout.write("".join(chr(c) + ("\n" if (c - 0x4E00) 
 measure "subset: one ideograph" "$(stat -c %s "$corpus/one-ideograph.txt")" "$build/txt2pdf" "$corpus/one-ideograph.txt" -o "$corpus/one.pdf"
 measure "subset: 20,902 ideographs" "$(stat -c %s "$corpus/all-ideographs.txt")" "$build/txt2pdf" --missing replace "$corpus/all-ideographs.txt" -o "$corpus/all.pdf"
 ls -l "$corpus/one.pdf" "$corpus/all.pdf" | awk '{ print "  output:", $5, "bytes", $9 }'
-rm -f "$corpus"/*.pdf "$corpus/time.txt" "$corpus/last.txt" "$corpus/err.txt"
+rm -f "$corpus"/*.pdf "$corpus"/{peak,stat,err,runs,classic,default}.txt

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "cli/commandlinefilesystem.h"
+#include "cli/options.h"
 #include "cli/pausingmessageboxes.h"
 #include "convert/converter.h"
 #include "platform/console/consolemessageboxes.h"
@@ -37,6 +38,7 @@ bool convertOne(const CliOptions& options, std::size_t index, MessageBoxes& mess
             reading.encoding = options.encoding;
             reading.tabSize = options.tabSize;
             reading.fontFile = options.fontFile;
+            reading.standardFont = isPdfFontName(options.font);
             reading.replaceMissing = options.missing == MissingGlyphs::Replace;
             reading.compress = options.compress;
             UnicodeConverter converter(state, platform);
@@ -57,6 +59,15 @@ bool convertOne(const CliOptions& options, std::size_t index, MessageBoxes& mess
 }
 
 }  // namespace
+
+std::uint64_t readingPasses([[maybe_unused]] const CliOptions& options)
+{
+#if BREVUND_DEFAULT_READING
+    if (!options.classic)
+        return 2;
+#endif
+    return 1;
+}
 
 std::vector<std::string> convertAll(const CliOptions& options, ProgressLine& progress)
 {

@@ -1,6 +1,7 @@
 // Every conversion of one txt2pdf command, several at once.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,10 @@
 #include "cli/progressline.h"
 
 namespace brevund {
+
+// How many times each conversion reads its input through: the default reading takes a census of its
+// characters before it writes. The progress line's whole is the inputs' length this many times.
+std::uint64_t readingPasses(const CliOptions& options);
 
 // Converts each INPUT into its output, options.jobs at a time, each with its own state and platform.
 // Every failure is reported on stderr as it happens; the others run to their end all the same.

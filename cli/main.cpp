@@ -86,8 +86,8 @@ int main(int argc, char* argv[])
     prepareStandardStreams();
     if (options.jobs == 0)
         options.jobs = availableProcessors();
-    ProgressLine progress(!options.quiet && isTerminal(StandardStream::Error), totalLength(options.inputs),
-                          options.inputs.size());
+    ProgressLine progress(!options.quiet && isTerminal(StandardStream::Error),
+                          totalLength(options.inputs) * readingPasses(options), options.inputs.size());
     const std::vector<std::string> failed = convertAll(options, progress);
     progress.stop();
     if (options.inputs.size() > 1) {

@@ -21,7 +21,8 @@ const char* const usageText =
     "  --output-dir DIR       write each PDF into DIR instead of beside its INPUT\n"
     "  -j, --jobs N           convert N files at once (default: the number of processors)\n"
     "  -q, --quiet            no progress line on a terminal\n"
-    "  --font NAME            Courier, Times-Roman (default), Arial, 宋体 or another PDF font name\n"
+    "  --font NAME            Courier, Times-Roman (default), Arial, 宋体 or another PDF font name;\n"
+    "                           without --classic, any font family fontconfig knows\n"
     "  --size N               font size in points, 1 to 1000 (default 10)\n"
     "  --rotate DEG           page rotation, a multiple of 90 (default 0)\n"
     "  --paper SIZE           letter (8.5x11, default), legal (8.5x14) or WxH in inches, such as 14x11\n"
@@ -45,6 +46,12 @@ const char* const usageText =
     "With --classic, lines end at CR LF or at a CR alone, a lone LF stays part of its line, bytes\n"
     "pass through in the locale's code page and spaces at both ends of a line are trimmed.\n"
     "Exit status: 0 when every PDF is complete, 1 when a conversion failed, 2 for a usage error.\n";
+
+bool isPdfFontName(const std::string& name)
+{
+    // White space and delimiters would end the name or start other PDF syntax.
+    return !name.empty() && name.find_first_of(std::string_view(" \t\r\n\f\v()<>[]{}/%#\0", 18)) == std::string::npos;
+}
 
 namespace {
 
@@ -94,17 +101,22 @@ void declareOptions(CLI::App& app, CliOptions& options, TypedValues& typed)
 const std::string songtiUtf8 = "\xE5\xAE\x8B\xE4\xBD\x93";
 const std::string songtiAnsi = "\xCB\xCE\xCC\xE5";
 
-std::string checkedFontName(const std::string& name)
+#if BREVUND_DEFAULT_READING
+constexpr bool hasDefaultReading = true;
+#else
+constexpr bool hasDefaultReading = false;  // txt2pdf reads as --classic does
+#endif
+
+// In the classic structure the name stands in the file as a PDF name; the default reading can also
+// hand any family to fontconfig, spaces and all ("DejaVu Sans Mono").
+std::string checkedFontName(const std::string& name, bool pdfNameOnly)
 {
     if (name == songtiUtf8)
         return songtiAnsi;
     if (name.empty())
         throw UsageError("--font needs a name");
-    for (char c : name) {
-        // White space and delimiters would end the name or start other PDF syntax.
-        if (std::string_view(" \t\r\n\f\v()<>[]{}/%#").find(c) != std::string_view::npos || c == '\0')
-            throw UsageError("--font: '" + name + "' is not a PDF font name");
-    }
+    if (pdfNameOnly && !isPdfFontName(name))
+        throw UsageError("--font: '" + name + "' is not a PDF font name");
     return name;
 }
 
@@ -160,7 +172,7 @@ MissingGlyphs missingGlyphs(const std::string& text)
 void convertTypedValues(const CLI::App& app, const TypedValues& typed, CliOptions& options)
 {
     if (app.count("--font") > 0)
-        options.font = checkedFontName(typed.font);
+        options.font = checkedFontName(typed.font, options.classic || !hasDefaultReading);
     if (app.count("--size") > 0)
         options.size = static_cast<std::int16_t>(
             wholeNumber("--size", typed.size, 1, 1000, "--size must be from 1 to 1000 points"));

@@ -47,6 +47,9 @@ struct CliOptions {
     MissingGlyphs missing = MissingGlyphs::Error;
 };
 
+// True when name can stand in the file as a standard font's PDF name: no white space or delimiters.
+bool isPdfFontName(const std::string& name);
+
 // Throws UsageError with a one-line reason.
 CliOptions parseOptions(const std::vector<std::string>& args);
 

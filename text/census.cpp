@@ -4,9 +4,9 @@
 #include <map>
 #include <unordered_set>
 
-#include "pdf/bytescan.h"
 #include "pdf/utf8.h"
 #include "text/cp1252.h"
+#include "text/lineendscan.h"
 #include "text/lines.h"
 
 namespace brevund {
@@ -21,7 +21,7 @@ Census takeCensus(FileSystem& files, const std::string& path, const std::string&
         composes = composeLine(text) || composes;
         for (std::size_t at = 0; at < text.size();) {
             if (static_cast<unsigned char>(text[at]) < 0x80) {
-                ++at;
+                at += asciiPrefix(std::string_view(text).substr(at));
                 continue;
             }
             const char32_t c = nextCodePoint(text, at);
@@ -37,7 +37,7 @@ Census takeCensus(FileSystem& files, const std::string& path, const std::string&
     for (bool first = true; decoder.read(piece); first = false) {
         if (first && piece.rfind("\xEF\xBB\xBF", 0) == 0)
             piece.erase(0, 3);  // the byte-order mark, which no line holds
-        if (lines.empty() && isAscii(piece))
+        if (lines.empty() && asciiPrefix(piece) == piece.size())
             continue;
         lines += piece;
         const std::size_t end = lines.find_last_of("\r\n");

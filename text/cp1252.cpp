@@ -1,8 +1,7 @@
 #include "text/cp1252.h"
 
-#include <algorithm>
-
 #include "pdf/utf8.h"
+#include "text/lineendscan.h"
 
 namespace brevund {
 
@@ -29,20 +28,25 @@ std::optional<unsigned char> cp1252Byte(char32_t c)
 
 void toCp1252(std::string& text)
 {
-    const auto high = std::find_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    if (high == text.end())
-        return;  // ASCII is the same in both
-    std::string bytes(text.begin(), high);
-    const std::string& utf8 = text;
-    for (auto at = static_cast<std::size_t>(high - text.begin()); at < utf8.size();) {
-        if (static_cast<unsigned char>(utf8[at]) < 0x80) {
-            bytes += utf8[at++];
+    // In place: every character takes one byte, never more than its UTF-8 took. The bytes go through
+    // a pointer and a size of our own, which a store of a char cannot be taken to change.
+    char* const bytes = text.data();
+    const std::string_view utf8(bytes, text.size());
+    std::size_t to = asciiPrefix(utf8);
+    for (std::size_t at = to; at < utf8.size();) {
+        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+            bytes[to++] = bytes[at++];
             continue;
         }
-        const auto byte = cp1252Byte(nextCodePoint(utf8, at));
-        bytes += static_cast<char>(byte ? *byte : '?');
+        const char32_t c = nextCodePoint(utf8, at);
+        if (c >= 0xA0 && c <= 0xFF) {
+            bytes[to++] = static_cast<char>(c);  // Latin-1 letters, the most of them
+        } else {
+            const auto byte = cp1252Byte(c);
+            bytes[to++] = static_cast<char>(byte ? *byte : '?');
+        }
     }
-    text.swap(bytes);
+    text.resize(to);
 }
 
 }  // namespace brevund

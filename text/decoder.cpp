@@ -6,9 +6,7 @@
 #include <cerrno>
 #include <clocale>
 
-#include <unicode/utf8.h>
-
-#include "pdf/bytescan.h"
+#include "text/utf8check.h"
 
 namespace brevund {
 
@@ -17,14 +15,14 @@ namespace {
 constexpr std::size_t chunkSize = 64 * 1024;
 const auto failed = reinterpret_cast<iconv_t>(-1);
 
+}  // namespace
+
 bool namesUtf8(std::string name)
 {
     for (char& c : name)
         c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     return name == "UTF-8" || name == "UTF8";
 }
-
-}  // namespace
 
 std::string localeEncoding()
 {
@@ -117,8 +115,7 @@ void TextDecoder::decode(std::string& out, bool atEnd)
         const std::uint64_t offset = consumed_ + static_cast<std::uint64_t>(inAt - in_.data());
         if (errno == EINVAL && !atEnd)
             break;  // the rest of a character comes with the next chunk
-        throw DecodeError(offset, errno == EINVAL ? "the file ends inside a character"
-                                                  : "bytes that are not valid text in this encoding");
+        throw DecodeError(offset, errno == EINVAL ? endsInsideCharacter : notValidText);
     }
     if (atEnd) {
         // A stateful encoding may still owe its shift back to the initial state.
@@ -137,31 +134,11 @@ void TextDecoder::decode(std::string& out, bool atEnd)
 // character at the end that the next chunk completes. Throws DecodeError at invalid bytes.
 std::size_t TextDecoder::validUtf8(bool atEnd) const
 {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(in_.data());
-    const auto length = static_cast<std::int32_t>(in_.size());
-    std::int32_t at = 0;
-    while (at < length) {
-        if (at + 8 <= length && !wordHasHighByte(loadWord(in_.data() + at))) {
-            at += 8;
-            continue;
-        }
-        const std::int32_t start = at;
-        UChar32 c = 0;
-        U8_NEXT(bytes, at, length, c);
-        if (c >= 0)
-            continue;
-        // Ill-formed, or cut off by the end of what has been read so far.
-        const std::uint8_t lead = bytes[start];
-        const std::int32_t needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        bool cutOff = U8_IS_LEAD(lead) && start + needed > length;
-        for (std::int32_t i = start + 1; cutOff && i < length; ++i)
-            cutOff = U8_IS_TRAIL(bytes[i]);
-        if (cutOff && !atEnd)
-            return static_cast<std::size_t>(start);
-        throw DecodeError(consumed_ + static_cast<std::uint64_t>(start),
-                          cutOff ? "the file ends inside a character" : "bytes that are not valid text in this encoding");
-    }
-    return in_.size();
+    const Utf8Check check = checkUtf8(in_);
+    if (check.stop == Utf8Check::Stop::End || (check.stop == Utf8Check::Stop::CutOff && !atEnd))
+        return check.valid;
+    throw DecodeError(consumed_ + check.valid,
+                      check.stop == Utf8Check::Stop::CutOff ? endsInsideCharacter : notValidText);
 }
 
 }  // namespace brevund

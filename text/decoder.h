@@ -24,6 +24,9 @@ struct UnknownEncoding : std::runtime_error {
 // as the C locale does, since ASCII text reads the same either way.
 std::string localeEncoding();
 
+// True for the names of UTF-8, whose text is checked rather than converted.
+bool namesUtf8(std::string name);
+
 // True when iconv can decode from name.
 bool encodingIsKnown(const std::string& name);
 

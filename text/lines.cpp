@@ -5,28 +5,10 @@
 
 #include <stdexcept>
 
-#include "pdf/bytescan.h"
 #include "pdf/utf8.h"
+#include "text/lineendscan.h"
 
 namespace brevund {
-
-namespace {
-
-// Where the next CR or LF lies in text from at, or npos.
-std::size_t findLineEnd(const std::string& text, std::size_t at)
-{
-    const char* bytes = text.data();
-    const std::size_t size = text.size();
-    for (; at + 8 <= size; at += 8)
-        if (wordHasByteBelow(loadWord(bytes + at), '\r' + 1))
-            break;
-    for (; at < size; ++at)
-        if (bytes[at] == '\r' || bytes[at] == '\n')
-            return at;
-    return std::string::npos;
-}
-
-}  // namespace
 
 namespace {
 
@@ -44,50 +26,6 @@ const icu::Normalizer2& nfc()
 
 }  // namespace
 
-bool RawLines::refill()
-{
-    text_.erase(0, at_);
-    at_ = 0;
-    if (ended_ || !decoder_.read(piece_)) {
-        ended_ = true;
-        return false;
-    }
-    text_ += piece_;
-    if (!started_ && !text_.empty()) {
-        started_ = true;
-        if (text_.rfind("\xEF\xBB\xBF", 0) == 0)
-            text_.erase(0, 3);
-    }
-    return true;
-}
-
-bool RawLines::next(std::string& line)
-{
-    std::size_t searched = at_;  // no line end lies between at_ and searched
-    for (;;) {
-        const std::size_t end = findLineEnd(text_, searched);
-        if (end != std::string::npos) {
-            const bool lastByte = end + 1 == text_.size();
-            // A CR as the last byte decoded so far may be the first half of a CR LF.
-            if (text_[end] == '\n' || !lastByte || ended_) {
-                line.assign(text_, at_, end - at_);
-                at_ = end + (text_[end] == '\r' && !lastByte && text_[end + 1] == '\n' ? 2 : 1);
-                return true;
-            }
-        }
-        const std::size_t scanned = (end != std::string::npos ? end : text_.size()) - at_;
-        const bool more = refill();  // moves the text not handed out to the front
-        searched = scanned;
-        if (!more && end == std::string::npos) {
-            if (at_ >= text_.size())
-                return false;
-            line.assign(text_, at_);
-            at_ = text_.size();
-            return true;
-        }
-    }
-}
-
 bool isWide(char32_t c)
 {
     return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF)
@@ -98,7 +36,7 @@ bool isWide(char32_t c)
 
 bool composeLine(std::string& line)
 {
-    if (isAscii(line))
+    if (!mayNeedComposing(line))
         return false;
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2& normalizer = nfc();
@@ -135,8 +73,7 @@ void prepareLine(std::string& line, int tabSize, bool compose)
         }
         line.swap(expanded);
     }
-    const std::size_t last = line.find_last_not_of(' ');
-    line.resize(last == std::string::npos ? 0 : last + 1);
+    line.resize(lengthWithoutEndSpaces(line));
 }
 
 }  // namespace brevund

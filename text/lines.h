@@ -4,36 +4,20 @@
 #include <string>
 #include <string_view>
 
-#include "text/decoder.h"
+#include "text/rawlines.h"
 
 namespace brevund {
-
-// Lines as they stand in the file, without their line ends; a byte-order mark at the start is skipped.
-// A line end at the very end of the file starts no further line, so an empty file has no lines.
-class RawLines {
-public:
-    RawLines(FileSystem& files, const std::string& path, const std::string& encoding,
-             std::uint64_t limit = UINT64_MAX)
-        : decoder_(files, path, encoding, limit)
-    {
-    }
-    // Replaces line with the next line; false when there is none. Throws what TextDecoder throws.
-    bool next(std::string& line);
-
-private:
-    bool refill();
-
-    TextDecoder decoder_;
-    std::string text_;  // decoded text not yet handed out, from at_
-    std::string piece_;
-    std::size_t at_ = 0;
-    bool started_ = false;
-    bool ended_ = false;
-};
 
 // The reading's treatment of one line: composed (NFC) unless compose is false, tabs expanded to the next multiple of
 // tabSize columns (a wide East Asian character takes two), spaces at its end trimmed. Indentation stays.
 void prepareLine(std::string& line, int tabSize, bool compose = true);
+
+// The length of line without the spaces at its end.
+inline std::size_t lengthWithoutEndSpaces(std::string_view line)
+{
+    const std::size_t last = line.find_last_not_of(' ');
+    return last == std::string_view::npos ? 0 : last + 1;
+}
 
 // Composes decomposed characters (NFC) where the line needs it; true when that changed it.
 bool composeLine(std::string& line);
@@ -51,9 +35,16 @@ public:
     }
     bool next(std::string& line)
     {
-        if (!raw_.next(line))
+        std::string_view view;
+        LineFindings findings;
+        if (!raw_.next(view, findings))
             return false;
-        prepareLine(line, tabSize_, compose_);
+        if (findings.traits.highbytes || findings.tabs) {
+            line.assign(view);
+            prepareLine(line, tabSize_, compose_);
+        } else {
+            line.assign(view.substr(0, lengthWithoutEndSpaces(view)));  // ASCII without tabs: composed, nothing to expand
+        }
         return true;
     }
 

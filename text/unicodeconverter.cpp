@@ -102,7 +102,8 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         return request.ConvertToPDF(filename, outputfile, TextAuthor, TextCreator, TextKeywords, TextSubject,
                                     TextTitle, FontName, FontSize, Rotation, pwidth, pheight, stages);
     };
-    if (census.windows1252 && options_.fontFile.empty()) {
+    // A font file, or a family that no standard font's name can stand for, is embedded whatever the text.
+    if (census.windows1252 && options_.fontFile.empty() && options_.standardFont) {
         state_.pdfversion = census.pdf13 ? "1.3" : "1.2";
         return convert([&](PdfWriter& writer) {
             Cp1252Lines lines(files, filename, options_.encoding, options_.tabSize, census.composes);
@@ -153,7 +154,8 @@ bool UnicodeConverter::chooseFonts(FontSet& fonts, FileSystem& files, const std:
         wanted.push_back(c);
     wanted.insert(wanted.end(), census.characters.begin(), census.characters.end());
     std::vector<char32_t> missing = fonts.resolve(wanted);
-    if (!missing.empty()) {
+    // Replaced characters need no list, nor the further pass over the text that finds where they stand.
+    if (!missing.empty() && !options_.replaceMissing) {
         std::string report = "No installed font has these characters:";
         std::vector<char32_t> used;
         for (const Occurrence& at : findOccurrences(files, filename, options_.encoding, missing)) {
@@ -164,7 +166,7 @@ bool UnicodeConverter::chooseFonts(FontSet& fonts, FileSystem& files, const std:
                       + characterName(at.character) + ", " + std::to_string(at.count)
                       + (at.count == 1 ? " time" : " times");
         }
-        if (!used.empty() && !options_.replaceMissing) {
+        if (!used.empty()) {
             platform_.messages.notify(report);
             return false;
         }

@@ -20,6 +20,7 @@ struct ReadingOptions {
     std::string encoding;    // empty: the locale's
     int tabSize = 8;
     std::string fontFile;    // empty: the --font family through fontconfig
+    bool standardFont = true;  // the --font name can name a standard font; false for a family such as "DejaVu Sans"
     bool replaceMissing = false;  // draw U+FFFD for characters no font has, instead of failing
     bool compress = false;        // content streams compressed with Flate
 };

@@ -218,6 +218,8 @@ TEST_F(DefaultReading, InputItCannotReadEndsWithItsPlaceAndNoFile)
     const Refused cases[] = {
         {"invalid UTF-8", "one\ntwo\r\nthree \xC3\xA9 ab\xFF\xFEx\n", {}, 1,
          "Brevund Text To PDF Converter: {IN}:3:11: bytes that are not valid text in this encoding (UTF-8)\n"},
+        {"after a long stretch of ASCII", "one\n" + std::string(200, 'a') + "\xC3(\n", {}, 1,
+         "Brevund Text To PDF Converter: {IN}:2:201: bytes that are not valid text in this encoding (UTF-8)\n"},
         {"after a byte-order mark and CR line ends", "\xEF\xBB\xBFok\r\xC3\n", {}, 1,
          "Brevund Text To PDF Converter: {IN}:2:1: bytes that are not valid text in this encoding (UTF-8)\n"},
         {"a character cut off at the end", "abc\xE4\xB8", {}, 1,
@@ -247,6 +249,24 @@ TEST_F(DefaultReading, InputItCannotReadEndsWithItsPlaceAndNoFile)
         EXPECT_EQ(result.err, message);
         EXPECT_FALSE(std::filesystem::exists(out));
     }
+}
+
+TEST_F(DefaultReading, AFontFamilyWithSpacesIsFoundAndEmbedded)
+{
+    // Windows-1252 text too: no standard font can stand for the family, so it is embedded.
+    const ProcessResult result = convert("plain text, caf\xC3\xA9\n", {"--font", "DejaVu Sans Mono"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    expectSoundPdf(out);
+    const auto rows = fontRows(out);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_NE(rows[0][0].find("+DejaVuSansMono"), std::string::npos) << rows[0][0];
+    EXPECT_EQ(rows[0][3], "yes");
+    EXPECT_TRUE(contains(mutoolLines(out), "plain text, caf\xC3\xA9"));
+
+    // The classic reading writes the name as it is: it must be a PDF name.
+    const ProcessResult classic = txt2pdf({"--classic", "--font", "DejaVu Sans Mono", in, "-o", out});
+    EXPECT_EQ(classic.status, 2);
+    EXPECT_NE(classic.err.find("is not a PDF font name"), std::string::npos) << classic.err;
 }
 
 TEST_F(DefaultReading, AMissingCharacterCanBeDrawnAsTheReplacementCharacter)

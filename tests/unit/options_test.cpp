@@ -104,6 +104,17 @@ TEST(Options, TheChineseFontNameBecomesItsCodePageBytes)
     EXPECT_EQ(parseOptions({"--font", "\xE5\xAE\x8B\xE4\xBD\x93", "a"}).font, "\xCB\xCE\xCC\xE5");
 }
 
+#if BREVUND_DEFAULT_READING
+TEST(Options, WithoutClassicTheFontIsAnyFamilyName)
+{
+    for (const char* family : {"DejaVu Sans Mono", "Noto Sans CJK SC", "F(1)"}) {
+        EXPECT_EQ(parseOptions({"--font", family, "a"}).font, family);
+        EXPECT_FALSE(isPdfFontName(family)) << family;
+    }
+    EXPECT_TRUE(isPdfFontName("Courier-Bold"));
+}
+#endif
+
 TEST(Options, RefusesWhatCannotMakeAValidDocument)
 {
     const std::vector<std::vector<std::string>> cases = {
@@ -118,8 +129,8 @@ TEST(Options, RefusesWhatCannotMakeAValidDocument)
         {"--paper", "a4", "a"},
         {"--paper", "0x11", "a"},
         {"--paper", "8.5x201", "a"},
-        {"--font", "Times Roman", "a"},
-        {"--font", "F(1)", "a"},
+        {"--classic", "--font", "Times Roman", "a"},  // the name would stand in the file as it is
+        {"--font", "F(1)", "--classic", "a"},
         {"--font", "", "a"},
         {"--paper", "0.1x11", "--size", "72", "a"},  // fewer than 2 characters a line
         {"--size=", "a"},

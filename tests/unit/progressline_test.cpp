@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "cli/conversions.h"
 #include "cli/progressline.h"
+#if BREVUND_DEFAULT_READING
+#include "processrunner.h"
+#endif
 
 namespace brevund {
 
@@ -25,5 +31,25 @@ TEST(ProgressLine, HiddenItCountsNothing)
     shown.stop();
     shown.stop();
 }
+
+#if BREVUND_DEFAULT_READING
+// The line's whole is what the conversions read: it reaches 100% at their end, not after a first pass.
+TEST(ProgressLine, TheWholeIsEveryPassOfEveryConversion)
+{
+    testing::TempDir temp;
+    const std::string text = "two passes (\xC3\xA9)\nin the default reading\n" + std::string(300'000, 'x') + "\n";
+    std::ofstream(temp.path("in.txt"), std::ios::binary) << text;
+    for (const bool classic : {false, true}) {
+        std::vector<std::string> args = {temp.path("in.txt"), "-o", temp.path("out.pdf"), "-j", "1"};
+        if (classic)
+            args.push_back("--classic");
+        const CliOptions options = parseOptions(args);
+        ProgressLine progress(true, text.size() * readingPasses(options), 1);
+        ASSERT_TRUE(convertAll(options, progress).empty());
+        EXPECT_EQ(progress.counter(0)->load(), text.size() * readingPasses(options)) << "classic " << classic;
+        progress.stop();
+    }
+}
+#endif
 
 }  // namespace brevund

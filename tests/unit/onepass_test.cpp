@@ -1,0 +1,227 @@
+// The default reading's one pass over its bytes: line ends, findings and checks at every place a vector
+// block, a read or the buffer can cut the text, against the byte-at-a-time answers.
+#include <gtest/gtest.h>
+
+#include "platform/fake/memoryfilesystem.h"
+#include "text/cp1252lines.h"
+#include "text/lineendscan.h"
+#include "text/rawlines.h"
+#include "text/utf8check.h"
+
+namespace brevund {
+
+namespace {
+
+bool operator==(const LineFindings& a, const LineFindings& b)
+{
+    return a.traits.escapes == b.traits.escapes && a.traits.formfeed == b.traits.formfeed
+           && a.traits.highbytes == b.traits.highbytes && a.tabs == b.tabs;
+}
+
+std::string describe(const LineFindings& f)
+{
+    return "escapes " + std::to_string(f.traits.escapes) + (f.traits.formfeed ? " formfeed" : "")
+           + (f.traits.highbytes ? " highbytes" : "") + (f.tabs ? " tabs" : "");
+}
+
+struct Line {
+    std::string text;
+    LineFindings findings;
+};
+
+// Every line of bytes through RawLines, each read handing back at most readSize bytes.
+std::vector<Line> readLines(const std::string& bytes, std::size_t readSize)
+{
+    MemoryFileSystem files;
+    files.files["in.txt"] = bytes;
+    files.readSize = readSize;
+    RawLines lines(files, "in.txt", "UTF-8");
+    std::vector<Line> all;
+    std::string_view line;
+    LineFindings findings;
+    while (lines.next(line, findings))
+        all.push_back({std::string(line), findings});
+    return all;
+}
+
+// The same lines found a byte at a time, with no buffer to cut them.
+std::vector<Line> referenceLines(std::string_view bytes)
+{
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    std::vector<Line> all;
+    while (!bytes.empty()) {
+        Line line;
+        const std::size_t end = scanToLineEndPortable(bytes, line.findings);
+        line.text = bytes.substr(0, end);
+        all.push_back(line);
+        const std::size_t after = end + (bytes.substr(end).starts_with("\r\n") ? 2 : 1);
+        bytes.remove_prefix(std::min(after, bytes.size()));
+    }
+    return all;
+}
+
+// Long runs of ASCII with one byte of interest placed at each offset across two vector blocks, alone
+// and right after a line end (where it belongs to the next line, not to the one the block ends).
+std::vector<std::string> textsWithOneByteMoving()
+{
+    std::vector<std::string> texts;
+    for (const std::string special : {"\n", "\r", "\r\n", "\t", "\f", "\\", "(", ")", "\xC3\xA9", "\x01"}) {
+        for (std::size_t at = 0; at <= 70; ++at) {
+            texts.push_back(std::string(at, 'a') + special + std::string(70 - at, 'b') + "\r\n");
+            texts.push_back(std::string(at, 'a') + "\n" + special + std::string(70 - at, 'b'));
+        }
+    }
+    return texts;
+}
+
+}  // namespace
+
+TEST(LineEndScan, StopsAtTheFirstLineEndAndFindsWhatComesBefore)
+{
+    struct Case {
+        std::string text;
+        std::size_t end;
+        LineFindings findings;
+    };
+    const std::string run(40, 'x');
+    const Case cases[] = {
+        {"", 0, {}},
+        {run + "(a)\\b" + run + "\nlater \\", 85, {{3, false, false}, false}},
+        {run + "\t" + run + "\r\f\xC3\xA9", 81, {{0, false, false}, true}},
+        {"\f" + run + "\xC3\xA9\r\n", 43, {{0, true, true}, false}},
+        {run + run + run, 120, {}},
+    };
+    for (const Case& c : cases) {
+        LineFindings vector, portable;
+        EXPECT_EQ(scanToLineEnd(c.text, vector), c.end) << c.text;
+        EXPECT_EQ(scanToLineEndPortable(c.text, portable), c.end) << c.text;
+        EXPECT_TRUE(vector == c.findings) << c.text << ": " << describe(vector);
+        EXPECT_TRUE(portable == c.findings) << c.text << ": " << describe(portable);
+    }
+    for (const std::string& text : textsWithOneByteMoving()) {
+        LineFindings vector, portable;
+        EXPECT_EQ(scanToLineEnd(text, vector), scanToLineEndPortable(text, portable)) << ::testing::PrintToString(text);
+        EXPECT_TRUE(vector == portable) << ::testing::PrintToString(text) << ": " << describe(vector);
+    }
+}
+
+TEST(LineEndScan, AsciiPrefixEndsAtTheFirstHighByte)
+{
+    for (std::size_t at = 0; at <= 100; ++at) {
+        EXPECT_EQ(asciiPrefix(std::string(at, 'a') + "\x80" + std::string(20, 'b')), at);
+        EXPECT_EQ(asciiPrefix(std::string(at, 'a')), at);
+    }
+}
+
+TEST(LineEndScan, OnlyCharactersFromU0300OnMayNeedComposing)
+{
+    for (std::size_t at = 0; at <= 40; ++at) {
+        const std::string run(at, 'a');
+        EXPECT_FALSE(mayNeedComposing(run + "\xC3\xA9\xCB\xBF" + run)) << at;  // é and U+02FF
+        EXPECT_TRUE(mayNeedComposing(run + "e\xCC\x81" + run)) << at;           // e and U+0301
+        EXPECT_TRUE(mayNeedComposing(run + "\xE2\x84\xAB")) << at;              // the angstrom sign
+    }
+    std::string composed = "e\xCC\x81";
+    EXPECT_TRUE(composeLine(composed));
+    EXPECT_EQ(composed, "\xC3\xA9");
+}
+
+TEST(RawLines, LinesAndFindingsDoNotDependOnWhereReadsEnd)
+{
+    std::vector<std::string> texts = textsWithOneByteMoving();
+    texts.push_back("\xEF\xBB\xBF" "after a mark\r\r\n\n\rlast (no end)");
+    texts.push_back(std::string(300, 'a') + "\r");           // a CR last: no further line
+    texts.push_back(std::string(300, 'a') + "\r\n\n" + "b");  // CR LF, then an empty line
+    for (const std::string& text : texts) {
+        const std::vector<Line> expected = referenceLines(text);
+        for (const std::size_t readSize : {1U, 2U, 15U, 16U, 17U, 31U, 33U, 1U << 20}) {
+            const std::vector<Line> got = readLines(text, readSize);
+            ASSERT_EQ(got.size(), expected.size()) << ::testing::PrintToString(text) << " read " << readSize;
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(got[i].text, expected[i].text) << ::testing::PrintToString(text) << " read " << readSize;
+                EXPECT_TRUE(got[i].findings == expected[i].findings)
+                    << ::testing::PrintToString(text) << " read " << readSize << ": " << describe(got[i].findings);
+            }
+        }
+    }
+}
+
+TEST(RawLines, ALineLongerThanTheBufferComesWhole)
+{
+    const std::string longLine = std::string(RawLines::blockSize + 100, 'a') + "\xC3\xA9";
+    const std::vector<Line> got = readLines("first\n" + longLine + "\r\nlast", 1 << 20);
+    ASSERT_EQ(got.size(), 3U);
+    EXPECT_EQ(got[1].text, longLine);
+    EXPECT_TRUE(got[1].findings.traits.highbytes);
+    EXPECT_EQ(got[2].text, "last");
+}
+
+TEST(RawLines, InvalidUtf8IsReportedAtItsOffsetInTheFile)
+{
+    struct Case {
+        std::string bytes;
+        std::uint64_t offset;
+        const char* reason;
+    };
+    const std::string run(100, 'a');
+    const Case cases[] = {
+        {"ok\n" + run + "\xC3(\n", 103, notValidText},                        // after a long stretch of ASCII
+        {"\xEF\xBB\xBF" "ok\r\n" + run + "\xC3\xA9\xFF\n", 109, notValidText},  // the mark counts in the offset
+        {run + "\xE4\xB8\n", 100, notValidText},                              // cut off by a line end
+        {run + "\xE4\xB8", 100, endsInsideCharacter},                         // cut off by the end of the file
+        {run + "\xED\xA0\x80", 100, notValidText},                            // a surrogate
+        {run + "\xE0\x80\x80\n", 100, notValidText},                         // an overlong form
+        {run + "\xC0\xAF\n", 100, notValidText},
+        {run + "\xEF\xBF\xBD\xF4\x90\x80\x80\n", 103, notValidText},          // beyond U+10FFFF
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t readSize : {1U, 7U, 1U << 20}) {
+            try {
+                readLines(c.bytes, readSize);
+                ADD_FAILURE() << "no error in " << ::testing::PrintToString(c.bytes);
+            } catch (const DecodeError& error) {
+                EXPECT_EQ(error.offset, c.offset) << ::testing::PrintToString(c.bytes) << " read " << readSize;
+                EXPECT_STREQ(error.what(), c.reason) << ::testing::PrintToString(c.bytes);
+            }
+        }
+    }
+    // The same check on pieces: a character cut off at the end of a piece may go on in the next.
+    EXPECT_EQ(checkUtf8(run + "\xE4\xB8").stop, Utf8Check::Stop::CutOff);
+    EXPECT_EQ(checkUtf8(run + "\xE4\xB8").valid, 100U);
+    EXPECT_EQ(checkUtf8(run + "\xE4\xB8\xAD").stop, Utf8Check::Stop::End);
+}
+
+TEST(Cp1252Lines, AsciiGoesAsItStandsAndTheRestIsPrepared)
+{
+    struct Case {
+        std::string bytes;
+        std::string line;  // Windows-1252
+        LineTraits traits;
+    };
+    const std::string run(50, 'a');
+    const Case cases[] = {
+        {run + " (x)   \r\n", run + " (x)", {2, false, false}},         // end spaces go, escapes stay counted
+        {run + "\xC3\xA9\n", run + "\xE9", {0, false, true}},            // ASCII but its last character
+        {run + "\t(b)\n", run + "      (b)", {2, false, false}},         // a tab after a long ASCII run
+        {"\f" + run + "\xE2\x82\xAC \r", "\f" + run + "\x80", {0, true, true}},
+        {"   \t  \n", "", {0, false, false}},
+    };
+    for (const Case& c : cases) {
+        MemoryFileSystem files;
+        files.files["in.txt"] = c.bytes + "next\n";
+        Cp1252Lines lines(files, "in.txt", "UTF-8", 8, true);
+        std::string_view line;
+        LineTraits traits;
+        ASSERT_TRUE(lines.nextline(line, traits));
+        EXPECT_EQ(line, c.line) << ::testing::PrintToString(c.bytes);
+        EXPECT_EQ(traits.escapes, c.traits.escapes) << ::testing::PrintToString(c.bytes);
+        EXPECT_EQ(traits.formfeed, c.traits.formfeed) << ::testing::PrintToString(c.bytes);
+        EXPECT_EQ(traits.highbytes, c.traits.highbytes) << ::testing::PrintToString(c.bytes);
+        ASSERT_TRUE(lines.nextline(line, traits));
+        EXPECT_EQ(line, "next");
+        EXPECT_FALSE(lines.nextline(line, traits));
+    }
+}
+
+}  // namespace brevund

@@ -1,0 +1,143 @@
+#include "text/lineendscan.h"
+
+#include <cstdint>
+
+#ifdef BREVUND_SCAN_SSE2
+#include <immintrin.h>
+#endif
+
+namespace brevund {
+
+namespace {
+
+// One vector block of bytes as bit masks, a bit a byte.
+struct BlockMasks {
+    std::uint32_t escapes, ends, formfeeds, high, tabs;
+};
+
+// Adds the findings of the bytes before the block's first line end; returns that line end's offset
+// in the block, or size when it has none.
+inline std::size_t addBlock(LineFindings& findings, const BlockMasks& block, std::size_t size)
+{
+    // The bits below the lowest set bit of ends, or all bits when ends has none.
+    const std::uint32_t before = block.ends == 0 ? ~0U : (block.ends & (0 - block.ends)) - 1;
+    findings.traits.escapes += static_cast<std::size_t>(std::popcount(block.escapes & before));
+    findings.traits.formfeed |= (block.formfeeds & before) != 0;
+    findings.traits.highbytes |= (block.high & before) != 0;
+    findings.tabs |= (block.tabs & before) != 0;
+    return block.ends == 0 ? size : static_cast<std::size_t>(std::countr_zero(block.ends));
+}
+
+#ifdef BREVUND_SCAN_SSE2
+
+inline std::uint32_t mask16(__m128i v) { return static_cast<std::uint32_t>(_mm_movemask_epi8(v)); }
+
+std::size_t scanSse2(std::string_view text, LineFindings& findings)
+{
+    std::size_t at = 0;
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        // "(" and ")" differ in the last bit only.
+        const std::uint32_t escapes = mask16(_mm_or_si128(
+            _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')), _mm_cmpeq_epi8(_mm_andnot_si128(_mm_set1_epi8(1), v), _mm_set1_epi8('('))));
+        // Tab, LF, form feed, CR and every byte above 127 are below 14 as signed bytes: one test finds them all.
+        if (mask16(_mm_cmplt_epi8(v, _mm_set1_epi8(14))) == 0) {
+            findings.traits.escapes += static_cast<std::size_t>(std::popcount(escapes));
+            continue;
+        }
+        const std::size_t end = addBlock(
+            findings,
+            {escapes, mask16(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))),
+             mask16(_mm_cmpeq_epi8(v, _mm_set1_epi8('\f'))), mask16(v), mask16(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')))},
+            16);
+        if (end < 16)
+            return at + end;
+    }
+    return at + scanToLineEndPortable(text.substr(at), findings);
+}
+
+__attribute__((target("avx2"))) inline std::uint32_t mask32(__m256i v)
+{
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+}
+
+// The same as scanSse2, thirty-two bytes at a time.
+__attribute__((target("avx2"))) std::size_t scanAvx2(std::string_view text, LineFindings& findings)
+{
+    std::size_t at = 0;
+    for (; at + 32 <= text.size(); at += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + at));
+        const std::uint32_t escapes = mask32(_mm256_or_si256(
+            _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\\')),
+            _mm256_cmpeq_epi8(_mm256_andnot_si256(_mm256_set1_epi8(1), v), _mm256_set1_epi8('('))));
+        if (mask32(_mm256_cmpgt_epi8(_mm256_set1_epi8(14), v)) == 0) {
+            findings.traits.escapes += static_cast<std::size_t>(std::popcount(escapes));
+            continue;
+        }
+        const std::size_t end = addBlock(
+            findings,
+            {escapes, mask32(_mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')), _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r')))),
+             mask32(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\f'))), mask32(v), mask32(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\t')))},
+            32);
+        if (end < 32)
+            return at + end;
+    }
+    // The last bytes in sixteen-byte steps, then one at a time.
+    return at + scanSse2(text.substr(at), findings);
+}
+
+using Scanner = std::size_t (*)(std::string_view, LineFindings&);
+
+Scanner widestScanner()
+{
+    static const Scanner widest = __builtin_cpu_supports("avx2") ? scanAvx2 : scanSse2;
+    return widest;
+}
+
+#endif
+
+}  // namespace
+
+std::size_t scanToLineEndPortable(std::string_view text, LineFindings& findings)
+{
+    std::size_t at = 0;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '\n' || c == '\r')
+            break;
+        findings.traits.escapes += c == '\\' || c == '(' || c == ')';
+        findings.traits.formfeed |= c == '\f';
+        findings.traits.highbytes |= static_cast<unsigned char>(c) >= 0x80;
+        findings.tabs |= c == '\t';
+    }
+    return at;
+}
+
+std::size_t scanToLineEnd(std::string_view text, LineFindings& findings)
+{
+#ifdef BREVUND_SCAN_SSE2
+    return widestScanner()(text, findings);
+#else
+    return scanToLineEndPortable(text, findings);
+#endif
+}
+
+bool mayNeedComposing(std::string_view utf8)
+{
+    std::size_t at = 0;
+#ifdef BREVUND_SCAN_SSE2
+    const __m128i lowest = _mm_set1_epi8(static_cast<char>(0xCC));
+    for (; at + 16 <= utf8.size(); at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(utf8.data() + at));
+        // v is at least 0xCC (unsigned) exactly where the larger of the two is v.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, lowest), v)) != 0)
+            return true;
+    }
+#endif
+    for (; at < utf8.size(); ++at)
+        if (static_cast<unsigned char>(utf8[at]) >= 0xCC)
+            return true;
+    return false;
+}
+
+}  // namespace brevund

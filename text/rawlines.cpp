@@ -1,0 +1,105 @@
+#include "text/rawlines.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "text/utf8check.h"
+
+namespace brevund {
+
+RawLines::RawLines(FileSystem& files, const std::string& path, const std::string& encoding)
+    : buffer_(blockSize)
+{
+    if (namesUtf8(encoding))
+        file_ = files.openForReading(path);
+    else
+        decoder_.emplace(files, path, encoding);
+}
+
+bool RawLines::readMore()
+{
+    if (ended_)
+        return false;
+    // The unfinished line moves to the front; a line longer than the buffer doubles it.
+    const std::size_t kept = end_ - begin_;
+    if (begin_ > 0)
+        std::memmove(buffer_.data(), buffer_.data() + begin_, kept);
+    offset_ += begin_;
+    begin_ = 0;
+    end_ = kept;
+    if (decoder_) {
+        ended_ = !decoder_->read(piece_);
+        if (end_ + piece_.size() > buffer_.size())
+            buffer_.resize(std::max(buffer_.size() * 2, end_ + piece_.size()));
+        std::memcpy(buffer_.data() + end_, piece_.data(), piece_.size());
+        end_ += piece_.size();
+    } else {
+        if (end_ == buffer_.size())
+            buffer_.resize(buffer_.size() * 2);
+        // A block at a time, so that the scan finds the bytes still in the cache.
+        const std::size_t got = file_->read(buffer_.data() + end_, std::min(buffer_.size() - end_, blockSize));
+        ended_ = got == 0;
+        end_ += got;
+    }
+    return !ended_;
+}
+
+void RawLines::skipByteOrderMark()
+{
+    started_ = true;
+    while (end_ - begin_ < 3 && readMore()) {
+    }
+    if (std::string_view(buffer_.data() + begin_, end_ - begin_).starts_with("\xEF\xBB\xBF"))
+        begin_ += 3;
+}
+
+bool RawLines::next(std::string_view& line, LineFindings& findings)
+{
+    if (!started_)
+        skipByteOrderMark();
+    bool last = false;  // the line has no line end: the text ends with it
+    for (;;) {
+        if (dropLf_ && begin_ < end_) {
+            dropLf_ = false;
+            if (buffer_[begin_] == '\n')
+                ++begin_;
+        }
+        const std::string_view unscanned(buffer_.data() + begin_ + scanned_, end_ - begin_ - scanned_);
+        const std::size_t found = scanToLineEnd(unscanned, partial_);
+        if (found < unscanned.size()) {
+            const std::size_t length = scanned_ + found;
+            line = std::string_view(buffer_.data() + begin_, length);
+            dropLf_ = buffer_[begin_ + length] == '\r';
+            begin_ += length + 1;
+            break;
+        }
+        scanned_ += unscanned.size();
+        if (!readMore()) {
+            if (begin_ == end_)
+                return false;
+            line = std::string_view(buffer_.data() + begin_, end_ - begin_);
+            begin_ = end_;
+            last = true;
+            break;
+        }
+    }
+    findings = partial_;
+    partial_ = LineFindings{};
+    scanned_ = 0;
+    if (!decoder_ && findings.traits.highbytes)
+        check(line, static_cast<std::size_t>(line.data() - buffer_.data()), last);
+    return true;
+}
+
+// Throws DecodeError where line, which starts at start in the buffer, is not valid UTF-8.
+void RawLines::check(std::string_view line, std::size_t start, bool last) const
+{
+    const Utf8Check check = checkUtf8(line);
+    if (check.stop == Utf8Check::Stop::End)
+        return;
+    // A character cut off by a line end is invalid; one cut off by the end of the file is unfinished.
+    throw DecodeError(offset_ + start + check.valid,
+                      check.stop == Utf8Check::Stop::CutOff && last ? endsInsideCharacter : notValidText);
+}
+
+}  // namespace brevund
