@@ -1,7 +1,5 @@
 #include "pdf/escapedtext.h"
 
-#include "pdf/bytescan.h"
-
 namespace brevund {
 
 namespace {
@@ -30,22 +28,9 @@ std::size_t escapedCharLength(const CodePage& codepage, std::string_view text, s
 
 std::size_t countEscapedChars(const CodePage& codepage, std::string_view text)
 {
-    if (codepage.kind() == CodePage::Kind::SingleByte)
-        return text.size();
-    std::size_t count = 0;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        // Plain ASCII eight bytes at a time: each byte a character.
-        while (at + 8 <= text.size() && !wordHasHighByte(loadWord(text.data() + at))) {
-            at += 8;
-            count += 8;
-        }
-        if (at >= text.size())
-            break;
-        at += escapedCharLength(codepage, text, at);
-        ++count;
-    }
-    return count;
+    std::size_t chars = text.size();  // never more characters than bytes
+    codepage.advance(text, chars, CodePage::Escapes::Doubled);
+    return chars;
 }
 
 }  // namespace brevund

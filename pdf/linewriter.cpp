@@ -45,8 +45,10 @@ void PdfWriter::compressstream()
 
 bool PdfWriter::bufferPassesLimit()
 {
-    // A character takes at least one byte: a buffer of no more bytes than the limit is within it.
-    if (state_.outbuffer.size() <= static_cast<std::size_t>(chunkLimit))
+    // A character takes at least one byte: while the characters counted and the bytes not yet counted
+    // stay within the limit, so do the characters, and the count waits to take a longer stretch at once.
+    const std::size_t uncountedBytes = state_.outbuffer.size() - state_.outbuffercounted;
+    if (state_.outbufferchars + static_cast<std::int64_t>(uncountedBytes) <= chunkLimit)
         return false;
     const std::string_view uncounted = std::string_view(state_.outbuffer).substr(state_.outbuffercounted);
     state_.outbufferchars += static_cast<std::int64_t>(countEscapedChars(platform_.codepage, uncounted));
