@@ -33,6 +33,23 @@ std::uint64_t bitsInBytes(std::uint64_t x)
 
 std::size_t countBits(std::uint64_t x) { return static_cast<std::size_t>((bitsInBytes(x) * 0x0101010101010101ULL) >> 56); }
 
+#ifdef BREVUND_X86
+__attribute__((target("popcnt"))) std::size_t countBitsPopcnt(std::uint64_t x)
+{
+    return static_cast<std::size_t>(__builtin_popcountll(x));
+}
+#endif
+
+// The bits set in x, by the processor's own instruction where it has one.
+struct BitCounter {
+#ifdef BREVUND_X86
+    bool popcnt = __builtin_cpu_supports("popcnt");
+    std::size_t operator()(std::uint64_t x) const { return popcnt ? countBitsPopcnt(x) : countBits(x); }
+#else
+    std::size_t operator()(std::uint64_t x) const { return countBits(x); }
+#endif
+};
+
 // Where the set bit k (counted from 0) of x lies: the bytes' running counts of bits find its byte.
 std::size_t selectBit(std::uint64_t x, std::size_t k)
 {
@@ -46,6 +63,18 @@ std::size_t selectBit(std::uint64_t x, std::size_t k)
     for (; skip > 0; --skip)
         bits &= bits - 1;
     return 8 * byte + static_cast<std::size_t>(std::countr_zero(bits));
+}
+
+// No byte of the 64 above 127: each a character. Eight bytes at a time, cheaper than the classing.
+bool isAscii(const char* block)
+{
+    std::uint64_t any = 0;
+    for (std::size_t i = 0; i < blockSize; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, block + i, sizeof word);
+        any |= word;
+    }
+    return (any & 0x8080808080808080ULL) == 0;
 }
 
 // The bytes of a block that begin characters, among its first end; end 0 where the block has to be
@@ -72,6 +101,8 @@ std::size_t walkBlocks(std::string_view text, std::span<std::size_t> marks, Star
     };
     reach();
     char padded[blockSize];
+    bool singleBytes = true;
+    static const BitCounter counter;
     while (at < size && next < marks.size()) {
         const std::size_t inBlock = std::min(blockSize, size - at);
         const char* block = text.data() + at;
@@ -86,9 +117,13 @@ std::size_t walkBlocks(std::string_view text, std::span<std::size_t> marks, Star
             std::memcpy(padded, block, inBlock);
             block = padded;
         }
-        const BlockStarts found = blockStarts(block, drop, inBlock, at + inBlock == size);
+        // After a block of one-byte characters, the next is likely ASCII too.
+        const BlockStarts found = inBlock == blockSize && singleBytes && isAscii(block)
+                                      ? BlockStarts{~std::uint64_t{0}, blockSize}
+                                      : blockStarts(block, drop, inBlock, at + inBlock == size);
+        singleBytes = found.starts == ~std::uint64_t{0};
         if (found.end != 0) {
-            const std::size_t count = countBits(found.starts);
+            const std::size_t count = counter(found.starts);
             for (; next < marks.size() && marks[next] < walked + count; ++next)
                 marks[next] = at + selectBit(found.starts, marks[next] - walked);
             walked += count;
@@ -275,7 +310,7 @@ __attribute__((target("avx2"))) inline __m256i load32(const char* block, std::si
 
 #define BREVUND_ADD_GBK_CLASSES(classes, bytes, i, escaped, fourByte)                          \
     do {                                                                                      \
-        (classes).loneHigh |= (equalMask(bytes, 0x80) | equalMask(bytes, 0xFF)) << (i);       \
+        (classes).loneHigh |= inRangeMask(bytes, 0x81, 0xFE) << (i); /* lead bytes, for now */ \
         (classes).asciiTrail |= inRangeMask(bytes, 0x40, 0x7E) << (i);                        \
         if (escaped) {                                                                        \
             (classes).backslash |= equalMask(bytes, '\\') << (i);                             \
@@ -293,10 +328,10 @@ std::uint64_t highSse2(const char* block)
     return high;
 }
 
-__attribute__((target("avx2"))) std::uint64_t highAvx2(const char* block)
+// The masks of two halves of 32 bytes as one of 64.
+inline std::uint64_t joined(int low, int high)
 {
-    return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(load32(block, 0)))}
-           | std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(load32(block, 32)))} << 32;
+    return std::uint64_t{static_cast<std::uint32_t>(low)} | std::uint64_t{static_cast<std::uint32_t>(high)} << 32;
 }
 
 Utf8Classes utf8ClassesSse2(const char* block)
@@ -314,12 +349,13 @@ Utf8Classes utf8ClassesSse2(const char* block)
 __attribute__((target("avx2"))) Utf8Classes utf8ClassesAvx2(const char* block)
 {
     Utf8Classes classes;
-    classes.high = highAvx2(block);
-    for (std::size_t i = 0; classes.high != 0 && i < blockSize; i += 32)
-        {
-        const __m256i bytes = load32(block, i);
-        BREVUND_ADD_UTF8_CLASSES(classes, bytes, i);
-    }
+    const __m256i low = load32(block, 0);
+    const __m256i high = load32(block, 32);
+    classes.high = joined(_mm256_movemask_epi8(low), _mm256_movemask_epi8(high));
+    if (classes.high == 0)
+        return classes;
+    BREVUND_ADD_UTF8_CLASSES(classes, low, 0);
+    BREVUND_ADD_UTF8_CLASSES(classes, high, 32);
     return classes;
 }
 
@@ -332,18 +368,21 @@ GbkClasses gbkClassesSse2(const char* block, bool escaped, bool fourByte)
         const __m128i bytes = load16(block, i);
         BREVUND_ADD_GBK_CLASSES(classes, bytes, i, escaped, fourByte);
     }
+    classes.loneHigh = classes.high & ~classes.loneHigh;
     return classes;
 }
 
 __attribute__((target("avx2"))) GbkClasses gbkClassesAvx2(const char* block, bool escaped, bool fourByte)
 {
     GbkClasses classes;
-    classes.high = highAvx2(block);
-    for (std::size_t i = 0; classes.high != 0 && i < blockSize; i += 32)
-        {
-        const __m256i bytes = load32(block, i);
-        BREVUND_ADD_GBK_CLASSES(classes, bytes, i, escaped, fourByte);
-    }
+    const __m256i low = load32(block, 0);
+    const __m256i high = load32(block, 32);
+    classes.high = joined(_mm256_movemask_epi8(low), _mm256_movemask_epi8(high));
+    if (classes.high == 0)
+        return classes;
+    BREVUND_ADD_GBK_CLASSES(classes, low, 0, escaped, fourByte);
+    BREVUND_ADD_GBK_CLASSES(classes, high, 32, escaped, fourByte);
+    classes.loneHigh = classes.high & ~classes.loneHigh;
     return classes;
 }
 
