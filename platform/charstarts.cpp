@@ -208,9 +208,15 @@ BlockStarts gbkBlockStarts(const char* block, ClassWidth width, std::size_t drop
         const std::uint64_t trail5C = afterOdd & classes.backslash;
         if (!last && (trail5C >> 63) != 0)
             return {};  // what follows it lies in the next block
-        const std::uint64_t behind = trail5C << 1;
-        trails |= behind & classes.backslash;
-        trails &= ~((behind & classes.parenthesis) >> 1);
+        // Rare: looked at one by one.
+        for (std::uint64_t rest = trail5C; rest != 0; rest &= rest - 1) {
+            const auto at = static_cast<std::size_t>(std::countr_zero(rest));
+            const char next = at + 1 < size ? block[drop + at + 1] : '\0';
+            if (next == '\\')
+                trails |= std::uint64_t{1} << (at + 1);
+            else if (next == '(' || next == ')')
+                trails &= ~(std::uint64_t{1} << at);
+        }
     }
     return {inside & ~trails, end};
 }
@@ -312,10 +318,8 @@ __attribute__((target("avx2"))) inline __m256i load32(const char* block, std::si
     do {                                                                                      \
         (classes).loneHigh |= inRangeMask(bytes, 0x81, 0xFE) << (i); /* lead bytes, for now */ \
         (classes).asciiTrail |= inRangeMask(bytes, 0x40, 0x7E) << (i);                        \
-        if (escaped) {                                                                        \
+        if (escaped)                                                                          \
             (classes).backslash |= equalMask(bytes, '\\') << (i);                             \
-            (classes).parenthesis |= (equalMask(bytes, '(') | equalMask(bytes, ')')) << (i);  \
-        }                                                                                     \
         if (fourByte)                                                                         \
             (classes).digit |= inRangeMask(bytes, 0x30, 0x39) << (i);                         \
     } while (false)
@@ -451,7 +455,6 @@ GbkClasses gbkClasses(const char* block, ClassWidth width, bool escaped, bool fo
         if (c == 0x80 || c == 0xFF) classes.loneHigh |= bit;
         if (inRange(c, 0x40, 0x7E)) classes.asciiTrail |= bit;
         if (escaped && c == '\\') classes.backslash |= bit;
-        if (escaped && (c == '(' || c == ')')) classes.parenthesis |= bit;
         if (fourByte && inRange(c, 0x30, 0x39)) classes.digit |= bit;
     }
     if (classes.high == 0)

@@ -41,7 +41,6 @@ struct GbkClasses {
     std::uint64_t loneHigh = 0;     // 80 and FF: never a lead byte
     std::uint64_t asciiTrail = 0;   // 40 to 7E: the trail byte of a lead byte before it
     std::uint64_t backslash = 0;
-    std::uint64_t parenthesis = 0;
     std::uint64_t digit = 0;        // 30 to 39: the second byte of a four-byte character
     bool operator==(const GbkClasses&) const = default;
     void drop(std::size_t n)
@@ -50,7 +49,6 @@ struct GbkClasses {
         loneHigh >>= n;
         asciiTrail >>= n;
         backslash >>= n;
-        parenthesis >>= n;
         digit >>= n;
     }
 };
@@ -61,7 +59,7 @@ bool hasClassWidth(ClassWidth width);  // this build and processor can class at 
 ClassWidth widestClassWidth();
 
 Utf8Classes utf8Classes(const char* block, ClassWidth width);
-// The backslashes and parentheses only where escaped, the digits only where fourByte; else none.
+// The backslashes only where escaped, the digits only where fourByte; else none.
 GbkClasses gbkClasses(const char* block, ClassWidth width, bool escaped, bool fourByte);
 
 // Walks text to each character count in marks (ascending), and replaces it by the offset where the
