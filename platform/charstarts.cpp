@@ -1,9 +1,11 @@
 #include "platform/charstarts.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #if defined(__x86_64__) || defined(_M_X64)
 #define BREVUND_X86 1
@@ -143,13 +145,17 @@ std::size_t walkBlocks(std::string_view text, std::span<std::size_t> marks, Star
     return walked;
 }
 
+// The classes of the sets asked for, at the width given.
+template <unsigned sets>
+ByteClasses classBytesOf(const char* block, ClassWidth width);
+
 // UTF-8: a block, or the stretch at its start, is plainly well formed where every high byte is a
 // continuation byte or the lead of a two- or three-byte character without restrictions on its second
 // byte, and the continuation bytes are exactly those the leads call for. A character cut by the end
 // of a block that text goes on after is left for the next block.
 BlockStarts utf8BlockStarts(const char* block, ClassWidth width, std::size_t drop, std::size_t size, bool last)
 {
-    Utf8Classes classes = utf8Classes(block, width);
+    ByteClasses classes = classBytesOf<ByteClasses::Utf8>(block, width);
     if (drop != 0)
         classes.drop(drop);
     if (classes.high == 0)
@@ -175,15 +181,18 @@ BlockStarts utf8BlockStarts(const char* block, ClassWidth width, std::size_t dro
 // byte of a run of odd length takes the byte after it as its trail where that byte lies in 40 to 7E,
 // and in escaped text a trail byte 5C brings its escaping backslash, while before an escaped
 // parenthesis the lead byte stands alone. Four-byte characters and the bytes 80 and FF go the exact way.
-BlockStarts gbkBlockStarts(const char* block, ClassWidth width, std::size_t drop, std::size_t size, bool last,
-                           bool fourByte, bool escaped)
+// sets: Gbk, with Backslash for escaped text and Digit for GB18030's four-byte characters.
+template <unsigned sets>
+BlockStarts gbkBlockStarts(const char* block, ClassWidth width, std::size_t drop, std::size_t size, bool last)
 {
-    GbkClasses classes = gbkClasses(block, width, escaped, fourByte);
+    constexpr bool escaped = (sets & ByteClasses::Backslash) != 0;
+    constexpr bool fourByte = (sets & ByteClasses::Digit) != 0;
+    ByteClasses classes = classBytesOf<sets>(block, width);
     if (drop != 0)
         classes.drop(drop);
     if (classes.high == 0)
         return {firstBits(size), size};
-    if (classes.loneHigh != 0)
+    if ((classes.high & ~classes.leadByte) != 0)  // 80 or FF
         return {};
     std::size_t end = size;
     if (!last && (classes.high >> 63) != 0) {
@@ -307,86 +316,48 @@ __attribute__((target("avx2"))) inline __m256i load32(const char* block, std::si
 
 // The classing of one vector of bytes at bit i, written out for each width: a function that is not
 // compiled for AVX2 may not take in the AVX2 comparisons.
-#define BREVUND_ADD_UTF8_CLASSES(classes, bytes, i)                                       \
-    do {                                                                                 \
-        (classes).continuation |= inRangeMask(bytes, 0x80, 0xBF) << (i);                 \
-        (classes).lead2 |= inRangeMask(bytes, 0xC2, 0xDF) << (i);                        \
-        (classes).lead3 |= (inRangeMask(bytes, 0xE1, 0xEF) & ~equalMask(bytes, 0xED)) << (i); \
+#define BREVUND_ADD_CLASSES(classes, bytes, i, sets)                                                 \
+    do {                                                                                            \
+        if ((sets) & ByteClasses::Utf8) {                                                           \
+            (classes).continuation |= inRangeMask(bytes, 0x80, 0xBF) << (i);                        \
+            (classes).lead2 |= inRangeMask(bytes, 0xC2, 0xDF) << (i);                               \
+            (classes).lead3 |= (inRangeMask(bytes, 0xE1, 0xEF) & ~equalMask(bytes, 0xED)) << (i);  \
+        }                                                                                           \
+        if ((sets) & ByteClasses::Gbk) {                                                            \
+            (classes).leadByte |= inRangeMask(bytes, 0x81, 0xFE) << (i);                            \
+            (classes).asciiTrail |= inRangeMask(bytes, 0x40, 0x7E) << (i);                          \
+        }                                                                                           \
+        if ((sets) & ByteClasses::Backslash)                                                        \
+            (classes).backslash |= equalMask(bytes, '\\') << (i);                                   \
+        if ((sets) & ByteClasses::Digit)                                                            \
+            (classes).digit |= inRangeMask(bytes, 0x30, 0x39) << (i);                               \
     } while (false)
 
-#define BREVUND_ADD_GBK_CLASSES(classes, bytes, i, escaped, fourByte)                          \
-    do {                                                                                      \
-        (classes).loneHigh |= inRangeMask(bytes, 0x81, 0xFE) << (i); /* lead bytes, for now */ \
-        (classes).asciiTrail |= inRangeMask(bytes, 0x40, 0x7E) << (i);                        \
-        if (escaped)                                                                          \
-            (classes).backslash |= equalMask(bytes, '\\') << (i);                             \
-        if (fourByte)                                                                         \
-            (classes).digit |= inRangeMask(bytes, 0x30, 0x39) << (i);                         \
-    } while (false)
-
-std::uint64_t highSse2(const char* block)
+template <unsigned sets>
+ByteClasses classBytesSse2(const char* block)
 {
-    std::uint64_t high = 0;
+    ByteClasses classes;
     for (std::size_t i = 0; i < blockSize; i += 16)
-        high |= std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(load16(block, i)))} << i;
-    return high;
-}
-
-// The masks of two halves of 32 bytes as one of 64.
-inline std::uint64_t joined(int low, int high)
-{
-    return std::uint64_t{static_cast<std::uint32_t>(low)} | std::uint64_t{static_cast<std::uint32_t>(high)} << 32;
-}
-
-Utf8Classes utf8ClassesSse2(const char* block)
-{
-    Utf8Classes classes;
-    classes.high = highSse2(block);
-    for (std::size_t i = 0; classes.high != 0 && i < blockSize; i += 16)
-        {
+        classes.high |= std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(load16(block, i)))} << i;
+    for (std::size_t i = 0; classes.high != 0 && i < blockSize; i += 16) {
         const __m128i bytes = load16(block, i);
-        BREVUND_ADD_UTF8_CLASSES(classes, bytes, i);
+        BREVUND_ADD_CLASSES(classes, bytes, i, sets);
     }
     return classes;
 }
 
-__attribute__((target("avx2"))) Utf8Classes utf8ClassesAvx2(const char* block)
+template <unsigned sets>
+__attribute__((target("avx2"))) ByteClasses classBytesAvx2(const char* block)
 {
-    Utf8Classes classes;
+    ByteClasses classes;
     const __m256i low = load32(block, 0);
     const __m256i high = load32(block, 32);
-    classes.high = joined(_mm256_movemask_epi8(low), _mm256_movemask_epi8(high));
+    classes.high = std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(low))}
+                   | std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
     if (classes.high == 0)
         return classes;
-    BREVUND_ADD_UTF8_CLASSES(classes, low, 0);
-    BREVUND_ADD_UTF8_CLASSES(classes, high, 32);
-    return classes;
-}
-
-GbkClasses gbkClassesSse2(const char* block, bool escaped, bool fourByte)
-{
-    GbkClasses classes;
-    classes.high = highSse2(block);
-    for (std::size_t i = 0; classes.high != 0 && i < blockSize; i += 16)
-        {
-        const __m128i bytes = load16(block, i);
-        BREVUND_ADD_GBK_CLASSES(classes, bytes, i, escaped, fourByte);
-    }
-    classes.loneHigh = classes.high & ~classes.loneHigh;
-    return classes;
-}
-
-__attribute__((target("avx2"))) GbkClasses gbkClassesAvx2(const char* block, bool escaped, bool fourByte)
-{
-    GbkClasses classes;
-    const __m256i low = load32(block, 0);
-    const __m256i high = load32(block, 32);
-    classes.high = joined(_mm256_movemask_epi8(low), _mm256_movemask_epi8(high));
-    if (classes.high == 0)
-        return classes;
-    BREVUND_ADD_GBK_CLASSES(classes, low, 0, escaped, fourByte);
-    BREVUND_ADD_GBK_CLASSES(classes, high, 32, escaped, fourByte);
-    classes.loneHigh = classes.high & ~classes.loneHigh;
+    BREVUND_ADD_CLASSES(classes, low, 0, sets);
+    BREVUND_ADD_CLASSES(classes, high, 32, sets);
     return classes;
 }
 
@@ -419,47 +390,51 @@ ClassWidth widestClassWidth()
     return widest;
 }
 
-Utf8Classes utf8Classes(const char* block, ClassWidth width)
+namespace {
+
+ByteClasses classBytesPortable(const char* block, unsigned sets)
 {
-#ifdef BREVUND_X86
-    if (width == ClassWidth::Avx2)
-        return utf8ClassesAvx2(block);
-    if (width == ClassWidth::Sse2)
-        return utf8ClassesSse2(block);
-#endif
-    Utf8Classes classes;
+    ByteClasses classes;
     for (std::size_t i = 0; i < blockSize; ++i) {
         const auto c = static_cast<unsigned char>(block[i]);
         const std::uint64_t bit = std::uint64_t{1} << i;
-        if (c >= 0x80) classes.high |= bit;
-        if (inRange(c, 0x80, 0xBF)) classes.continuation |= bit;
-        if (inRange(c, 0xC2, 0xDF)) classes.lead2 |= bit;
-        if (inRange(c, 0xE1, 0xEF) && c != 0xED) classes.lead3 |= bit;
+        const auto set = [&](std::uint64_t& mask, unsigned which, bool in) { mask |= (sets & which) && in ? bit : 0; };
+        classes.high |= c >= 0x80 ? bit : 0;
+        set(classes.continuation, ByteClasses::Utf8, inRange(c, 0x80, 0xBF));
+        set(classes.lead2, ByteClasses::Utf8, inRange(c, 0xC2, 0xDF));
+        set(classes.lead3, ByteClasses::Utf8, inRange(c, 0xE1, 0xEF) && c != 0xED);
+        set(classes.leadByte, ByteClasses::Gbk, inRange(c, 0x81, 0xFE));
+        set(classes.asciiTrail, ByteClasses::Gbk, inRange(c, 0x40, 0x7E));
+        set(classes.backslash, ByteClasses::Backslash, c == '\\');
+        set(classes.digit, ByteClasses::Digit, inRange(c, 0x30, 0x39));
     }
-    return classes;
+    return classes.high == 0 ? ByteClasses{} : classes;
 }
 
-GbkClasses gbkClasses(const char* block, ClassWidth width, bool escaped, bool fourByte)
+template <unsigned sets>
+ByteClasses classBytesOf(const char* block, ClassWidth width)
 {
 #ifdef BREVUND_X86
     if (width == ClassWidth::Avx2)
-        return gbkClassesAvx2(block, escaped, fourByte);
+        return classBytesAvx2<sets>(block);
     if (width == ClassWidth::Sse2)
-        return gbkClassesSse2(block, escaped, fourByte);
+        return classBytesSse2<sets>(block);
 #endif
-    GbkClasses classes;
-    for (std::size_t i = 0; i < blockSize; ++i) {
-        const auto c = static_cast<unsigned char>(block[i]);
-        const std::uint64_t bit = std::uint64_t{1} << i;
-        if (c >= 0x80) classes.high |= bit;
-        if (c == 0x80 || c == 0xFF) classes.loneHigh |= bit;
-        if (inRange(c, 0x40, 0x7E)) classes.asciiTrail |= bit;
-        if (escaped && c == '\\') classes.backslash |= bit;
-        if (fourByte && inRange(c, 0x30, 0x39)) classes.digit |= bit;
-    }
-    if (classes.high == 0)
-        classes = GbkClasses{};  // as the vector classings leave a block of ASCII
-    return classes;
+    return classBytesPortable(block, sets);
+}
+
+template <std::size_t... sets>
+constexpr auto classings(std::index_sequence<sets...>)
+{
+    return std::array{&classBytesOf<static_cast<unsigned>(sets)>...};
+}
+
+}  // namespace
+
+ByteClasses classBytes(const char* block, ClassWidth width, unsigned sets)
+{
+    static constexpr auto each = classings(std::make_index_sequence<16>{});
+    return each[sets % each.size()](block, width);
 }
 
 std::size_t walkUtf8(std::string_view text, std::span<std::size_t> marks)
@@ -473,14 +448,29 @@ std::size_t walkUtf8(std::string_view text, std::span<std::size_t> marks)
         utf8CharLength);
 }
 
-std::size_t walkGbk(std::string_view text, std::span<std::size_t> marks, bool fourByte, bool escaped)
+namespace {
+
+template <unsigned sets>
+std::size_t walkGbkWith(std::string_view text, std::span<std::size_t> marks)
 {
     return walkBlocks(
         text, marks,
-        [&, width = widestClassWidth()](const char* block, std::size_t drop, std::size_t size, bool last) {
-            return gbkBlockStarts(block, width, drop, size, last, fourByte, escaped);
+        [width = widestClassWidth()](const char* block, std::size_t drop, std::size_t size, bool last) {
+            return gbkBlockStarts<sets>(block, width, drop, size, last);
         },
-        [&](std::string_view rest) { return gbkCharLength(rest, fourByte, escaped); });
+        [](std::string_view rest) {
+            return gbkCharLength(rest, (sets & ByteClasses::Digit) != 0, (sets & ByteClasses::Backslash) != 0);
+        });
+}
+
+}  // namespace
+
+std::size_t walkGbk(std::string_view text, std::span<std::size_t> marks, bool fourByte, bool escaped)
+{
+    using enum ByteClasses::Set;
+    if (escaped)
+        return fourByte ? walkGbkWith<Gbk | Backslash | Digit>(text, marks) : walkGbkWith<Gbk | Backslash>(text, marks);
+    return fourByte ? walkGbkWith<Gbk | Digit>(text, marks) : walkGbkWith<Gbk>(text, marks);
 }
 
 }  // namespace brevund

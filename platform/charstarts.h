@@ -20,13 +20,23 @@ std::size_t utf8CharLength(std::string_view text);
 // backslash (three bytes in all), and a lead byte before an escaping backslash stands alone.
 std::size_t gbkCharLength(std::string_view text, bool fourByte, bool escaped);
 
-// The bytes of a 64-byte block by class, bit i for byte i.
-struct Utf8Classes {
+// The bytes of a 64-byte block by class, bit i for byte i: high always, the others where asked for.
+struct ByteClasses {
+    enum Set : unsigned {
+        Utf8 = 1,       // continuation, lead2, lead3
+        Gbk = 2,        // leadByte, asciiTrail
+        Backslash = 4,  // backslash
+        Digit = 8,      // digit
+    };
     std::uint64_t high = 0;          // 80 to FF
     std::uint64_t continuation = 0;  // 80 to BF
-    std::uint64_t lead2 = 0;         // C2 to DF: two bytes, any continuation byte second
-    std::uint64_t lead3 = 0;         // E1 to EC, EE, EF: three bytes, any continuation bytes after
-    bool operator==(const Utf8Classes&) const = default;
+    std::uint64_t lead2 = 0;         // C2 to DF: two UTF-8 bytes, any continuation byte second
+    std::uint64_t lead3 = 0;         // E1 to EC, EE, EF: three UTF-8 bytes, any continuation bytes after
+    std::uint64_t leadByte = 0;      // 81 to FE: a lead byte of code page 936
+    std::uint64_t asciiTrail = 0;    // 40 to 7E: the trail byte of a lead byte before it
+    std::uint64_t backslash = 0;
+    std::uint64_t digit = 0;         // 30 to 39: the second byte of a four-byte character
+    bool operator==(const ByteClasses&) const = default;
     // Drops the first n bytes (less than 64): the block then begins n bytes on, and ends in zeros.
     void drop(std::size_t n)
     {
@@ -34,19 +44,7 @@ struct Utf8Classes {
         continuation >>= n;
         lead2 >>= n;
         lead3 >>= n;
-    }
-};
-struct GbkClasses {
-    std::uint64_t high = 0;         // 80 to FF
-    std::uint64_t loneHigh = 0;     // 80 and FF: never a lead byte
-    std::uint64_t asciiTrail = 0;   // 40 to 7E: the trail byte of a lead byte before it
-    std::uint64_t backslash = 0;
-    std::uint64_t digit = 0;        // 30 to 39: the second byte of a four-byte character
-    bool operator==(const GbkClasses&) const = default;
-    void drop(std::size_t n)
-    {
-        high >>= n;
-        loneHigh >>= n;
+        leadByte >>= n;
         asciiTrail >>= n;
         backslash >>= n;
         digit >>= n;
@@ -58,9 +56,8 @@ enum class ClassWidth { Portable, Sse2, Avx2 };
 bool hasClassWidth(ClassWidth width);  // this build and processor can class at that width
 ClassWidth widestClassWidth();
 
-Utf8Classes utf8Classes(const char* block, ClassWidth width);
-// The backslashes only where escaped, the digits only where fourByte; else none.
-GbkClasses gbkClasses(const char* block, ClassWidth width, bool escaped, bool fourByte);
+// The classes of the sets asked for; in a block without high bytes, none.
+ByteClasses classBytes(const char* block, ClassWidth width, unsigned sets);
 
 // Walks text to each character count in marks (ascending), and replaces it by the offset where the
 // character after that many begins, or by npos where text holds fewer characters. Returns the

@@ -122,11 +122,9 @@ TEST(MultiByteWalk, ClassifiesBytesAlikeAtEveryWidth)
         for (const ClassWidth width : {ClassWidth::Sse2, ClassWidth::Avx2}) {
             if (!hasClassWidth(width))
                 continue;
-            ASSERT_TRUE(utf8Classes(bytes, width) == utf8Classes(bytes, ClassWidth::Portable)) << block;
-            for (const bool escaped : {false, true})
-                for (const bool fourByte : {false, true})
-                    ASSERT_TRUE(gbkClasses(bytes, width, escaped, fourByte)
-                                == gbkClasses(bytes, ClassWidth::Portable, escaped, fourByte)) << block;
+            for (unsigned sets = 0; sets < 16; ++sets)
+                ASSERT_TRUE(classBytes(bytes, width, sets) == classBytes(bytes, ClassWidth::Portable, sets))
+                    << block << " " << sets;
         }
     }
 }
