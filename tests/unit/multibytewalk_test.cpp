@@ -32,10 +32,20 @@ const NamedCodePage codepages[] = {
     {"1252", CodePage(Kind::SingleByte)},
 };
 
-// One character at a time: the length of each by charLength, or in escaped text by escapedCharLength.
+// One character at a time: the length of each by charLength. In escaped double-byte text a character
+// whose trail byte 5C escaping has doubled is three bytes, and a lead byte before "\(" or "\)" is a
+// character of its own.
 std::size_t plainLength(const CodePage& codepage, std::string_view text, std::size_t at, bool escaped)
 {
-    return escaped ? escapedCharLength(codepage, text, at) : codepage.charLength(text.substr(at));
+    const std::string_view rest = text.substr(at);
+    const std::size_t length = codepage.charLength(rest);
+    if (escaped && codepage.kind() == Kind::Gbk && length == 2 && rest[1] == '\\' && rest.size() > 2) {
+        if (rest[2] == '(' || rest[2] == ')')
+            return 1;
+        if (rest[2] == '\\')
+            return 3;
+    }
+    return length;
 }
 
 // Where the plain walk stands after n characters, and how many it took.
