@@ -20,7 +20,6 @@ namespace brevund {
 
 namespace {
 
-
 #ifndef _WIN32
 // Converts with iconv, replacing what cannot be converted by '?' one input byte at a time.
 std::string convert(std::string_view text, const char* from, const char* to)
