@@ -6,8 +6,20 @@
 namespace brevund {
 
 namespace {
+
 constexpr std::int64_t chunkLimit = 32000;  // characters buffered before a write-out
+
+// Counts the characters of the buffer not counted yet; out of line, so that the check before it stays
+// small enough to sit inside every line's end.
+[[gnu::noinline]] bool countPassesLimit(DocState& s, const CodePage& codepage)
+{
+    const std::string_view uncounted = std::string_view(s.outbuffer).substr(s.outbuffercounted);
+    s.outbufferchars += static_cast<std::int64_t>(countEscapedChars(codepage, uncounted));
+    s.outbuffercounted = s.outbuffer.size();
+    return s.outbufferchars > chunkLimit;
 }
+
+}  // namespace
 
 void PdfWriter::writeline(std::string_view line, bool final)
 {
@@ -50,10 +62,7 @@ bool PdfWriter::bufferPassesLimit()
     const std::size_t uncountedBytes = state_.outbuffer.size() - state_.outbuffercounted;
     if (state_.outbufferchars + static_cast<std::int64_t>(uncountedBytes) <= chunkLimit)
         return false;
-    const std::string_view uncounted = std::string_view(state_.outbuffer).substr(state_.outbuffercounted);
-    state_.outbufferchars += static_cast<std::int64_t>(countEscapedChars(platform_.codepage, uncounted));
-    state_.outbuffercounted = state_.outbuffer.size();
-    return state_.outbufferchars > chunkLimit;
+    return countPassesLimit(state_, platform_.codepage);
 }
 
 void PdfWriter::flush()
