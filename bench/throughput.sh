@@ -4,8 +4,8 @@
 #   (a) mixed:    0 to 30 words a line, parentheses or backslashes in half the lines, 15% wrapped, form feeds
 #   (b) ordinary: lines of 20 to 100 characters made of words
 #   (c) one line: a single 50 MB line of x
-# then the double-byte and UTF-8 code pages against code page 1252 on corpus (a), and, where valgrind is
-# installed, instructions a byte on a 10 MB sample of each corpus; and the size and time of --compress.
+# then the double-byte and UTF-8 code pages against code page 1252 on corpus (a) and on a corpus of
+# Chinese and ASCII words, and, where valgrind is installed, instructions a byte on a 10 MB sample of each corpus; and the size and time of --compress.
 # Usage: bench/throughput.sh [build dir or txt2pdf program] [megabytes] [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -94,13 +94,62 @@ for other in "${others[@]}"; do
   printf '%-24s %7s %9.3f %7s\n' "$name" "" "$seconds" "$(ratio "$seconds" "$ordinary_cat")"
 done
 
+# The multi-byte code pages against code page 1252 (LC_ALL=C) on the same bytes: the ASCII corpus (a),
+# and a corpus that holds Chinese characters, once in code page 936 (GBK) and once in UTF-8. Target: at
+# most 1.5 times the processor time (and, with valgrind, instructions on the first 10 MB) of code page 1252.
+multibyte="$corpus/multibyte-${megabytes}mb.utf8.txt"
+multibyte936="$corpus/multibyte-${megabytes}mb.gbk.txt"
+[ -f "$multibyte" ] || LC_ALL=C awk -v bytes=$((megabytes * 1000000)) -f bench/multibytecorpus.awk > "$multibyte"
+[ -f "$multibyte936" ] || iconv -f UTF-8 -t GBK "$multibyte" > "$multibyte936"
+locales=$(locale -a 2> /dev/null | tr 'A-Z' 'a-z' | tr -d '-')
+if command -v valgrind > /dev/null; then instructions_header="instr/byte"; else instructions_header="(no valgrind)"; fi
+
+instructions_a_byte() {  # input, locale: instructions a byte on the first 10 MB
+  head -c 10000000 "$1" > "$corpus/codepage-sample.txt"
+  LC_ALL=$2 valgrind --tool=callgrind --callgrind-out-file="$corpus/codepage-callgrind.out" \
+    "$program" --classic "$corpus/codepage-sample.txt" -o "$corpus/codepage-sample.pdf" > /dev/null 2> "$corpus/valgrind.txt"
+  ratio "$(awk '/^summary:/ { print $2 }' "$corpus/codepage-callgrind.out")" "$(stat -c %s "$corpus/codepage-sample.txt")"
+}
+
+# Whether txt2pdf reads input as the locale's multi-byte code page: on text with multi-byte characters
+# and wrapped lines its output then differs from code page 1252's.
+in_effect() {  # locale
+  head -c 1000000 "$multibyte936" > "$corpus/codepage-probe.txt"
+  [ "$1" = C.UTF-8 ] && head -c 1000000 "$multibyte" > "$corpus/codepage-probe.txt"
+  LC_ALL=C "$program" --classic "$corpus/codepage-probe.txt" -o "$corpus/codepage-1252.pdf" > /dev/null 2>&1
+  LC_ALL=$1 "$program" --classic "$corpus/codepage-probe.txt" -o "$corpus/codepage-probe.pdf" > /dev/null 2>&1
+  ! cmp -s "$corpus/codepage-1252.pdf" "$corpus/codepage-probe.pdf"
+}
+
 echo
-printf '%-24s %9s %10s %8s\n' "code page, $(basename "$mixed")" "txt2pdf s" "/ 1252" "peak KB"
-for locale in C zh_CN.GBK C.UTF-8; do
-  read -r _ ours_s peak _ < <(compare "$mixed" LC_ALL=$locale)
-  [ "$locale" = C ] && base=$ours_s  # code page 1252: one byte a character
-  printf '%-24s %9.3f %10s %8d\n' "LC_ALL=$locale" "$ours_s" "$(ratio "$ours_s" "$base")" "$peak"
+printf '%-40s %-18s %7s %7s %7s %13s %7s\n' "code page (target: / 1252 <= 1.5)" "locale" "cpu s" "/ 1252" "peak KB" \
+  "$instructions_header" "/ 1252"
+for row in "ASCII, $(basename "$mixed")|$mixed|zh_CN.GBK C.UTF-8" \
+           "936, $(basename "$multibyte936")|$multibyte936|zh_CN.GBK" \
+           "UTF-8, $(basename "$multibyte")|$multibyte|C.UTF-8"; do
+  IFS='|' read -r label input own <<< "$row"
+  for locale in C $own; do
+    normalized=$(echo "$locale" | tr 'A-Z' 'a-z' | tr -d '-')
+    note=""
+    if [ "$locale" != C ] && ! grep -qx "$normalized" <<< "$locales"; then
+      if in_effect "$locale"; then
+        note="  ($locale not installed: code page taken from its name)"
+      else
+        printf '%-40s %-18s %s\n' "$label" "LC_ALL=$locale" "NOT MEASURED: locale not installed and its code page not in effect"
+        continue
+      fi
+    fi
+    read -r _ _ peak _ ours_cpu < <(compare "$input" LC_ALL=$locale)
+    instructions="-"
+    command -v valgrind > /dev/null && instructions=$(instructions_a_byte "$input" "$locale")
+    if [ "$locale" = C ]; then base_cpu=$ours_cpu; base_instructions=$instructions; fi
+    instructions_ratio="-"
+    [ "$instructions" != - ] && instructions_ratio=$(ratio "$instructions" "$base_instructions")
+    printf '%-40s %-18s %7.3f %7s %7d %13s %7s%s\n' "$label" "LC_ALL=$locale" "$ours_cpu" \
+      "$(ratio "$ours_cpu" "$base_cpu")" "$peak" "$instructions" "$instructions_ratio" "$note"
+  done
 done
+rm -f "$corpus"/codepage-*
 
 echo
 printf '%-24s %9s %9s %11s %11s\n' "--compress" "plain s" "Flate s" "plain MB" "Flate MB"

@@ -5,6 +5,20 @@
 
 namespace brevund {
 
+namespace {
+
+// Counts the characters of the buffer not counted yet; out of line, so that the check before it stays
+// small enough to sit inside every line's end.
+[[gnu::noinline]] bool countPassesLimit(DocState& s, const CodePage& codepage, std::int64_t limit)
+{
+    const std::string_view uncounted = std::string_view(s.outbuffer).substr(s.outbuffercounted);
+    s.outbufferchars += static_cast<std::int64_t>(countEscapedChars(codepage, uncounted));
+    s.outbuffercounted = s.outbuffer.size();
+    return s.outbufferchars > limit;
+}
+
+}  // namespace
+
 void PdfWriter::writeline(std::string_view line, bool final)
 {
     const std::size_t start = state_.outbuffer.size();
@@ -31,12 +45,12 @@ void PdfWriter::compressstream()
 
 bool PdfWriter::bufferPassesLimit()
 {
-    if (state_.outbuffer.size() <= static_cast<std::size_t>(chunkLimit))
+    // A character takes at least one byte: while the characters counted and the bytes not yet counted
+    // stay within the limit, so do the characters, and the count waits to take a longer stretch at once.
+    const std::size_t uncountedBytes = state_.outbuffer.size() - state_.outbuffercounted;
+    if (state_.outbufferchars + static_cast<std::int64_t>(uncountedBytes) <= chunkLimit)
         return false;
-    const std::string_view uncounted = std::string_view(state_.outbuffer).substr(state_.outbuffercounted);
-    state_.outbufferchars += static_cast<std::int64_t>(countEscapedChars(platform_.codepage, uncounted));
-    state_.outbuffercounted = state_.outbuffer.size();
-    return state_.outbufferchars > chunkLimit;
+    return countPassesLimit(state_, platform_.codepage, chunkLimit);
 }
 
 void PdfWriter::flush()

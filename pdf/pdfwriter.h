@@ -132,9 +132,7 @@ private:
     std::string compressed_;
     std::optional<std::int64_t> pagestart_;  // stream start of the open page, while the text flows
     std::string escaped_;                    // reused for an escaped line that has to be wrapped
-    std::vector<std::size_t> bounds_;        // reused by the wrapping of multi-byte text
     LongLineWindow::Buffers longwindow_;     // reused by the lines too long to hold
-    std::vector<char> escapes_;
 };
 
 // Characters a line holds for a font, size and page width in points; the same rounding as initlayout.

@@ -7,6 +7,7 @@
 #include "pdf/escapedtext.h"
 #include "pdf/inputlines.h"
 #include "pdf/longlinewindow.h"
+#include "pdf/multibytecut.h"
 #include "pdf/pdfwriter.h"
 
 namespace brevund {
@@ -183,32 +184,14 @@ std::size_t PdfWriter::pieceEnd(std::string_view line, std::size_t cursor, bool 
         return cursor + (splitsPair ? limit - 1 : limit);
     }
 
-    // bounds[k]: where character k + 1 of the rest begins; escapes[k]: it is an escaping backslash.
-    if (bounds_.size() < limit + 1) {
-        bounds_.resize(limit + 1);
-        escapes_.resize(limit + 1);
-    }
-    std::size_t* const bounds = bounds_.data();
-    char* const escapes = escapes_.data();
-    std::size_t count = 0;
-    std::size_t at = cursor;
-    bool partner = false;  // the next character is the one an escaping backslash escapes
-    while (at < line.size() && count <= limit) {
-        bounds[count] = at;
-        const bool escaping = escaped && !partner && line[at] == '\\';
-        escapes[count++] = escaping;
-        partner = escaping;
-        at += escaping || static_cast<unsigned char>(line[at]) < 0x80 ? 1 : escapedCharLength(codepage, line, at);
-    }
-    if (count <= limit)
+    // Multi-byte characters: the positions come from walking characters, many at a time.
+    const MultiByteCut cut = findMultiByteCut(line, cursor, limit, escaped, codepage);
+    if (cut.fits)
         return std::string_view::npos;
-
-    for (std::size_t position = limit; position >= limit / 2 && position >= 1; --position) {
-        const std::size_t start = bounds[position - 1];
-        if (bounds[position] - start == 1 && isBreakCharacter(line[start]))
-            return bounds[position];
-    }
-    return bounds[escapes[limit - 1] ? limit - 1 : limit];
+    if (cut.afterBreak != 0)
+        return cut.afterBreak;
+    const bool splitsPair = escaped && isEscapingBackslash(line, cursor, cut.lastStart);
+    return splitsPair ? cut.lastStart : cut.lastEnd;
 }
 
 // A shown-text line formatted straight into the output buffer; escapes: how many bytes of piece still

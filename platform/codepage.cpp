@@ -1,5 +1,7 @@
 #include "platform/codepage.h"
 
+#include "platform/charstarts.h"
+
 #ifdef _WIN32
 #include "platform/win32/win32codepage.h"  // no iconv: the system converts, and GetACP names the code page
 #else
@@ -17,8 +19,6 @@
 namespace brevund {
 
 namespace {
-
-bool inRange(unsigned char c, unsigned lo, unsigned hi) { return c >= lo && c <= hi; }
 
 #ifndef _WIN32
 // Converts with iconv, replacing what cannot be converted by '?' one input byte at a time.
@@ -99,74 +99,30 @@ CodePage CodePage::fromEnvironment()
 }
 #endif
 
-std::size_t CodePage::utf8Length(std::string_view text)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t size = text.size();
-    std::size_t length = 0;
-    if (inRange(p[0], 0xC2, 0xDF))
-        length = 2;
-    else if (inRange(p[0], 0xE0, 0xEF))
-        length = 3;
-    else if (inRange(p[0], 0xF0, 0xF4))
-        length = 4;
-    else
-        return 1;
-    if (size < length)
-        return 1;
-    // The second byte's range excludes overlong forms, surrogates and values past U+10FFFF.
-    unsigned lo = 0x80, hi = 0xBF;
-    if (p[0] == 0xE0) lo = 0xA0;
-    if (p[0] == 0xED) hi = 0x9F;
-    if (p[0] == 0xF0) lo = 0x90;
-    if (p[0] == 0xF4) hi = 0x8F;
-    if (!inRange(p[1], lo, hi))
-        return 1;
-    for (std::size_t i = 2; i < length; ++i)
-        if (!inRange(p[i], 0x80, 0xBF))
-            return 1;
-    return length;
-}
-
-std::size_t CodePage::gbkLength(std::string_view text) const
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t size = text.size();
-    if (!inRange(p[0], 0x81, 0xFE) || size < 2)
-        return 1;
-    if (inRange(p[1], 0x40, 0xFE) && p[1] != 0x7F)
-        return 2;
-    if (fourByteChars_ && inRange(p[1], 0x30, 0x39) && size >= 4 && inRange(p[2], 0x81, 0xFE) && inRange(p[3], 0x30, 0x39))
-        return 4;
-    return 1;
-}
-
 std::size_t CodePage::countChars(std::string_view text) const
 {
-    if (kind_ == Kind::SingleByte)
-        return text.size();
-    std::size_t count = 0;
-    std::size_t i = 0;
-    const std::size_t size = text.size();
-    while (i < size) {
-        // Runs of ASCII are the common case: one byte, one character, thirty-two at a time.
-        if (i + 32 <= size) {
-            std::uint64_t words[4];
-            std::memcpy(words, text.data() + i, sizeof words);
-            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) == 0) {
-                i += 32;
-                count += 32;
-                continue;
-            }
-        }
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i;
-        } else {
-            i += charLength(text.substr(i));
-        }
-        ++count;
+    std::size_t chars = text.size();  // never more characters than bytes
+    advance(text, chars);
+    return chars;
+}
+
+std::size_t CodePage::advance(std::string_view text, std::size_t& chars, Escapes escapes) const
+{
+    std::size_t mark = chars;
+    chars = walk(text, std::span(&mark, 1), escapes);
+    return mark == std::string_view::npos ? text.size() : mark;
+}
+
+std::size_t CodePage::walk(std::string_view text, std::span<std::size_t> marks, Escapes escapes) const
+{
+    switch (kind_) {
+    case Kind::SingleByte: break;
+    case Kind::Utf8: return walkUtf8(text, marks);
+    case Kind::Gbk: return walkGbk(text, marks, fourByteChars_, escapes == Escapes::Doubled);
     }
-    return count;
+    for (std::size_t& mark : marks)
+        mark = mark <= text.size() ? mark : std::string_view::npos;
+    return std::min(marks.empty() ? 0 : marks.back(), text.size());
 }
 
 const char* CodePage::iconvName() const

@@ -3,8 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/charstarts.h"
 
 namespace brevund {
 
@@ -43,10 +46,25 @@ public:
     {
         if (kind_ == Kind::SingleByte || text.empty() || static_cast<unsigned char>(text[0]) < 0x80)
             return text.empty() ? 0 : 1;
-        return kind_ == Kind::Utf8 ? utf8Length(text) : gbkLength(text);
+        return kind_ == Kind::Utf8 ? utf8CharLength(text) : gbkLength(text);
     }
 
     std::size_t countChars(std::string_view text) const;
+
+    // How text holds backslashes and parentheses: as they are, or each with an escaping backslash
+    // before it, as in a PDF string. In escaped double-byte text a trail byte 5C is followed by its
+    // escape (the character takes three bytes), and a lead byte before an escaping backslash is a
+    // character of its own.
+    enum class Escapes { None, Doubled };
+
+    // Walks at most chars characters from the start of text, each as charLength counts it (with the
+    // escape rules above where escapes is Doubled). Returns the bytes walked; chars becomes the
+    // characters walked, fewer than asked only where text ends first.
+    std::size_t advance(std::string_view text, std::size_t& chars, Escapes escapes = Escapes::None) const;
+    // Walks text to each character count in marks (ascending) and replaces it by the offset where the
+    // character after that many begins, or by npos where text holds fewer. Returns the characters
+    // walked: the last mark, or all of text's characters where it holds fewer.
+    std::size_t walk(std::string_view text, std::span<std::size_t> marks, Escapes escapes = Escapes::None) const;
 
     // Text in this code page as UTF-8, for displays that need it.
     std::string toUtf8(std::string_view text) const;
@@ -54,8 +72,7 @@ public:
     std::string fromUtf8(std::string_view text) const;
 
 private:
-    static std::size_t utf8Length(std::string_view text);
-    std::size_t gbkLength(std::string_view text) const;
+    std::size_t gbkLength(std::string_view text) const { return gbkCharLength(text, fourByteChars_, false); }
     const char* iconvName() const;
 
     Kind kind_ = Kind::SingleByte;

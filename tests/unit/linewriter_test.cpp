@@ -1,3 +1,5 @@
+#include <random>
+
 #include "writerfixture.h"
 
 namespace brevund {
@@ -53,6 +55,53 @@ TEST_F(LineWriter, ALeadByteBeforeAnEscapedParenthesisCountsOnceInTheLimit)
         escaped += "\x81\\(";  // three characters each: a lone lead byte and an escape pair
     writer.writeline(escaped);   // 32001 characters and the CR: past the limit
     EXPECT_EQ(files.writeouts, std::vector<std::size_t>{32002});
+}
+
+// Many short lines of multi-byte characters: each write-out comes at the first line that takes the
+// characters past the limit, wherever the count of the buffer is taken.
+class LineWriterCount : public WriterTest {
+protected:
+    // pieces: bytes and the characters they make.
+    void expectWriteOutsWhereARunningCountSays(CodePage codepage,
+                                               const std::vector<std::pair<std::string, std::size_t>>& pieces)
+    {
+        platform.codepage = codepage;
+        layout();
+        std::mt19937 random(3);
+        std::vector<std::size_t> expected;
+        std::size_t chars = 0;
+        std::size_t bytes = 0;
+        for (int line = 0; line < 4000; ++line) {
+            std::string text;
+            for (std::size_t i = random() % 40; i > 0; --i) {
+                const auto& [bytesOfPiece, charsOfPiece] = pieces[random() % pieces.size()];
+                text += bytesOfPiece;
+                chars += charsOfPiece;
+            }
+            writer.writeline(text);
+            chars += 1;  // the CR
+            bytes += text.size() + 1;
+            if (chars > 32000) {
+                expected.push_back(bytes);
+                chars = bytes = 0;
+            }
+        }
+        ASSERT_GE(expected.size(), 2U);
+        EXPECT_EQ(files.writeouts, expected);
+    }
+};
+
+TEST_F(LineWriterCount, Utf8)
+{
+    expectWriteOutsWhereARunningCountSays(CodePage(CodePage::Kind::Utf8),
+                                          {{"\xC3\xA9", 1}, {"\xE4\xB8\xAD", 1}, {"a", 1}, {"\xF0\x9F\x98\x80", 1}, {"\xE4\xB8", 2}});
+}
+
+TEST_F(LineWriterCount, DoubleByteEscaped)
+{
+    // A character whose trail byte 5C carries its escape; a lone lead byte before an escape pair.
+    expectWriteOutsWhereARunningCountSays(CodePage(CodePage::Kind::Gbk),
+                                          {{"\xCB\xCE", 1}, {"a", 1}, {"\\(", 2}, {"\x81\x5C\x5C", 1}, {"\x81\\(", 3}});
 }
 
 TEST_F(LineWriter, OpensTheOutputOnceAndHoldsItOpenUntilClosed)
