@@ -467,10 +467,11 @@ std::size_t walkGbkWith(std::string_view text, std::span<std::size_t> marks)
 
 std::size_t walkGbk(std::string_view text, std::span<std::size_t> marks, bool fourByte, bool escaped)
 {
-    using enum ByteClasses::Set;
+    // The classes spelled out: clang 14 crashes on a using-enum declaration here.
+    constexpr unsigned gbk = ByteClasses::Gbk, backslash = ByteClasses::Backslash, digit = ByteClasses::Digit;
     if (escaped)
-        return fourByte ? walkGbkWith<Gbk | Backslash | Digit>(text, marks) : walkGbkWith<Gbk | Backslash>(text, marks);
-    return fourByte ? walkGbkWith<Gbk | Digit>(text, marks) : walkGbkWith<Gbk>(text, marks);
+        return fourByte ? walkGbkWith<gbk | backslash | digit>(text, marks) : walkGbkWith<gbk | backslash>(text, marks);
+    return fourByte ? walkGbkWith<gbk | digit>(text, marks) : walkGbkWith<gbk>(text, marks);
 }
 
 }  // namespace brevund
