@@ -61,12 +61,20 @@ measure() {  # name, bytes of input, command...: the median of 5 runs after a wa
   report "$name" "$bytes" "$corpus/runs.txt" "$@"
 }
 
+# The classic reading gets the same text in its own form, Windows-1252 with CR LF line ends, so both
+# readings write the same pages (read as UTF-8 with LF, the Latin file would be one long line to it).
+latin_classic="$corpus/reading-latin-${megabytes}mb.cp1252-crlf.txt"
+[ -f "$latin_classic" ] || iconv -f UTF-8 -t CP1252 "$latin" | sed 's/$/\r/' > "$latin_classic"
+declare -A classic_form=([$ascii]=$ascii [$latin]=$latin_classic)
+
 sync
+export SOURCE_DATE_EPOCH=1767225600  # one creation date, so that the two readings' files compare equal
 for input in "$ascii" "$latin"; do
-  cat "$input" > /dev/null  # a warm page cache for both readings
+  cat "$input" "${classic_form[$input]}" > /dev/null  # a warm page cache for both readings
   size=$(stat -c %s "$input")
-  classic=("$build/txt2pdf" --classic "$input" -o "$corpus/classic.pdf")
-  default=("$build/txt2pdf" "$input" -o "$corpus/default.pdf")
+  # Code page 1252 for the classic reading, UTF-8 for the default one.
+  classic=(env LC_ALL=C "$build/txt2pdf" --classic "${classic_form[$input]}" -o "$corpus/classic.pdf")
+  default=(env LC_ALL=C.UTF-8 "$build/txt2pdf" "$input" -o "$corpus/default.pdf")
   # The two readings take turns, so that a load from elsewhere on the machine falls on both alike.
   : > "$corpus/classic.txt"; : > "$corpus/default.txt"
   run_once /dev/null "${classic[@]}"; run_once /dev/null "${default[@]}"
@@ -74,11 +82,17 @@ for input in "$ascii" "$latin"; do
     run_once "$corpus/classic.txt" "${classic[@]}"
     run_once "$corpus/default.txt" "${default[@]}"
   done
-  report "--classic, $(basename "$input")" "$size" "$corpus/classic.txt" "${classic[@]}"
+  report "--classic, $(basename "${classic_form[$input]}")" "$size" "$corpus/classic.txt" "${classic[@]}"
   report "default, $(basename "$input")" "$size" "$corpus/default.txt" "${default[@]}"
   awk -v dc="$(median "$corpus/default.txt" 1)" -v cc="$(median "$corpus/classic.txt" 1)" \
       -v dw="$(median "$corpus/default.txt" 2)" -v cw="$(median "$corpus/classic.txt" 2)" 'BEGIN {
     printf "default / --classic: %.2f processor time, %.2f wall (target: at most 1.5)\n", dc / cc, dw / cw }'
+  # The same pages; only the header may differ, where the text uses a character added in PDF 1.3 (€).
+  if cmp -s <(tail -c +10 "$corpus/classic.pdf") <(tail -c +10 "$corpus/default.pdf"); then
+    echo "  the two PDFs are the same bytes after the version in the header"
+  else
+    echo "  the two PDFs differ"
+  fi
 done
 
 cat "$mixed" > /dev/null
