@@ -86,20 +86,24 @@ std::size_t scanSse2(std::string_view text, LineTraits& traits)
     return scanTail(text, at, traits);
 }
 
+// Each backslash or parenthesis among 32 bytes marked with all bits set.
+__attribute__((target("avx2"))) inline __m256i escapesAvx2(__m256i v)
+{
+    return _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\\')),
+                           // "(" and ")" differ in the last bit only
+                           _mm256_cmpeq_epi8(_mm256_andnot_si256(_mm256_set1_epi8(1), v), _mm256_set1_epi8('(')));
+}
+
 __attribute__((target("avx2"))) std::size_t scanAvx2(std::string_view text, LineTraits& traits)
 {
     const __m256i cr = _mm256_set1_epi8('\r');
-    const __m256i backslash = _mm256_set1_epi8('\\');
-    const __m256i parenthesis = _mm256_set1_epi8('(');
-    const __m256i lastBit = _mm256_set1_epi8(1);
     const __m256i formfeed = _mm256_set1_epi8('\f');
     const char* data = text.data();
     std::size_t at = 0;
     for (; at + 32 <= text.size(); at += 32) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at));
         const auto crs = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr)));
-        const __m256i escaped = _mm256_or_si256(_mm256_cmpeq_epi8(v, backslash),
-                                                _mm256_cmpeq_epi8(_mm256_andnot_si256(lastBit, v), parenthesis));
+        const __m256i escaped = escapesAvx2(v);
         const __m256i formfeeds = _mm256_cmpeq_epi8(v, formfeed);
         const std::uint32_t before = crs != 0 ? (crs & (0 - crs)) - 1 : ~std::uint32_t{0};
         // One test for the three kinds together (a byte above 127 has its top bit): most blocks hold none.
@@ -121,9 +125,6 @@ __attribute__((target("avx2"))) std::size_t scanAvx2(std::string_view text, Line
 __attribute__((target("avx2"))) std::size_t scanStretchAvx2(std::string_view text, LineTraits& traits)
 {
     const __m256i cr = _mm256_set1_epi8('\r');
-    const __m256i backslash = _mm256_set1_epi8('\\');
-    const __m256i parenthesis = _mm256_set1_epi8('(');
-    const __m256i lastBit = _mm256_set1_epi8(1);
     const __m256i formfeed = _mm256_set1_epi8('\f');
     const char* data = text.data();
     std::size_t at = 0;
@@ -132,9 +133,8 @@ __attribute__((target("avx2"))) std::size_t scanStretchAvx2(std::string_view tex
         for (std::size_t part = 0; part < 128; part += 32) {
             const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at + part));
             // The byte itself marks a byte above 127 with its top bit.
-            any = _mm256_or_si256(any, _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, cr), _mm256_cmpeq_epi8(v, backslash)),
-                                                       _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_andnot_si256(lastBit, v), parenthesis),
-                                                                       _mm256_or_si256(_mm256_cmpeq_epi8(v, formfeed), v))));
+            any = _mm256_or_si256(any, _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, cr), escapesAvx2(v)),
+                                                       _mm256_or_si256(_mm256_cmpeq_epi8(v, formfeed), v)));
         }
         if (_mm256_movemask_epi8(any) == 0)
             continue;
