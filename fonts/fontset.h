@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fonts/fontfile.h"
+#include "fonts/unicodelibraries.h"
 #include "pdf/embeddedfont.h"
 
 namespace brevund {
@@ -16,24 +17,18 @@ namespace brevund {
 // case) ask for monospace, serif and sans-serif; any other name is a family as given.
 std::string fontconfigFamily(const std::string& fontName);
 
-class FontSet : public GlyphSource {
+class FontSet final : public Fonts {
 public:
     // The first font is fontFile when given, else the best match for fontName's family. Throws
     // std::runtime_error when no font is found or the file cannot be read.
     FontSet(const std::string& fontName, const std::string& fontFile);
     ~FontSet() override;
 
-    // Finds a font for each character; returns those no installed font has.
-    std::vector<char32_t> resolve(const std::vector<char32_t>& characters);
-    // Draws c as replacement instead (c is one resolve returned; replacement one it found).
-    void substitute(char32_t c, char32_t replacement);
-    // True when some font used has CFF outlines: its program is embedded as OpenType.
-    bool usesCff() const;
-
+    std::vector<char32_t> resolve(const std::vector<char32_t>& characters) override;
+    void substitute(char32_t c, char32_t replacement) override;
+    bool usesCff() const override;
     GlyphRef glyph(char32_t c) override;
-
-    // Every font resource, each subset to the codes drawn with it, /F1 first.
-    std::vector<EmbeddedFont> subsetFonts() const;
+    std::vector<EmbeddedFont> subsetFonts() const override;
 
 private:
     struct Slot {

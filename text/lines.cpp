@@ -1,30 +1,10 @@
 #include "text/lines.h"
 
-#include <unicode/normalizer2.h>
-#include <unicode/stringpiece.h>
-
-#include <stdexcept>
-
+#include "fonts/unicodelibraries.h"
 #include "pdf/utf8.h"
 #include "text/lineendscan.h"
 
 namespace brevund {
-
-namespace {
-
-const icu::Normalizer2& nfc()
-{
-    static const icu::Normalizer2* const instance = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        const icu::Normalizer2* found = icu::Normalizer2::getNFCInstance(status);
-        if (U_FAILURE(status))
-            throw std::runtime_error("Unicode composition is not available");
-        return found;
-    }();
-    return *instance;
-}
-
-}  // namespace
 
 bool isWide(char32_t c)
 {
@@ -36,20 +16,10 @@ bool isWide(char32_t c)
 
 bool composeLine(std::string& line)
 {
+    // The normaliser's libraries are opened only for a line with a character from U+0300 on.
     if (!mayNeedComposing(line))
         return false;
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2& normalizer = nfc();
-    if (normalizer.isNormalizedUTF8(line, status) || U_FAILURE(status))
-        return false;
-    std::string composed;
-    icu::StringByteSink<std::string> sink(&composed, static_cast<int32_t>(line.size()));
-    status = U_ZERO_ERROR;
-    normalizer.normalizeUTF8(0, line, sink, nullptr, status);
-    if (U_FAILURE(status))
-        return false;
-    line.swap(composed);
-    return true;
+    return unicodeLibraries().compose(line);
 }
 
 void prepareLine(std::string& line, int tabSize, bool compose)

@@ -1,8 +1,6 @@
 #include "text/linewrap.h"
 
-#include <linebreak.h>
-
-#include <mutex>
+#include "fonts/unicodelibraries.h"
 
 namespace brevund {
 
@@ -16,10 +14,8 @@ std::vector<std::size_t> wrapLine(const std::u32string& line, const std::vector<
     if (total <= limit)
         return cuts;
 
-    static std::once_flag initialised;
-    std::call_once(initialised, init_linebreak);
-    std::vector<char> breaks(line.size());
-    set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(line.data()), line.size(), "", breaks.data());
+    std::vector<char> breaks;
+    unicodeLibraries().breakOpportunities(line, breaks);
 
     std::size_t start = 0;
     std::int64_t width = 0;
@@ -36,7 +32,7 @@ std::vector<std::size_t> wrapLine(const std::u32string& line, const std::vector<
             i = cut - 1;  // measure the new piece from its start
             continue;
         }
-        if (breaks[i] != LINEBREAK_NOBREAK && breaks[i] != LINEBREAK_INSIDEACHAR && i + 1 < line.size())
+        if (breaks[i] != 0 && i + 1 < line.size())
             lastBreak = i + 1;
     }
     return cuts;

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <exception>
-#include <optional>
+#include <memory>
 
 #include "convert/converter.h"
-#include "fonts/fontset.h"
+#include "fonts/unicodelibraries.h"
 #include "pdf/cidtextflow.h"
 #include "pdf/utf8.h"
 #include "text/census.h"
@@ -114,9 +114,9 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         });
     }
 
-    std::optional<FontSet> fonts;
+    std::unique_ptr<Fonts> fonts;
     try {
-        fonts.emplace(FontName, options_.fontFile);
+        fonts = unicodeLibraries().openFonts(FontName, options_.fontFile);
         if (!chooseFonts(*fonts, files, filename, census))
             return false;
     } catch (const std::exception& error) {
@@ -145,7 +145,7 @@ void UnicodeConverter::reportDecodeError(FileSystem& files, const std::string& f
                               + error.what() + " (" + options_.encoding + ")");
 }
 
-bool UnicodeConverter::chooseFonts(FontSet& fonts, FileSystem& files, const std::string& filename,
+bool UnicodeConverter::chooseFonts(Fonts& fonts, FileSystem& files, const std::string& filename,
                                    const Census& census)
 {
     // Every character that may be drawn: ASCII, which the first pass does not count, and the rest.

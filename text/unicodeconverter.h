@@ -14,7 +14,7 @@ namespace brevund {
 
 struct Census;
 struct DecodeError;
-class FontSet;
+class Fonts;
 
 struct ReadingOptions {
     std::string encoding;    // empty: the locale's
@@ -42,7 +42,7 @@ private:
     void reportDecodeError(FileSystem& files, const std::string& filename, const DecodeError& error);
     // Fonts for every character of the text, with stand-ins for missing ones when they are to be replaced;
     // false, with the characters and their places shown, when they are missing and not to be replaced.
-    bool chooseFonts(FontSet& fonts, FileSystem& files, const std::string& filename, const Census& census);
+    bool chooseFonts(Fonts& fonts, FileSystem& files, const std::string& filename, const Census& census);
 
     DocState& state_;
     const Platform& platform_;

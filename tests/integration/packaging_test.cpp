@@ -73,13 +73,29 @@ TEST(Packaging, TheInstalledPackageConvertsAsTheBuildDoes)
     if (!packageInstalled())
         GTEST_SKIP() << "the brevund-txt2pdf package is not installed";
     TempDir temp;
-    const std::vector<std::string> fixedDate = {"SOURCE_DATE_EPOCH=1767225600", "LC_ALL=C"};
-    const ProcessResult installed =
-        runProcess({"/usr/bin/txt2pdf", SAMPLE_TXT, "-o", temp.path("installed.pdf")}, fixedDate);
-    ASSERT_EQ(installed.status, 0) << installed.err;
-    ASSERT_EQ(txt2pdf({SAMPLE_TXT, "-o", temp.path("built.pdf")}, fixedDate).status, 0);
-    expectSoundPdf(temp.path("installed.pdf"));
-    EXPECT_TRUE(readFile(temp.path("installed.pdf")) == readFile(temp.path("built.pdf")));
+    struct Input {
+        const char* path;
+        const char* locale;
+        const char* line;  // a line pdftotext gives back
+    };
+    const std::vector<Input> inputs = {
+        {SAMPLE_TXT, "LC_ALL=C", "Page two begins here."},
+#ifdef MULTISCRIPT_TXT
+        // Every script, through the installed Unicode and font module.
+        {MULTISCRIPT_TXT, "LC_ALL=C.UTF-8", "中文：我能吞下玻璃而不伤身体。"},
+#endif
+    };
+    for (const Input& input : inputs) {
+        SCOPED_TRACE(input.path);
+        const std::vector<std::string> fixedDate = {"SOURCE_DATE_EPOCH=1767225600", input.locale};
+        const ProcessResult installed =
+            runProcess({"/usr/bin/txt2pdf", input.path, "-o", temp.path("installed.pdf")}, fixedDate);
+        ASSERT_EQ(installed.status, 0) << installed.err;
+        ASSERT_EQ(txt2pdf({input.path, "-o", temp.path("built.pdf")}, fixedDate).status, 0);
+        expectSoundPdf(temp.path("installed.pdf"));
+        EXPECT_NE(pdftotext(temp.path("installed.pdf")).find(input.line), std::string::npos);
+        EXPECT_TRUE(readFile(temp.path("installed.pdf")) == readFile(temp.path("built.pdf")));
+    }
 
     const std::vector<std::string> files = {
         "/usr/bin/brevund-txt2pdf",

@@ -1,0 +1,51 @@
+// What txt2pdf's default reading needs from HarfBuzz, fontconfig, ICU's normaliser and libunibreak,
+// behind one narrow interface. The programs open these libraries only when a conversion needs them:
+// txt2pdf loads them as a module of its own on first use (fonts/moduleloader.cpp); the tests and the
+// fuzz target link the same code in (fonts/linkedlibraries.cpp).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pdf/embeddedfont.h"
+
+namespace brevund {
+
+// The fonts of one conversion: the font asked for, then fontconfig's fallbacks for the characters it
+// lacks, each fallback its own font resource.
+class Fonts : public GlyphSource {
+public:
+    // Finds a font for each character; returns those no installed font has.
+    virtual std::vector<char32_t> resolve(const std::vector<char32_t>& characters) = 0;
+    // Draws c as replacement instead (c is one resolve returned; replacement one it found).
+    virtual void substitute(char32_t c, char32_t replacement) = 0;
+    // True when some font used has CFF outlines: its program is embedded as OpenType.
+    virtual bool usesCff() const = 0;
+    // Every font resource, each subset to the codes drawn with it, /F1 first.
+    virtual std::vector<EmbeddedFont> subsetFonts() const = 0;
+};
+
+class UnicodeLibraries {
+public:
+    // The first font is fontFile when given, else the best match for fontName's family. Throws
+    // std::runtime_error when no font is found or the file cannot be read.
+    virtual std::unique_ptr<Fonts> openFonts(const std::string& fontName, const std::string& fontFile) = 0;
+    // Composes the UTF-8 line (NFC); true when that changed it.
+    virtual bool compose(std::string& line) = 0;
+    // Sizes breaks to line: breaks[i] is 1 where Unicode line breaking allows a break after line[i], else 0.
+    virtual void breakOpportunities(const std::u32string& line, std::vector<char>& breaks) = 0;
+
+protected:
+    ~UnicodeLibraries() = default;  // the libraries live as long as the program
+};
+
+// The libraries, opened on the first call (from any thread). Throws std::runtime_error, naming what
+// could not be opened and why, on this and every later call when they cannot be opened.
+UnicodeLibraries& unicodeLibraries();
+
+}  // namespace brevund
+
+// The module's one entry point. Its name carries the interface's version, so that a module left over
+// from another version fails to load with a clear message instead of being called wrongly.
+extern "C" brevund::UnicodeLibraries* brevund_unicode_libraries_v1();

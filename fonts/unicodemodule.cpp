@@ -1,0 +1,70 @@
+// The Unicode and font libraries behind UnicodeLibraries: txt2pdf's module, also linked into the tests.
+#include <linebreak.h>
+#include <unicode/normalizer2.h>
+#include <unicode/stringpiece.h>
+
+#include <mutex>
+#include <stdexcept>
+
+#include "fonts/fontset.h"
+#include "fonts/unicodelibraries.h"
+
+namespace brevund {
+
+namespace {
+
+const icu::Normalizer2& nfc()
+{
+    static const icu::Normalizer2* const instance = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Normalizer2* found = icu::Normalizer2::getNFCInstance(status);
+        if (U_FAILURE(status))
+            throw std::runtime_error("Unicode composition is not available");
+        return found;
+    }();
+    return *instance;
+}
+
+class Libraries final : public UnicodeLibraries {
+public:
+    std::unique_ptr<Fonts> openFonts(const std::string& fontName, const std::string& fontFile) override
+    {
+        return std::make_unique<FontSet>(fontName, fontFile);
+    }
+
+    bool compose(std::string& line) override
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Normalizer2& normalizer = nfc();
+        if (normalizer.isNormalizedUTF8(line, status) || U_FAILURE(status))
+            return false;
+        std::string composed;
+        icu::StringByteSink<std::string> sink(&composed, static_cast<int32_t>(line.size()));
+        status = U_ZERO_ERROR;
+        normalizer.normalizeUTF8(0, line, sink, nullptr, status);
+        if (U_FAILURE(status))
+            return false;
+        line.swap(composed);
+        return true;
+    }
+
+    void breakOpportunities(const std::u32string& line, std::vector<char>& breaks) override
+    {
+        static std::once_flag initialised;
+        std::call_once(initialised, init_linebreak);
+        breaks.resize(line.size());
+        set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(line.data()), line.size(), "", breaks.data());
+        for (char& at : breaks)
+            at = at != LINEBREAK_NOBREAK && at != LINEBREAK_INSIDEACHAR ? 1 : 0;
+    }
+};
+
+}  // namespace
+
+}  // namespace brevund
+
+extern "C" __attribute__((visibility("default"))) brevund::UnicodeLibraries* brevund_unicode_libraries_v1()
+{
+    static brevund::Libraries libraries;
+    return &libraries;
+}
