@@ -6,6 +6,27 @@
 
 namespace brevund {
 
+namespace {
+
+// Characters that composition leaves as they are and that compose with nothing before them: all
+// below U+0300, and Windows-1252's punctuation, euro and trade mark sign. A line of these alone is
+// composed already, and converts without opening the normaliser's libraries.
+bool composedAlready(char32_t c)
+{
+    return c < 0x300 || (c >= 0x2010 && c <= 0x205E) || (c >= 0x20A0 && c <= 0x20C0) || c == 0x2122;
+}
+
+bool needsNormaliser(const std::string& line)
+{
+    for (std::size_t at = 0; at < line.size();) {
+        if (!composedAlready(nextCodePoint(line, at)))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool isWide(char32_t c)
 {
     return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF)
@@ -16,8 +37,8 @@ bool isWide(char32_t c)
 
 bool composeLine(std::string& line)
 {
-    // The normaliser's libraries are opened only for a line with a character from U+0300 on.
-    if (!mayNeedComposing(line))
+    // The normaliser's libraries are opened only for a line that may change.
+    if (!mayNeedComposing(line) || !needsNormaliser(line))
         return false;
     return unicodeLibraries().compose(line);
 }

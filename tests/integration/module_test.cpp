@@ -112,9 +112,10 @@ TEST_F(InstalledTree, WithoutAWorkingModuleOnlyTheConversionsThatNeedItFail)
             EXPECT_NE(failed.err.find(c.reason), std::string::npos) << failed.err;
             EXPECT_FALSE(fs::exists(out));
         }
-        // The classic reading and Windows-1252 text in the default reading need no module.
+        // The classic reading and Windows-1252 text in the default reading (its punctuation, € and ™
+        // included) need no module.
         for (const std::vector<std::string>& options : {std::vector<std::string>{"--classic"}, std::vector<std::string>{}}) {
-            const ProcessResult converted = convert("plain text, café\r\n", options);
+            const ProcessResult converted = convert("plain text, café – “5 €” ™…\r\n", options);
             EXPECT_EQ(converted.status, 0) << converted.err;
             expectSoundPdf(out);
         }

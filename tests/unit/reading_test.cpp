@@ -71,6 +71,9 @@ TEST(PrepareLine, ComposesExpandsTabsAndTrimsTheEnd)
         {"e\xCC\x81\tx", 4, "\xC3\xA9   x"},             // composed before the columns are counted
         {"A\xCC\x8A" "B", 8, "\xC3\x85" "B"},            // A and a ring above become Å
         {"\xE2\x84\xAB", 8, "\xC3\x85"},                 // the angstrom sign is Å in NFC
+        {"\xE2\x80\x80|\xE2\x84\xA6", 8, "\xE2\x80\x82|\xCE\xA9"},  // en quad and ohm sign: en space, omega
+        {"\xE2\x80\x9C" "e\xCC\x81\xE2\x80\x9D \xE2\x82\xAC", 8, "\xE2\x80\x9C\xC3\xA9\xE2\x80\x9D \xE2\x82\xAC"},  // “é” € around an e and its accent
+        {"\xE2\x80\x93 \xE2\x82\xAC \xE2\x84\xA2 \xE2\x80\xA6", 8, "\xE2\x80\x93 \xE2\x82\xAC \xE2\x84\xA2 \xE2\x80\xA6"},  // – € ™ … as they are
     };
     for (const auto& [line, tabSize, prepared] : cases) {
         std::string text = line;
