@@ -1,13 +1,11 @@
 // txt2pdf's Unicode and font libraries: a module of our own, opened with dlopen the first time a
-// conversion needs it, so that the programs that do not (--classic, --version, Windows-1252 text
-// without composing) start without HarfBuzz, fontconfig, ICU and their dependencies.
+// conversion needs it, so that txt2pdf starts, and converts what needs none of them (--classic,
+// Windows-1252 text), without HarfBuzz, fontconfig, ICU and their dependencies.
 //
 // The module is looked for only beside our own executable: in the installed tree at
 // BREVUND_MODULE_FROM_BINDIR from it, in the build tree right beside it. No environment variable and
 // no current directory take part, so nobody can have txt2pdf load code of their choosing.
 #include <dlfcn.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -19,28 +17,21 @@ namespace brevund {
 
 namespace {
 
-// The folder of the running executable, from the kernel's link rather than argv[0] or PATH.
-std::string executableFolder()
-{
-    std::string path(4096, '\0');
-    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= path.size())
-        throw std::runtime_error("The Unicode and font module cannot be found: /proc/self/exe cannot be read.");
-    path.resize(static_cast<std::size_t>(length));
-    return path.substr(0, path.rfind('/'));
-}
-
-// The installed place first; the build tree's when only that exists.
+// The installed place first; the build tree's, beside the program, when only that exists.
 std::string modulePath()
 {
-    const std::string folder = executableFolder();
-    const std::string installed =
-        std::filesystem::path(folder + "/" BREVUND_MODULE_FROM_BINDIR "/" BREVUND_MODULE_NAME).lexically_normal().string();
-    const std::string built = folder + "/" BREVUND_MODULE_NAME;
-    struct stat status {};
-    if (stat(installed.c_str(), &status) != 0 && stat(built.c_str(), &status) == 0)
-        return built;
-    return installed;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    // The running program's own file, from the kernel rather than argv[0] or PATH.
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (error)
+        throw std::runtime_error("The Unicode and font module cannot be found: /proc/self/exe cannot be read ("
+                                 + error.message() + ").");
+    const fs::path installed = (program.parent_path() / BREVUND_MODULE_FROM_BINDIR / BREVUND_MODULE_NAME).lexically_normal();
+    const fs::path built = program.parent_path() / BREVUND_MODULE_NAME;
+    if (!fs::exists(installed, error) && fs::exists(built, error))
+        return built.string();
+    return installed.string();
 }
 
 struct LoadedModule {
