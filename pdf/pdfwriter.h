@@ -121,6 +121,7 @@ private:
                          const CodePage& codepage);
     void writeshown(std::string_view piece, std::size_t escapes);
     void newpage();
+    void writekids();
 
     DocState& state_;
     const Platform& platform_;
