@@ -5,6 +5,7 @@
 // wrote. initlayout and writeheader let their errors through to the conversion request.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -112,6 +113,7 @@ private:
     void report(const std::exception& error);
     std::string propertyString(const std::string& text) const;
     void startline(bool formfeed);
+    void writeordinarylines(LineSource& source);
     void writeinputline(std::string_view line, const LineTraits& traits, const CodePage& codepage);
     void writelongline(LongLine& line, const CodePage& codepage);
     static bool isBytewise(const LineTraits& traits, const CodePage& codepage);
@@ -134,6 +136,7 @@ private:
     std::optional<std::int64_t> pagestart_;  // stream start of the open page, while the text flows
     std::string escaped_;                    // reused for an escaped line that has to be wrapped
     LongLineWindow::Buffers longwindow_;     // reused by the lines too long to hold
+    std::array<OrdinaryLine, 64> ordinary_;  // a batch of lines that go out as they are
 };
 
 // Characters a line holds for a font, size and page width in points; the same rounding as initlayout.

@@ -56,7 +56,10 @@ void PdfWriter::writetext(LineSource& source)
         s.pageline = -1;
         std::string_view line;
         LineTraits traits;
-        while (source.nextline(line, traits)) {
+        for (;;) {
+            writeordinarylines(source);
+            if (!source.nextline(line, traits))
+                break;
             if (LongLine* held = traits.held ? nullptr : source.longline())
                 writelongline(*held, codepage);
             else
@@ -66,6 +69,69 @@ void PdfWriter::writetext(LineSource& source)
     } catch (const std::exception& error) {
         // The open page stays unclosed.
         report(error);
+    }
+}
+
+// The lines that fit one shown-text line as they are, straight from the source's block into the output
+// buffer, as many as the open page has room for: the bytes writeinputline gives them, without its steps.
+void PdfWriter::writeordinarylines(LineSource& source)
+{
+    static constexpr std::string_view head = "T* (";
+    static constexpr std::string_view tail = "\r\n) Tj\r";  // as in writeshown
+    DocState& s = state_;
+    if (heldstream_)
+        return;  // a stream held for compression goes line by line
+    std::string& out = s.outbuffer;
+    for (;;) {
+        // Lines before the one that begins a new page.
+        const std::int64_t room = s.linesperpage - 1 - s.pageline;
+        if (room <= 0)
+            return;
+        const std::size_t asked = std::min<std::size_t>(ordinary_.size(), static_cast<std::size_t>(room));
+        const std::size_t given = source.ordinarylines(ordinary_.data(), asked, static_cast<std::size_t>(s.linechars));
+        // Room for the whole batch at once (trimming only makes a line shorter); the lines fill it in turn.
+        std::size_t reserved = 0;
+        for (std::size_t index = 0; index < given; ++index)
+            reserved += head.size() + ordinary_[index].text.size() + ordinary_[index].escapes + tail.size();
+        std::size_t fill = out.size();
+        out.resize(fill + reserved);
+        for (std::size_t index = 0; index < given; ++index) {
+            const OrdinaryLine& line = ordinary_[index];
+            std::size_t first = 0;
+            std::size_t last = line.text.size();
+            if (!settings_.keepleadingspaces)
+                while (first < last && line.text[first] == ' ')
+                    ++first;
+            while (last > first && line.text[last - 1] == ' ')
+                --last;
+            const std::string_view text = line.text.substr(first, last - first);
+            char* const begin = out.data() + fill;
+            std::memcpy(begin, head.data(), head.size());
+            char* at = begin + head.size();
+            if (line.escapes == 0) {
+                std::memcpy(at, text.data(), text.size());
+                at += text.size();
+            } else {
+                at = copyEscaped(at, text);
+            }
+            std::memcpy(at, tail.data(), tail.size());
+            const auto size = static_cast<std::size_t>(at + tail.size() - begin);
+            fill += size;
+            reserved -= size + (line.text.size() - text.size());
+            s.filepos += static_cast<std::int64_t>(size);
+            s.pageline += 1;
+            // Where lineended would write out: the check runs on the buffer as far as it is filled.
+            if (fill > static_cast<std::size_t>(chunkLimit)) {
+                out.resize(fill);
+                if (bufferPassesLimit())
+                    flush();
+                fill = out.size();
+                out.resize(fill + reserved);
+            }
+        }
+        out.resize(fill);
+        if (given < asked)
+            return;
     }
 }
 
