@@ -26,6 +26,43 @@ bool isEscapingBackslash(std::string_view text, std::size_t cursor, std::size_t 
     return (at - run) % 2 == 0;
 }
 
+// The line without its trailing spaces, and without its leading ones unless they are kept.
+[[gnu::always_inline]] inline std::string_view trimmed(std::string_view line, bool keepleadingspaces)
+{
+    std::size_t first = 0;
+    std::size_t last = line.size();
+    if (!keepleadingspaces)
+        while (first < last && line[first] == ' ')
+            ++first;
+    while (last > first && line[last - 1] == ' ')
+        --last;
+    return line.substr(first, last - first);
+}
+
+// A shown-text line with the CR that ends it. The CR LF inside the string is part of every shown text.
+constexpr std::string_view shownHead = "T* (";
+constexpr std::string_view shownTail = "\r\n) Tj\r";
+
+std::size_t shownSize(std::string_view piece, std::size_t escapes)
+{
+    return shownHead.size() + piece.size() + escapes + shownTail.size();
+}
+
+// Formats the shown-text line of piece at out, which has room for shownSize of it; returns its end.
+[[gnu::always_inline]] inline char* formatShown(char* out, std::string_view piece, std::size_t escapes)
+{
+    std::memcpy(out, shownHead.data(), shownHead.size());
+    out += shownHead.size();
+    if (escapes == 0) {
+        std::memcpy(out, piece.data(), piece.size());
+        out += piece.size();
+    } else {
+        out = copyEscaped(out, piece);
+    }
+    std::memcpy(out, shownTail.data(), shownTail.size());
+    return out + shownTail.size();
+}
+
 // A line held whole, as the wrapping walks it.
 struct HeldText {
     std::string_view line;
@@ -76,8 +113,6 @@ void PdfWriter::writetext(LineSource& source)
 // buffer, as many as the open page has room for: the bytes writeinputline gives them, without its steps.
 void PdfWriter::writeordinarylines(LineSource& source)
 {
-    static constexpr std::string_view head = "T* (";
-    static constexpr std::string_view tail = "\r\n) Tj\r";  // as in writeshown
     DocState& s = state_;
     if (heldstream_)
         return;  // a stream held for compression goes line by line
@@ -92,30 +127,14 @@ void PdfWriter::writeordinarylines(LineSource& source)
         // Room for the whole batch at once (trimming only makes a line shorter); the lines fill it in turn.
         std::size_t reserved = 0;
         for (std::size_t index = 0; index < given; ++index)
-            reserved += head.size() + ordinary_[index].text.size() + ordinary_[index].escapes + tail.size();
+            reserved += shownSize(ordinary_[index].text, ordinary_[index].escapes);
         std::size_t fill = out.size();
         out.resize(fill + reserved);
         for (std::size_t index = 0; index < given; ++index) {
             const OrdinaryLine& line = ordinary_[index];
-            std::size_t first = 0;
-            std::size_t last = line.text.size();
-            if (!settings_.keepleadingspaces)
-                while (first < last && line.text[first] == ' ')
-                    ++first;
-            while (last > first && line.text[last - 1] == ' ')
-                --last;
-            const std::string_view text = line.text.substr(first, last - first);
+            const std::string_view text = trimmed(line.text, settings_.keepleadingspaces);
             char* const begin = out.data() + fill;
-            std::memcpy(begin, head.data(), head.size());
-            char* at = begin + head.size();
-            if (line.escapes == 0) {
-                std::memcpy(at, text.data(), text.size());
-                at += text.size();
-            } else {
-                at = copyEscaped(at, text);
-            }
-            std::memcpy(at, tail.data(), tail.size());
-            const auto size = static_cast<std::size_t>(at + tail.size() - begin);
+            const auto size = static_cast<std::size_t>(formatShown(begin, text, line.escapes) - begin);
             fill += size;
             reserved -= size + (line.text.size() - text.size());
             s.filepos += static_cast<std::int64_t>(size);
@@ -155,14 +174,7 @@ void PdfWriter::writeinputline(std::string_view line, const LineTraits& traits, 
     DocState& s = state_;
     startline(traits.formfeed);
 
-    std::size_t first = 0;
-    std::size_t last = line.size();
-    if (!settings_.keepleadingspaces)
-        while (first < last && line[first] == ' ')
-            ++first;
-    while (last > first && line[last - 1] == ' ')
-        --last;
-    line = line.substr(first, last - first);
+    line = trimmed(line, settings_.keepleadingspaces);
 
     // A character takes at least one byte: no more escaped bytes than the limit fit on one line.
     const auto limit = static_cast<std::size_t>(s.linechars);
@@ -261,24 +273,13 @@ std::size_t PdfWriter::pieceEnd(std::string_view line, std::size_t cursor, bool 
 }
 
 // A shown-text line formatted straight into the output buffer; escapes: how many bytes of piece still
-// need their escaping backslash. The CR LF inside the string is part of every shown text.
+// need their escaping backslash.
 void PdfWriter::writeshown(std::string_view piece, std::size_t escapes)
 {
-    static constexpr std::string_view head = "T* (";
-    static constexpr std::string_view tail = "\r\n) Tj\r";  // with the CR that ends the output line
     std::string& out = state_.outbuffer;
     const std::size_t start = out.size();
-    out.resize(start + head.size() + piece.size() + escapes + tail.size());
-    char* at = out.data() + start;
-    std::memcpy(at, head.data(), head.size());
-    at += head.size();
-    if (escapes == 0) {
-        std::memcpy(at, piece.data(), piece.size());
-        at += piece.size();
-    } else {
-        at = copyEscaped(at, piece);
-    }
-    std::memcpy(at, tail.data(), tail.size());
+    out.resize(start + shownSize(piece, escapes));
+    formatShown(out.data() + start, piece, escapes);
     lineended(start, false);
 }
 
