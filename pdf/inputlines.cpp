@@ -93,7 +93,7 @@ std::size_t InputLines::ordinarylines(OrdinaryLine* lines, std::size_t count, st
         const std::string_view unscanned(data + begin, end_ - begin);
         LineTraits traits;
         const std::size_t cr = scan(unscanned, traits);
-        if (cr == unscanned.size() || cr + traits.escapes > widest || traits.formfeed || traits.highbytes) {
+        if (cr == unscanned.size() || cr + traits.escapes > widest || traits.formfeed) {
             // nextline goes on from what this scan found: up to the carriage return, or all the block holds.
             scanned_ = cr;
             partial_ = traits;

@@ -28,8 +28,8 @@ public:
     // nextline. nullptr for a line held whole.
     virtual LongLine* longline() { return nullptr; }
     // Up to count of the next lines, for a source that holds them in a block: each ends inside the
-    // block, holds no form feed and no byte above 127, and with an escaping backslash for each byte
-    // that needs one has at most widest bytes. Stops before the first line that is not such a line,
+    // block, holds no form feed, and with an escaping backslash for each byte that needs one has at
+    // most widest bytes (so at most widest characters). Stops before the first line that is not such a line,
     // which nextline then gives. Returns how many lines it put in lines; they stay valid until the next
     // call of either. 0 for a source that gives its lines only through nextline.
     virtual std::size_t ordinarylines(OrdinaryLine* /*lines*/, std::size_t /*count*/, std::size_t /*widest*/)

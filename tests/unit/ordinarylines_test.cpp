@@ -26,6 +26,7 @@ private:
 
 struct Flow {
     std::string input;
+    CodePage codepage = CodePage();
     std::int32_t linechars = 10;
     std::int32_t linesperpage = 3;
     bool keepleadingspaces = false;
@@ -40,6 +41,7 @@ struct Result {
 Result run(const Flow& flow, std::size_t blocksize, bool oneByOne)
 {
     FakePlatform fake;
+    fake.platform.codepage = flow.codepage;
     fake.files.files["in.txt"] = flow.input;
     PdfWriter writer(fake.state, fake.platform, WriterSettings{.keepleadingspaces = flow.keepleadingspaces});
     writer.initlayout("Courier", 12, 0, 8.5F, 11.0F);
@@ -49,7 +51,7 @@ Result run(const Flow& flow, std::size_t blocksize, bool oneByOne)
     fake.state.linesperpage = flow.linesperpage;
     writer.writeheader();
     writer.writeprolog();
-    InputLines lines(fake.files.openForReading("in.txt"), CodePage(), blocksize);
+    InputLines lines(fake.files.openForReading("in.txt"), flow.codepage, blocksize);
     OneByOne single(lines);
     if (oneByOne)
         writer.writetext(single);
@@ -80,17 +82,23 @@ TEST(OrdinaryLines, LinesAtBlockAndPageEndsAndAroundTheWrapWidth)
         // Blocks of 1 to 13 bytes end in every place of these lines, a CR LF split between two blocks too.
         {"CR LF, CR and LF", {"one\r\ntwo\rthree\nfour\r\n\r\n\rfive\r\n"}},
         {"no line end at the end", {"ab\r\ncd\r\nef"}},
-        {"page ends", {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n", 10, 2}},
+        {"page ends", {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n", CodePage(), 10, 2}},
         {"one short of, at and one past the width", {"123456789\r\n1234567890\r\n12345678901\r\n123456789\r\n"}},
         {"escapes one short of, at and past the width",
          {"1234567(\r\n12345678(\r\n123456789(\r\n\\\\\\\\\\\r\n(((((\r\n((((((\r\n"}},
         {"spaces trimmed", {"  lead\r\ntrail   \r\n   \r\n 0123456789 \r\n x\r\n"}},
-        {"spaces kept in front", {"  lead\r\ntrail   \r\n   \r\n 0123456789 \r\n x\r\n", 10, 3, true}},
-        {"form feeds and high bytes between", {"a\r\n\fb\r\nc\r\n\xE9\r\nd\r\ne\fe\r\nf\r\n"}},
-        {"wrapped lines between", {"a\r\nHello world, this is a test\r\nb\r\nc\r\nd\r\n", 10, 4}},
+        {"spaces kept in front", {"  lead\r\ntrail   \r\n   \r\n 0123456789 \r\n x\r\n", CodePage(), 10, 3, true}},
+        {"form feeds between", {"a\r\n\fb\r\nc\r\nd\r\ne\fe\r\nf\r\n"}},
+        {"wrapped lines between", {"a\r\nHello world, this is a test\r\nb\r\nc\r\nd\r\n", CodePage(), 10, 4}},
     };
     for (const auto& [name, flow] : cases)
         expectSameAsOneByOne(flow, name);
+    // Bytes above 127 in each code page: double-byte characters with a trail byte 5C that takes an
+    // escape, UTF-8 sequences, lines of them one short of, at and past the width in bytes.
+    const std::string highbytes = "\xE9\r\n\x81\x5C\x81\x5C(\r\n\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\r\n"
+                                  "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\r\n\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9x\r\n";
+    for (const auto kind : {CodePage::Kind::SingleByte, CodePage::Kind::Gbk, CodePage::Kind::Utf8})
+        expectSameAsOneByOne({highbytes, CodePage(kind)}, "high bytes, code page " + std::to_string(static_cast<int>(kind)));
 }
 
 TEST(OrdinaryLines, WriteOutsComeAtTheSameLines)
@@ -101,19 +109,26 @@ TEST(OrdinaryLines, WriteOutsComeAtTheSameLines)
         input += std::string(static_cast<std::size_t>(line % 37), static_cast<char>('a' + line % 26))
                  + (line % 5 == 0 ? "(x)" : "") + (line % 3 == 0 ? "\r\n" : "\r");
     input += std::string(300, 'y') + "\r\n";
-    expectSameAsOneByOne({input, 80, 50}, "many lines", {7, 256, 4096, 1 << 20});
+    for (const auto kind : {CodePage::Kind::SingleByte, CodePage::Kind::Utf8})
+        expectSameAsOneByOne({input, CodePage(kind), 80, 50}, "many lines", {7, 256, 4096, 1 << 20});
+    // Characters of two bytes before the limit: the buffer passes it in bytes long before in characters.
+    std::string wide;
+    for (int line = 0; line < 3000; ++line)
+        wide += std::string(static_cast<std::size_t>(line % 19), 'w') + "\xC3\xA9\xC3\xA9\xC3\xA9\r\n";
+    expectSameAsOneByOne({wide + input, CodePage(CodePage::Kind::Utf8), 80, 50}, "characters of two bytes", {256, 1 << 20});
 }
 
 TEST(OrdinaryLines, RandomLinesGiveTheSameBytes)
 {
     std::mt19937 random(5);
-    const std::string alphabet = "aaaaaaaaab  ,.()\\\f\r\r\r\n\xE9";
+    const std::string alphabet = "aaaaaaaaab  ,.()\\\f\r\r\r\n\xE9\x81\xC3\xA9";
     for (int sample = 0; sample < 40; ++sample) {
         std::string input;
         const std::size_t size = random() % 300;
         for (std::size_t i = 0; i < size; ++i)
             input += alphabet[random() % alphabet.size()];
-        expectSameAsOneByOne({input, static_cast<std::int32_t>(2 + random() % 20), 4, sample % 2 == 0},
+        const auto kind = static_cast<CodePage::Kind>(random() % 3);
+        expectSameAsOneByOne({input, CodePage(kind), static_cast<std::int32_t>(2 + random() % 20), 4, sample % 2 == 0},
                              "sample " + std::to_string(sample), {1, 3, 8, 29, 1024});
     }
 }
