@@ -79,6 +79,16 @@ private:
         (appendNumberOrText(state_.outbuffer, parts), ...);
         endline(start, false);
     }
+    // Several output lines, each with its CR, formatted together and then buffered as writeline buffers
+    // them one by one: a write-out comes after the same line.
+    template <typename... Parts>
+    void writelines(const Parts&... parts)
+    {
+        lines_.clear();
+        (appendNumberOrText(lines_, parts), ...);
+        appendlines(lines_);
+    }
+    void appendlines(std::string_view lines);
     static void appendNumberOrText(std::string& out, std::string_view text) { out.append(text); }
     template <std::size_t N>
     static void appendNumberOrText(std::string& out, const char (&text)[N]) { out.append(text, N - 1); }
@@ -137,6 +147,7 @@ private:
     std::string escaped_;                    // reused for an escaped line that has to be wrapped
     LongLineWindow::Buffers longwindow_;     // reused by the lines too long to hold
     std::array<OrdinaryLine, 64> ordinary_;  // a batch of lines that go out as they are
+    std::string lines_;                      // lines formatted together by writelines
 };
 
 // Characters a line holds for a font, size and page width in points; the same rounding as initlayout.
