@@ -46,6 +46,7 @@ run() {  # command...: prints "elapsed-seconds processor-seconds" of one run; it
 }
 
 peak() {  # command...: the peak memory of one run in kilobytes, measured apart (perf's own is larger)
+  rm -f "$corpus/out.pdf"  # as before each timed run
   /usr/bin/time -f "%M" -o "$corpus/time.txt" "$@" > /dev/null 2>&1
   cat "$corpus/time.txt"
 }
@@ -61,6 +62,9 @@ compare() {  # input, environment for txt2pdf...
   for _ in $(seq "$runs"); do
     out="$corpus/cat.out" run cat "$input" | while read -r s cpu; do
       echo "$s" >> "$corpus/cat.times"; echo "$cpu" >> "$corpus/catcpu.times"; done
+    # The shell empties cat's output before cat's clock starts; txt2pdf's old output is removed before
+    # its clock starts too, so that neither pays inside its time for freeing the last run's file.
+    rm -f "$corpus/out.pdf"
     run env "$@" "$program" --classic "$input" -o "$corpus/out.pdf" | while read -r s cpu; do
       echo "$s" >> "$corpus/ours.times"; echo "$cpu" >> "$corpus/ourscpu.times"; done
   done
@@ -155,6 +159,7 @@ echo
 printf '%-24s %9s %9s %11s %11s\n' "--compress" "plain s" "Flate s" "plain MB" "Flate MB"
 for name in mixed ordinary; do
   input=${!name}
+  rm -f "$corpus/plain.pdf" "$corpus/flate.pdf"  # the last corpus's outputs, freed outside the clock
   read -r plain_s _ < <(run env LC_ALL=C "$program" --classic "$input" -o "$corpus/plain.pdf")
   read -r flate_s _ < <(run env LC_ALL=C "$program" --classic --compress "$input" -o "$corpus/flate.pdf")
   printf '%-24s %9.3f %9.3f %11.1f %11.1f\n' "$(basename "$input")" "$plain_s" "$flate_s" \

@@ -22,13 +22,7 @@ void PdfWriter::endpdf()
         writeline("/Count " + numberText(s.pagecount));
         writeline("/MediaBox [ 0 0 " + numberText(std::int64_t{s.pagewidth}) + " "
                   + numberText(std::int64_t{s.pageheight}) + " ]");
-        std::string kids = "/Kids [ ";
-        for (std::int64_t page = 1; page <= s.pagecount; ++page) {
-            kids += numberText(s.pageobjs.at(page));
-            kids += " 0 R ";
-        }
-        kids += "]";
-        writeline(kids);
+        writekids();
         writeline(">>");
         writeline("endobj");
 
@@ -53,6 +47,27 @@ void PdfWriter::endpdf()
     } catch (const std::exception& error) {
         report(error);
     }
+}
+
+// The page tree's kids: a line of megabytes in a long document, so it goes out through the buffer
+// as it is formatted, written out whenever the buffer passes its limit, never held whole.
+void PdfWriter::writekids()
+{
+    DocState& s = state_;
+    std::string& out = s.outbuffer;
+    std::size_t start = out.size();
+    out += "/Kids [ ";
+    for (std::int64_t page = 1; page <= s.pagecount; ++page) {
+        appendNumber(out, s.pageobjs.at(page));
+        out += " 0 R ";
+        if (out.size() > static_cast<std::size_t>(chunkLimit) && bufferPassesLimit()) {
+            s.filepos += static_cast<std::int64_t>(out.size() - start);
+            flush();
+            start = 0;
+        }
+    }
+    out += ']';
+    endline(start, false);
 }
 
 }  // namespace brevund

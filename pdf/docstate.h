@@ -18,13 +18,17 @@ struct Fixed4 {
 };
 
 // Tables numbered from 1 that grow as entries are set, so a document of any length can be numbered.
+// Entries live in chunks of fixed size that never move: growing touches each page of memory once,
+// where a doubling array would copy everything into fresh pages at every step.
 class NumberedTable {
 public:
     void set(std::int64_t number, std::int64_t value);
     std::int64_t at(std::int64_t number) const;  // throws std::out_of_range for an entry never set
 
 private:
-    std::vector<std::int64_t> values_;  // values_[n - 1] is entry n
+    static constexpr std::size_t chunkEntries = 4096;  // 32 KiB, small enough for the allocator's heap
+    std::vector<std::vector<std::int64_t>> chunks_;   // entry n is chunks_[(n - 1) / chunkEntries][(n - 1) % chunkEntries]
+    std::size_t count_ = 0;                            // entries 1 to count_ exist; those never set are 0
 };
 
 struct DocState {

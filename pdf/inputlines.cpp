@@ -74,6 +74,40 @@ bool InputLines::nextline(std::string_view& line, LineTraits& traits)
     return true;
 }
 
+std::size_t InputLines::ordinarylines(OrdinaryLine* lines, std::size_t count, std::size_t widest)
+{
+    if (scanned_ != 0)
+        return 0;  // a line begun in an earlier block: nextline goes on with it
+    const LineScanner scan = scan_;
+    const char* const data = buffer_.get();
+    std::size_t begin = begin_;
+    bool droplf = droplf_;
+    std::size_t given = 0;
+    holdinglong_ = false;
+    while (given < count) {
+        if (droplf && begin < end_) {
+            droplf = false;
+            if (data[begin] == '\n')
+                ++begin;
+        }
+        const std::string_view unscanned(data + begin, end_ - begin);
+        LineTraits traits;
+        const std::size_t cr = scan(unscanned, traits);
+        if (cr == unscanned.size() || cr + traits.escapes > widest || traits.formfeed) {
+            // nextline goes on from what this scan found: up to the carriage return, or all the block holds.
+            scanned_ = cr;
+            partial_ = traits;
+            break;
+        }
+        lines[given++] = OrdinaryLine{std::string_view(data + begin, cr), traits.escapes};
+        begin += cr + 1;
+        droplf = true;
+    }
+    begin_ = begin;
+    droplf_ = droplf;
+    return given;
+}
+
 bool InputLines::readmore()
 {
     if (eof_)

@@ -16,6 +16,7 @@ public:
 
     InputLines(std::unique_ptr<InputFile> file, CodePage codepage, std::size_t blocksize = defaultBlockSize);
     bool nextline(std::string_view& line, LineTraits& traits) override;
+    std::size_t ordinarylines(OrdinaryLine* lines, std::size_t count, std::size_t widest) override;
     LongLine* longline() override { return holdinglong_ ? &longline_ : nullptr; }
     CodePage codepage() const override { return codepage_; }
 

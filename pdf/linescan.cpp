@@ -185,10 +185,34 @@ inline char* copyBlockEscaped(char* out, const char* block, std::size_t size, st
     return out + (size - done);
 }
 
+// The same for a block followed by at least sixteen more bytes of text: whatever is still to be written
+// from any place in the block on takes sixteen bytes at least, so each stretch goes out as a whole
+// sixteen-byte store of which only its own bytes stay.
+inline char* copyInnerBlockEscaped(char* out, __m128i block, std::uint32_t escapes)
+{
+    alignas(16) char bytes[32];
+    _mm_store_si128(reinterpret_cast<__m128i*>(bytes), block);
+    _mm_store_si128(reinterpret_cast<__m128i*>(bytes + 16), _mm_setzero_si128());
+    std::size_t done = 0;
+    for (; escapes != 0; escapes &= escapes - 1) {
+        const auto at = static_cast<std::size_t>(std::countr_zero(escapes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + done)));
+        out += at - done;
+        *out++ = '\\';
+        done = at;  // the escaped byte goes with the next stretch
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + done)));
+    return out + (16 - done);
+}
+
 char* copyEscaped(char* out, std::string_view text)
 {
     const char* from = text.data();
     const char* const end = from + text.size();
+    for (; end - from >= 32; from += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        out = copyInnerBlockEscaped(out, v, escapeMask(v));
+    }
     for (; end - from >= 16; from += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
         out = copyBlockEscaped(out, from, 16, escapeMask(v));

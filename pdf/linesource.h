@@ -1,6 +1,7 @@
 // Where the text flow takes its lines from.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "pdf/linescan.h"
@@ -8,6 +9,12 @@
 #include "platform/codepage.h"
 
 namespace brevund {
+
+// A line that goes out as one shown-text line as it is, escaped.
+struct OrdinaryLine {
+    std::string_view text;
+    std::size_t escapes = 0;  // bytes that take an escaping backslash
+};
 
 class LineSource {
 public:
@@ -20,6 +27,15 @@ public:
     // as an empty line, and its bytes are read again through this, valid until the next call to
     // nextline. nullptr for a line held whole.
     virtual LongLine* longline() { return nullptr; }
+    // Up to count of the next lines, for a source that holds them in a block: each ends inside the
+    // block, holds no form feed, and with an escaping backslash for each byte that needs one has at
+    // most widest bytes (so at most widest characters). Stops before the first line that is not such a line,
+    // which nextline then gives. Returns how many lines it put in lines; they stay valid until the next
+    // call of either. 0 for a source that gives its lines only through nextline.
+    virtual std::size_t ordinarylines(OrdinaryLine* /*lines*/, std::size_t /*count*/, std::size_t /*widest*/)
+    {
+        return 0;
+    }
     // The code page the lines are in, which says how many bytes make a character.
     virtual CodePage codepage() const = 0;
 };

@@ -59,7 +59,7 @@ void PdfWriter::flush()
         // Opened once and kept open; after a failed open the next write-out tries again.
         if (!output_)
             output_ = platform_.files.openForAppending(state_.outfile, state_.createdoutput);
-        output_->append(state_.outbuffer);
+        output_->appendTaking(state_.outbuffer);
     } catch (const std::exception& error) {
         // The chunk is lost, and the request reports the first failure.
         if (!state_.writeerror)

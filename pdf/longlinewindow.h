@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "pdf/linescan.h"
 #include "pdf/longline.h"
@@ -16,10 +16,19 @@ namespace brevund {
 
 class LongLineWindow {
 public:
+    // Memory that is never cleared and only ever grows: what a line does not fill stays untouched.
+    class Room {
+    public:
+        char* atLeast(std::size_t size);  // keeps the bytes only while it does not grow
+
+    private:
+        std::unique_ptr<char[]> bytes_;
+        std::size_t size_ = 0;
+    };
     // The memory of a window, kept from one long line to the next so that its pages are touched once.
     struct Buffers {
-        std::vector<char> window;
-        std::vector<char> raw;  // the bytes read before their escaping
+        Room window;
+        Room raw;  // the bytes read before their escaping
     };
 
     // The text is the line's bytes first to last, escaped; each view holds at least lookahead bytes
@@ -44,8 +53,8 @@ private:
     std::string name_;
     bool escaped_;
     LineScanner scan_;
-    std::vector<char>& window_;
-    std::vector<char>& raw_;
+    char* window_;
+    char* raw_ = nullptr;
     std::uint64_t base_ = 0;  // the cursor of window_[0]
     std::size_t fill_ = 0;
     std::size_t escapesread_ = 0;

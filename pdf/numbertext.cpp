@@ -11,7 +11,7 @@ namespace {
 template <typename Number>
 void appendChars(std::string& out, Number value)
 {
-    std::array<char, 32> buffer{};
+    std::array<char, 32> buffer;  // to_chars fills what is appended
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     out.append(buffer.data(), result.ptr);
 }
@@ -26,7 +26,21 @@ std::string textOf(Number value)
 
 }  // namespace
 
-void appendNumber(std::string& out, std::int64_t value) { appendChars(out, value); }
+void appendNumber(std::string& out, std::int64_t value)
+{
+    // Digits from the last, straight into a small buffer: the object numbers and offsets of every page.
+    char digits[20];
+    char* const end = digits + sizeof digits;
+    char* at = end;
+    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    do {
+        *--at = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        out += '-';
+    out.append(at, static_cast<std::size_t>(end - at));
+}
 
 void appendNumber(std::string& out, double value) { appendChars(out, value); }
 

@@ -13,32 +13,17 @@ std::optional<std::int64_t> PdfWriter::beginpage()
         s.objoffsets.set(pageobj, s.filepos);
         s.pagecount += 1;
         s.pageobjs.set(s.pagecount, pageobj);
-        writeparts(pageobj, " 0 obj");
-        writeline("<<");
-        writeline("/Type /Page");
-        writeparts("/Parent ", s.pagesobj, " 0 R");
-        writeparts("/Resources ", s.resourcesobj, " 0 R");
         s.objcount += 1;
-        writeparts("/Contents ", s.objcount, " 0 R");
-        writeparts("/Rotate ", std::int64_t{s.rotation});
-        writeline(">>");
-        writeline("endobj");
+        writelines(pageobj, " 0 obj\r<<\r/Type /Page\r/Parent ", s.pagesobj, " 0 R\r/Resources ", s.resourcesobj,
+                   " 0 R\r/Contents ", s.objcount, " 0 R\r/Rotate ", std::int64_t{s.rotation}, "\r>>\rendobj\r");
         s.objoffsets.set(s.objcount, s.filepos);
-        writeparts(s.objcount, " 0 obj");
-        writeline("<<");
         // The length object's number is taken by endpage.
-        writeparts("/Length ", s.objcount + 1, " 0 R");
-        if (settings_.compress)
-            writeline("/Filter /FlateDecode");
-        writeline(">>");
-        writeline("stream");
+        writelines(s.objcount, " 0 obj\r<<\r/Length ", s.objcount + 1, " 0 R\r",
+                   std::string_view(settings_.compress ? "/Filter /FlateDecode\r" : ""), ">>\rstream\r");
         const std::int64_t streamstart = s.filepos;
         if (settings_.compress)
             heldstream_ = s.outbuffer.size();
-        writeline("BT");
-        writeparts("/F1 ", s.fontsize, " Tf");
-        writeparts("1 0 0 1 50 ", std::int64_t{s.pageheight} - 40, " Tm");
-        writeparts(s.leading, " TL");
+        writelines("BT\r/F1 ", s.fontsize, " Tf\r1 0 0 1 50 ", std::int64_t{s.pageheight} - 40, " Tm\r", s.leading, " TL\r");
         return streamstart;
     } catch (const std::exception& error) {
         report(error);
@@ -49,9 +34,7 @@ std::optional<std::int64_t> PdfWriter::beginpage()
 void PdfWriter::closepage(std::optional<std::int64_t> streamstart)
 {
     const DocState& s = state_;
-    writeparts("1 0 0 1 ", s.footerx, " ", std::int64_t{s.footery}, " Tm");
-    writeparts("(", s.pagecount, ") Tj");
-    writeparts("/F1 ", s.fontsize, " Tf");
+    writelines("1 0 0 1 ", s.footerx, " ", std::int64_t{s.footery}, " Tm\r(", s.pagecount, ") Tj\r/F1 ", s.fontsize, " Tf\r");
     if (!streamstart)
         throw std::logic_error("The page cannot be closed: it was never opened.");
     endpage(*streamstart);
@@ -66,16 +49,31 @@ void PdfWriter::endpage(std::int64_t streamstart)
             compressstream();
         // The stream's data ends with "ET"; the CR after it belongs to the line end before "endstream".
         const std::int64_t streamend = s.filepos;
-        writeline("endstream");
-        writeline("endobj");
+        writelines("endstream\rendobj\r");
         s.objcount += 1;
         s.objoffsets.set(s.objcount, s.filepos);
-        writeparts(s.objcount, " 0 obj");
-        writeparts(streamend - streamstart - 1);
-        writeline("endobj");
+        writelines(s.objcount, " 0 obj\r", streamend - streamstart - 1, "\rendobj\r");
         s.pageline = 0;
     } catch (const std::exception& error) {
         report(error);
+    }
+}
+
+void PdfWriter::appendlines(std::string_view lines)
+{
+    std::string& out = state_.outbuffer;
+    // No line end inside the block can find the buffer past its limit: one append does for all.
+    if (out.size() + lines.size() <= static_cast<std::size_t>(chunkLimit)) {
+        out.append(lines);
+        state_.filepos += static_cast<std::int64_t>(lines.size());
+        return;
+    }
+    while (!lines.empty()) {
+        const std::size_t end = lines.find('\r') + 1;
+        const std::size_t start = out.size();
+        out.append(lines.substr(0, end));
+        lineended(start, false);
+        lines.remove_prefix(end);
     }
 }
 

@@ -5,6 +5,7 @@
 // wrote. initlayout and writeheader let their errors through to the conversion request.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -78,6 +79,16 @@ private:
         (appendNumberOrText(state_.outbuffer, parts), ...);
         endline(start, false);
     }
+    // Several output lines, each with its CR, formatted together and then buffered as writeline buffers
+    // them one by one: a write-out comes after the same line.
+    template <typename... Parts>
+    void writelines(const Parts&... parts)
+    {
+        lines_.clear();
+        (appendNumberOrText(lines_, parts), ...);
+        appendlines(lines_);
+    }
+    void appendlines(std::string_view lines);
     static void appendNumberOrText(std::string& out, std::string_view text) { out.append(text); }
     template <std::size_t N>
     static void appendNumberOrText(std::string& out, const char (&text)[N]) { out.append(text, N - 1); }
@@ -112,6 +123,7 @@ private:
     void report(const std::exception& error);
     std::string propertyString(const std::string& text) const;
     void startline(bool formfeed);
+    void writeordinarylines(LineSource& source);
     void writeinputline(std::string_view line, const LineTraits& traits, const CodePage& codepage);
     void writelongline(LongLine& line, const CodePage& codepage);
     static bool isBytewise(const LineTraits& traits, const CodePage& codepage);
@@ -121,6 +133,7 @@ private:
                          const CodePage& codepage);
     void writeshown(std::string_view piece, std::size_t escapes);
     void newpage();
+    void writekids();
 
     DocState& state_;
     const Platform& platform_;
@@ -133,6 +146,8 @@ private:
     std::optional<std::int64_t> pagestart_;  // stream start of the open page, while the text flows
     std::string escaped_;                    // reused for an escaped line that has to be wrapped
     LongLineWindow::Buffers longwindow_;     // reused by the lines too long to hold
+    std::array<OrdinaryLine, 64> ordinary_;  // a batch of lines that go out as they are
+    std::string lines_;                      // lines formatted together by writelines
 };
 
 // Characters a line holds for a font, size and page width in points; the same rounding as initlayout.

@@ -26,6 +26,43 @@ bool isEscapingBackslash(std::string_view text, std::size_t cursor, std::size_t 
     return (at - run) % 2 == 0;
 }
 
+// The line without its trailing spaces, and without its leading ones unless they are kept.
+[[gnu::always_inline]] inline std::string_view trimmed(std::string_view line, bool keepleadingspaces)
+{
+    std::size_t first = 0;
+    std::size_t last = line.size();
+    if (!keepleadingspaces)
+        while (first < last && line[first] == ' ')
+            ++first;
+    while (last > first && line[last - 1] == ' ')
+        --last;
+    return line.substr(first, last - first);
+}
+
+// A shown-text line with the CR that ends it. The CR LF inside the string is part of every shown text.
+constexpr std::string_view shownHead = "T* (";
+constexpr std::string_view shownTail = "\r\n) Tj\r";
+
+std::size_t shownSize(std::string_view piece, std::size_t escapes)
+{
+    return shownHead.size() + piece.size() + escapes + shownTail.size();
+}
+
+// Formats the shown-text line of piece at out, which has room for shownSize of it; returns its end.
+[[gnu::always_inline]] inline char* formatShown(char* out, std::string_view piece, std::size_t escapes)
+{
+    std::memcpy(out, shownHead.data(), shownHead.size());
+    out += shownHead.size();
+    if (escapes == 0) {
+        std::memcpy(out, piece.data(), piece.size());
+        out += piece.size();
+    } else {
+        out = copyEscaped(out, piece);
+    }
+    std::memcpy(out, shownTail.data(), shownTail.size());
+    return out + shownTail.size();
+}
+
 // A line held whole, as the wrapping walks it.
 struct HeldText {
     std::string_view line;
@@ -56,7 +93,10 @@ void PdfWriter::writetext(LineSource& source)
         s.pageline = -1;
         std::string_view line;
         LineTraits traits;
-        while (source.nextline(line, traits)) {
+        for (;;) {
+            writeordinarylines(source);
+            if (!source.nextline(line, traits))
+                break;
             if (LongLine* held = traits.held ? nullptr : source.longline())
                 writelongline(*held, codepage);
             else
@@ -66,6 +106,51 @@ void PdfWriter::writetext(LineSource& source)
     } catch (const std::exception& error) {
         // The open page stays unclosed.
         report(error);
+    }
+}
+
+// The lines that fit one shown-text line as they are, straight from the source's block into the output
+// buffer, as many as the open page has room for: the bytes writeinputline gives them, without its steps.
+void PdfWriter::writeordinarylines(LineSource& source)
+{
+    DocState& s = state_;
+    if (heldstream_)
+        return;  // a stream held for compression goes line by line
+    std::string& out = s.outbuffer;
+    for (;;) {
+        // Lines before the one that begins a new page.
+        const std::int64_t room = s.linesperpage - 1 - s.pageline;
+        if (room <= 0)
+            return;
+        const std::size_t asked = std::min<std::size_t>(ordinary_.size(), static_cast<std::size_t>(room));
+        const std::size_t given = source.ordinarylines(ordinary_.data(), asked, static_cast<std::size_t>(s.linechars));
+        // Room for the whole batch at once (trimming only makes a line shorter); the lines fill it in turn.
+        std::size_t reserved = 0;
+        for (std::size_t index = 0; index < given; ++index)
+            reserved += shownSize(ordinary_[index].text, ordinary_[index].escapes);
+        std::size_t fill = out.size();
+        out.resize(fill + reserved);
+        for (std::size_t index = 0; index < given; ++index) {
+            const OrdinaryLine& line = ordinary_[index];
+            const std::string_view text = trimmed(line.text, settings_.keepleadingspaces);
+            char* const begin = out.data() + fill;
+            const auto size = static_cast<std::size_t>(formatShown(begin, text, line.escapes) - begin);
+            fill += size;
+            reserved -= size + (line.text.size() - text.size());
+            s.filepos += static_cast<std::int64_t>(size);
+            s.pageline += 1;
+            // Where lineended would write out: the check runs on the buffer as far as it is filled.
+            if (fill > static_cast<std::size_t>(chunkLimit)) {
+                out.resize(fill);
+                if (bufferPassesLimit())
+                    flush();
+                fill = out.size();
+                out.resize(fill + reserved);
+            }
+        }
+        out.resize(fill);
+        if (given < asked)
+            return;
     }
 }
 
@@ -89,14 +174,7 @@ void PdfWriter::writeinputline(std::string_view line, const LineTraits& traits, 
     DocState& s = state_;
     startline(traits.formfeed);
 
-    std::size_t first = 0;
-    std::size_t last = line.size();
-    if (!settings_.keepleadingspaces)
-        while (first < last && line[first] == ' ')
-            ++first;
-    while (last > first && line[last - 1] == ' ')
-        --last;
-    line = line.substr(first, last - first);
+    line = trimmed(line, settings_.keepleadingspaces);
 
     // A character takes at least one byte: no more escaped bytes than the limit fit on one line.
     const auto limit = static_cast<std::size_t>(s.linechars);
@@ -195,24 +273,13 @@ std::size_t PdfWriter::pieceEnd(std::string_view line, std::size_t cursor, bool 
 }
 
 // A shown-text line formatted straight into the output buffer; escapes: how many bytes of piece still
-// need their escaping backslash. The CR LF inside the string is part of every shown text.
+// need their escaping backslash.
 void PdfWriter::writeshown(std::string_view piece, std::size_t escapes)
 {
-    static constexpr std::string_view head = "T* (";
-    static constexpr std::string_view tail = "\r\n) Tj\r";  // with the CR that ends the output line
     std::string& out = state_.outbuffer;
     const std::size_t start = out.size();
-    out.resize(start + head.size() + piece.size() + escapes + tail.size());
-    char* at = out.data() + start;
-    std::memcpy(at, head.data(), head.size());
-    at += head.size();
-    if (escapes == 0) {
-        std::memcpy(at, piece.data(), piece.size());
-        at += piece.size();
-    } else {
-        at = copyEscaped(at, piece);
-    }
-    std::memcpy(at, tail.data(), tail.size());
+    out.resize(start + shownSize(piece, escapes));
+    formatShown(out.data() + start, piece, escapes);
     lineended(start, false);
 }
 

@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace brevund {
 
@@ -79,13 +82,15 @@ private:
 };
 
 // Appends are gathered into writes of a quarter megabyte: a file system takes whole pages of a large
-// write for less than the same bytes in writes of a few dozen kilobytes, which end inside a page.
+// write for less than the same bytes in writes of a few dozen kilobytes, which end inside a page. The
+// strings appended are kept as they are and written together, so no byte is copied on the way; their
+// memory goes back to the writer with its next append.
 class PosixOutputFile : public OutputFile {
 public:
     static constexpr std::size_t gathered = 256 * 1024;
+    static constexpr std::size_t mostParts = 64;  // well within every system's limit on one gathered write
 
-    // The room is taken once: growing it on the way would touch new pages more than once.
-    explicit PosixOutputFile(int fd) : fd_(fd) { pending_.reserve(gathered + 64 * 1024); }
+    explicit PosixOutputFile(int fd) : fd_(fd) {}
 
     ~PosixOutputFile() override
     {
@@ -98,14 +103,21 @@ public:
 
     void append(std::string_view bytes) override
     {
-        pending_.append(bytes);
-        if (pending_.size() >= gathered)
-            writepending();
+        std::string part = spare(bytes.size());
+        part.assign(bytes);
+        add(std::move(part));
+    }
+
+    void appendTaking(std::string& bytes) override
+    {
+        std::string part = spare(bytes.capacity());
+        part.swap(bytes);
+        add(std::move(part));
     }
 
     void empty() override
     {
-        pending_.clear();
+        dropPending();
         if (::ftruncate(fd_.get(), 0) != 0)
             throw std::runtime_error(reason());
     }
@@ -118,29 +130,75 @@ public:
     }
 
 private:
+    // An empty string, with the memory of a part written already where there is one.
+    std::string spare(std::size_t capacity)
+    {
+        std::string part;
+        if (!spare_.empty()) {
+            part.swap(spare_.back());
+            spare_.pop_back();
+        } else {
+            part.reserve(capacity);
+        }
+        return part;
+    }
+
+    void add(std::string&& part)
+    {
+        pendingsize_ += part.size();
+        parts_.push_back(std::move(part));
+        if (pendingsize_ >= gathered || parts_.size() == mostParts)
+            writepending();
+    }
+
     // Writes what is gathered. On a failure what was not written is dropped, as a failed append's
     // bytes always were, so that it is reported once and not written again after it.
     void writepending()
     {
-        const char* data = pending_.data();
-        std::size_t left = pending_.size();
-        while (left > 0) {
-            const ssize_t written = ::write(fd_.get(), data, left);
+        std::array<iovec, mostParts> vectors{};
+        std::size_t count = 0;
+        for (std::string& part : parts_)
+            if (!part.empty())
+                vectors[count++] = iovec{part.data(), part.size()};
+        iovec* next = vectors.data();
+        while (count > 0) {
+            const ssize_t written = ::writev(fd_.get(), next, static_cast<int>(count));
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0) {
                 const std::string failure = written < 0 ? reason() : "No space left on device";
-                pending_.clear();
+                dropPending();
                 throw std::runtime_error(failure);
             }
-            data += written;
-            left -= static_cast<std::size_t>(written);
+            // Past the parts written whole, and into the part written in part.
+            auto left = static_cast<std::size_t>(written);
+            while (count > 0 && left >= next->iov_len) {
+                left -= next->iov_len;
+                ++next;
+                --count;
+            }
+            if (count > 0) {
+                next->iov_base = static_cast<char*>(next->iov_base) + left;
+                next->iov_len -= left;
+            }
         }
-        pending_.clear();
+        dropPending();
+    }
+
+    void dropPending()
+    {
+        for (std::string& part : parts_) {
+            part.clear();
+            spare_.push_back(std::move(part));
+        }
+        parts_.clear();
+        pendingsize_ = 0;
     }
 
     FileDescriptor fd_;
-    std::string pending_;
+    std::vector<std::string> parts_;  // appended, not yet written, in order
+    std::vector<std::string> spare_;  // written parts, their memory kept for the next appends
+    std::size_t pendingsize_ = 0;
 };
 
 bool isSymbolicLink(const std::string& path)

@@ -86,11 +86,62 @@ private:
     bool disk_;
 };
 
+// Appends are gathered into writes of a quarter megabyte, as on the other systems: fewer, larger writes
+// take whole pages of the file at once.
 class Win32OutputFile : public OutputFile {
 public:
-    explicit Win32OutputFile(HANDLE file) : file_(file) {}
+    static constexpr std::size_t gathered = 256 * 1024;
+
+    // The room is taken once: growing it on the way would touch new pages more than once.
+    explicit Win32OutputFile(HANDLE file) : file_(file) { pending_.reserve(gathered + 64 * 1024); }
+
+    ~Win32OutputFile() override
+    {
+        try {
+            writepending();
+        } catch (const std::exception&) {
+            // Closing without close: a failure has no one left to hear it.
+        }
+    }
 
     void append(std::string_view bytes) override
+    {
+        pending_.append(bytes);
+        if (pending_.size() >= gathered)
+            writepending();
+    }
+
+    void empty() override
+    {
+        pending_.clear();
+        // The file pointer stays at the end, now the start.
+        LARGE_INTEGER start{};
+        if (!SetFilePointerEx(file_.get(), start, nullptr, FILE_BEGIN) || !SetEndOfFile(file_.get()))
+            throw std::runtime_error(systemReason());
+    }
+
+    void close() override
+    {
+        writepending();
+        if (file_.valid() && !file_.close())
+            throw std::runtime_error(systemReason());
+    }
+
+private:
+    // Writes what is gathered. On a failure what was not written is dropped, as a failed append's
+    // bytes always were, so that it is reported once and not written again after it.
+    void writepending()
+    {
+        try {
+            writeall(pending_);
+        } catch (const std::exception&) {
+            pending_.clear();
+            throw;
+        }
+        pending_.clear();
+    }
+
+    void writeall(std::string_view bytes)
     {
         const char* data = bytes.data();
         std::size_t left = bytes.size();
@@ -106,22 +157,8 @@ public:
         }
     }
 
-    void empty() override
-    {
-        // The file pointer stays at the end, now the start.
-        LARGE_INTEGER start{};
-        if (!SetFilePointerEx(file_.get(), start, nullptr, FILE_BEGIN) || !SetEndOfFile(file_.get()))
-            throw std::runtime_error(systemReason());
-    }
-
-    void close() override
-    {
-        if (file_.valid() && !file_.close())
-            throw std::runtime_error(systemReason());
-    }
-
-private:
     Handle file_;
+    std::string pending_;
 };
 
 HANDLE duplicate(HANDLE handle)

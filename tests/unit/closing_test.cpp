@@ -76,6 +76,38 @@ TEST_F(Closing, ListsEveryPageOnOneKidsLine)
     EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(Closing, AKidsLineLongerThanTheBufferGoesOutInPartsWithEveryPositionTrue)
+{
+    std::string input;
+    for (int i = 0; i < 6000 * 50; ++i)
+        input += "x\r";
+    files.files["in.txt"] = input;
+    layout();
+    writer.writeheader();
+    writer.writeprolog();
+    writer.writetext();
+    writer.endpdf();
+    writer.closeoutput();
+    ASSERT_EQ(state.pagecount, 6000);
+    const std::string& all = files.files["out.pdf"];
+    EXPECT_EQ(static_cast<std::int64_t>(all.size()), state.filepos);
+    std::string kids = "/Kids [ ";
+    for (std::int64_t page = 0; page < 6000; ++page)
+        kids += std::to_string(7 + 3 * page) + " 0 R ";
+    kids += "]";
+    // Longer than the buffer holds before a write-out: it cannot have gone out in one piece.
+    ASSERT_GT(kids.size(), 32000U);
+    const std::size_t at = all.find("\r/Kids [ ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(lineAt(static_cast<std::int64_t>(at) + 1), kids);
+    // The entries past the first chunks of the offset table, and the last one.
+    for (const std::int64_t object : {std::int64_t{1}, std::int64_t{4096}, std::int64_t{4097}, std::int64_t{8193}, state.objcount})
+        EXPECT_EQ(lineAt(state.objoffsets.at(object)), std::to_string(object) + " 0 obj");
+    const std::size_t xref = all.rfind("\rxref\r") + 1;
+    EXPECT_EQ(all.substr(all.rfind("startxref\r") + 10), std::to_string(xref) + "\r%%EOF\r");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(Closing, APositionPastTenDigitsFailsWithAClearMessageAndNoTrailer)
 {
     onePageDocument();

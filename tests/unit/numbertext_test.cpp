@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "pdf/numbertext.h"
 
 namespace brevund {
@@ -9,6 +11,10 @@ TEST(NumberText, IntegersArePlainDecimal)
     EXPECT_EQ(numberText(std::int64_t{0}), "0");
     EXPECT_EQ(numberText(std::int64_t{752}), "752");
     EXPECT_EQ(numberText(std::int64_t{-90}), "-90");
+    EXPECT_EQ(numberText(std::int64_t{9}), "9");
+    EXPECT_EQ(numberText(std::int64_t{10}), "10");
+    EXPECT_EQ(numberText(std::numeric_limits<std::int64_t>::max()), "9223372036854775807");
+    EXPECT_EQ(numberText(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808");
 }
 
 TEST(NumberText, FixedFourHasNoTrailingZeros)

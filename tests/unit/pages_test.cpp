@@ -1,5 +1,7 @@
 #include "writerfixture.h"
 
+#include <string_view>
+
 namespace brevund {
 
 using Pages = WriterTest;
@@ -52,6 +54,36 @@ TEST_F(Pages, EachPageTakesThreeNumbersAndShowsItsOwnNumber)
     EXPECT_NE(page.find("\r12 0 obj\r"), std::string::npos);
     EXPECT_EQ(state.pageobjs.at(2), 10);
     EXPECT_EQ(state.pageline, 0);
+}
+
+TEST(PageLines, EachWriteOutComesAfterTheLineThatTakesTheBufferPastTheLimit)
+{
+    // A page's lines go into the buffer together; with the limit passed anywhere among them, the
+    // write-outs must still end where writing them one line at a time would end them.
+    for (std::size_t filled = 31600; filled <= 32001; filled += 3) {
+        FakePlatform fake;
+        PdfWriter writer(fake.state, fake.platform);
+        writer.initlayout("Courier", 12, 0, 8.5F, 11.0F);
+        fake.state.outfile = "out.pdf";
+        writer.writeline(std::string(filled - 1, 'a'));
+        for (int page = 0; page < 3; ++page) {
+            const auto streamstart = writer.beginpage();
+            writer.writeline("T* (x) Tj");
+            writer.closepage(streamstart);
+        }
+        const std::string all = fake.files.files["out.pdf"] + fake.state.outbuffer;
+        EXPECT_EQ(static_cast<std::int64_t>(all.size()), fake.state.filepos);
+        ASSERT_FALSE(fake.files.writeouts.empty()) << filled;
+        std::size_t at = 0;
+        for (const std::size_t writeout : fake.files.writeouts) {
+            // It ends with a line, and held no more than the limit before that line.
+            const std::string_view out = std::string_view(all).substr(at, writeout);
+            ASSERT_EQ(out.back(), '\r') << filled;
+            EXPECT_GT(out.size(), 32000U) << filled;
+            EXPECT_LE(out.substr(0, out.size() - 1).rfind('\r') + 1, 32000U) << filled;
+            at += writeout;
+        }
+    }
 }
 
 TEST_F(Pages, ClosingAPageThatNeverOpenedFailsAfterItsFooter)

@@ -64,14 +64,29 @@ TEST(PosixFileSystem, AppendsAreGatheredAndReachTheFileWhole)
     {
         const auto output = files.openForAppending(path, created);
         for (int chunk = 0; chunk < 40; ++chunk) {  // more than one gathered write
-            const std::string bytes(32001, static_cast<char>('a' + chunk % 26));
-            output->append(bytes);
+            std::string bytes(32001, static_cast<char>('a' + chunk % 26));
             expected += bytes;
+            // Strings handed over and views copied, in turn: the file keeps their order.
+            if (chunk % 2 == 0) {
+                output->appendTaking(bytes);
+                EXPECT_TRUE(bytes.empty());
+            } else {
+                output->append(bytes);
+            }
+        }
+        for (int chunk = 0; chunk < 150; ++chunk) {  // more small parts than one gathered write takes
+            std::string bytes = std::to_string(chunk) + ",";
+            expected += bytes;
+            output->appendTaking(bytes);
         }
         output->append("tail");
+        expected += "tail";
         output->close();
     }
-    EXPECT_EQ(std::filesystem::file_size(path), expected.size() + 4);
+    {
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == expected);
+    }
     {
         // Emptied: what was gathered is dropped with what was written; destroyed: the rest is written.
         const auto output = files.openForAppending(path, created);
