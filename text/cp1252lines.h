@@ -2,11 +2,16 @@
 // flow as it reads them: one byte a character.
 #pragma once
 
+#include <vector>
+
 #include "pdf/linesource.h"
 #include "text/cp1252.h"
 #include "text/lines.h"
 
 namespace brevund {
+
+// The lines' own buffer lets the one-pass conversion read on past their ends.
+static_assert(RawLines::slack >= cp1252Slack);
 
 class Cp1252Lines : public LineSource {
 public:
@@ -18,7 +23,7 @@ public:
     bool nextline(std::string_view& line, LineTraits& traits) override
     {
         LineFindings findings;
-        if (!raw_.next(line, findings))
+        if (!raw_.nextUnchecked(line, findings))
             return false;
         if (!findings.traits.highbytes && !findings.tabs) {
             // ASCII without tabs is composed and Windows-1252 already: it goes as it stands in the
@@ -27,8 +32,23 @@ public:
             traits = findings.traits;
             return true;
         }
+        // A line of Windows-1252 characters alone needs no composing: it is checked and converted in
+        // one pass. Its traits are those of the scan too: the escapes and form feeds are ASCII, which
+        // stays as it was, and each character beyond ASCII becomes a byte above 127.
+        if (converted_.size() < line.size() + cp1252Slack)
+            converted_.resize(line.size() + cp1252Slack);
+        const Cp1252Stretch stretch = utf8ToCp1252(line, converted_.data());
+        const bool allCp1252 = stretch.read == line.size();
+        if (allCp1252 && !findings.tabs) {
+            line = std::string_view(converted_.data(), stretch.written);
+            line = line.substr(0, lengthWithoutEndSpaces(line));
+            traits = findings.traits;
+            return true;
+        }
+        if (!allCp1252)
+            raw_.check(line);
         line_.assign(line);
-        prepareLine(line_, tabSize_, compose_);
+        prepareLine(line_, tabSize_, compose_ && !allCp1252);
         toCp1252(line_);
         line = line_;
         traits = traitsOf(line);
@@ -42,6 +62,7 @@ private:
     int tabSize_;
     bool compose_;
     std::string line_;
+    std::vector<char> converted_;
 };
 
 }  // namespace brevund
