@@ -21,8 +21,8 @@ namespace {
 // Counts the characters beyond ASCII that a text holds, whole lines at a time. A stretch of
 // characters that are all in Windows-1252 is checked and converted in one quick pass; from the line of
 // any other character (or of bytes that are not valid) on, the lines are checked, composed and counted
-// a character at a time. Without a list of every character, the quick pass marks none of them but
-// those added in PDF 1.3; such a census gives up at the first line that the quick pass cannot take.
+// a character at a time. Without a list of every character, the quick pass only checks, noting those
+// added in PDF 1.3; such a census gives up at the first line that the quick pass cannot take.
 class CensusTaker {
 public:
     CensusTaker(bool checks, bool listed) : checks_(checks), listed_(listed) {}
@@ -35,13 +35,16 @@ public:
         const std::size_t ascii = asciiPrefix(lines);
         if (ascii == lines.size())
             return true;
+        if (!listed_) {
+            const Cp1252Stretch stretch = checkCp1252(lines.substr(ascii));
+            addedInPdf13_ = addedInPdf13_ || stretch.addedInPdf13;
+            return ascii + stretch.read == lines.size();
+        }
         if (converted_.size() < lines.size() + cp1252Slack)
             converted_.resize(lines.size() + cp1252Slack);
         Cp1252Stretch stretch = utf8ToCp1252(lines.substr(ascii), converted_.data());
         std::size_t quick = lines.size();  // the lines that the quick pass takes
         if (ascii + stretch.read < quick) {
-            if (!listed_)
-                return false;
             // The byte where the quick pass stopped is above 127, so no line end: its line starts after
             // the last line end before it, and it goes the slow way whole, composed as a whole.
             const std::size_t lineEnd = lines.find_last_of("\r\n", ascii + stretch.read);
@@ -49,11 +52,9 @@ public:
             stretch = quick > ascii ? utf8ToCp1252(lines.substr(ascii, quick - ascii), converted_.data()) : Cp1252Stretch{};
         }
         addedInPdf13_ = addedInPdf13_ || stretch.addedInPdf13;
-        if (listed_) {
-            // A mark for every byte, without a branch on each.
-            for (std::size_t at = 0; at < stretch.written; ++at)
-                written_[static_cast<unsigned char>(converted_[at])] = true;
-        }
+        // A mark for every byte, without a branch on each.
+        for (std::size_t at = 0; at < stretch.written; ++at)
+            written_[static_cast<unsigned char>(converted_[at])] = true;
         if (quick < lines.size())
             takeCharacterByCharacter(lines.substr(quick), offset + quick);
         return true;

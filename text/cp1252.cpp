@@ -98,12 +98,16 @@ inline bool isAddedInPdf13(unsigned char byte) { return byte == 0x80 || byte == 
 // Windows-1252. Two bytes from C2 on, and three from E2 80 to E2 87 (U+2000 to U+21FF), are
 // well-formed wherever their trailing bytes are 80 to BF; every other lead is a character outside
 // Windows-1252 or no valid UTF-8.
+// Only counts what it would write where write is false.
+template <bool write>
 inline bool convertCharacter(const unsigned char* in, std::size_t size, std::size_t& at, char* out,
                              Cp1252Stretch& done)
 {
     const unsigned lead = in[at];
     if (lead < 0x80) {
-        out[done.written++] = static_cast<char>(lead);
+        if constexpr (write)
+            out[done.written] = static_cast<char>(lead);
+        done.written += 1;
         at += 1;
         return true;
     }
@@ -118,17 +122,20 @@ inline bool convertCharacter(const unsigned char* in, std::size_t size, std::siz
     }
     if (byte == 0)
         return false;
-    out[done.written++] = static_cast<char>(byte);
+    if constexpr (write)
+        out[done.written] = static_cast<char>(byte);
+    done.written += 1;
     done.addedInPdf13 = done.addedInPdf13 || isAddedInPdf13(byte);
     at += length;
     return true;
 }
 
+template <bool write>
 Cp1252Stretch convertPortable(std::string_view utf8, char* out)
 {
     const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
     Cp1252Stretch done;
-    while (done.read < utf8.size() && convertCharacter(in, utf8.size(), done.read, out, done)) {
+    while (done.read < utf8.size() && convertCharacter<write>(in, utf8.size(), done.read, out, done)) {
     }
     return done;
 }
@@ -149,23 +156,36 @@ struct LastByteTables {
     std::array<unsigned char, 64> last{};  // the last UTF-8 byte it takes to get there; 0: none
 };
 
+// The place of a character of bytes 80 to 9F.
+constexpr unsigned placeOf(char32_t c)
+{
+    const unsigned context = c < 0x800 ? 0xC0 | (c >> 6) : 0x80 | ((c >> 6) & 0x3F);
+    const unsigned offset = contextOffsets[context & 0x0F];
+    if (offset == 0x40)
+        throw std::logic_error("a character of bytes 80 to 9F in no context of the table");
+    return ((0x80 | (c & 0x3F)) + offset) & 63;
+}
+
 constexpr LastByteTables lastByteTables = [] {
     LastByteTables tables;
     for (unsigned i = 0; i < 32; ++i) {
         const char32_t c = high[i];
         if (c == 0)
             continue;
-        const unsigned context = c < 0x800 ? 0xC0 | (c >> 6) : 0x80 | ((c >> 6) & 0x3F);
         const unsigned last = 0x80 | (c & 0x3F);
-        const unsigned offset = contextOffsets[context & 0x0F];
-        const unsigned place = (last + offset) & 63;
-        if (offset == 0x40 || tables.last[place] != 0)
+        const unsigned place = placeOf(c);
+        if (tables.last[place] != 0)
             throw std::logic_error("a character of bytes 80 to 9F without a place of its own");
         tables.last[place] = static_cast<unsigned char>(last);
         tables.byte[place] = static_cast<unsigned char>(0x80 + i);
     }
     return tables;
 }();
+
+// The places of € Ž ž.
+constexpr std::array<unsigned char, 3> placesAddedInPdf13 = {static_cast<unsigned char>(placeOf(U'\u20AC')),
+                                                             static_cast<unsigned char>(placeOf(U'\u017D')),
+                                                             static_cast<unsigned char>(placeOf(U'\u017E'))};
 
 // For each set of 8 bytes to keep (a bit each), the shuffle that moves them to the front, in order.
 constexpr std::array<std::uint64_t, 256> packingShuffles = [] {
@@ -227,9 +247,10 @@ BREVUND_AVX2 inline __m256i lookUp64(const __m256i (&table)[4], __m256i place)
 
 // Thirty-two bytes at p, of which the first n (1 to 32) are the text's, whole characters from the
 // first: converted at once, without a branch on any single character, where they are all in
-// Windows-1252. Writes thirty-two bytes to out; sets read to the bytes taken (a character that the n
-// cut off waits for the next block) and written to the bytes that count. False, with nothing taken,
-// where the block holds anything else, which the careful way then tells.
+// Windows-1252. Writes thirty-two bytes to out, unless write is false; sets read to the bytes taken (a
+// character that the n cut off waits for the next block) and written to the bytes that count. False,
+// with nothing taken, where the block holds anything else, which the careful way then tells.
+template <bool write>
 BREVUND_AVX2 inline bool convertBlock(const unsigned char* p, unsigned n, char* out, unsigned& read, unsigned& written,
                                       bool& addedInPdf13, const VectorTables& tables)
 {
@@ -237,7 +258,8 @@ BREVUND_AVX2 inline bool convertBlock(const unsigned char* p, unsigned n, char* 
     const std::uint64_t window = (std::uint64_t{1} << n) - 1;
     const std::uint64_t high = bitsOf(v) & window;
     if (high == 0) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
+        if constexpr (write)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
         read = written = n;
         return true;
     }
@@ -268,26 +290,30 @@ BREVUND_AVX2 inline bool convertBlock(const unsigned char* p, unsigned n, char* 
     if (((bitsOf(_mm256_andnot_si256(goodMiddle, equalTo(before1, 0xE2))) | bitsOf(control)) & inBlock) != 0)
         return false;
 
-    // A Latin-1 letter is the low two bits of its lead above the low six of its trailing byte.
-    const __m256i afterLatin = _mm256_or_si256(equalTo(before1, 0xC2), equalTo(before1, 0xC3));
-    const __m256i letters = _mm256_or_si256(_mm256_and_si256(v, splat(0x3F)),
-                                            _mm256_and_si256(_mm256_slli_epi16(before1, 6), splat(0xC0)));
-    // The others' last bytes, through the table.
+    // The others' last bytes, checked through the table: € Ž ž by their places.
     const __m256i others = _mm256_or_si256(_mm256_or_si256(equalTo(before1, 0xC5), equalTo(before1, 0xC6)),
                                            _mm256_or_si256(equalTo(before1, 0xCB), _mm256_cmpeq_epi8(before2, splat(0xE2))));
     const __m256i place = _mm256_and_si256(
         _mm256_add_epi8(v, _mm256_shuffle_epi8(tables.offsets, _mm256_and_si256(before1, splat(0x0F)))), splat(63));
-    const __m256i looked = lookUp64(tables.byte, place);
     if ((bitsOf(_mm256_andnot_si256(_mm256_cmpeq_epi8(lookUp64(tables.last, place), v), others)) & inBlock) != 0)
         return false;
-    const __m256i bytes = _mm256_blendv_epi8(_mm256_blendv_epi8(v, letters, afterLatin), looked, others);
-    const __m256i added = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, splat(0x80)),
-                                                          _mm256_cmpeq_epi8(bytes, splat(0x8E))),
-                                          _mm256_cmpeq_epi8(bytes, splat(0x9E)));
+    const __m256i added = _mm256_or_si256(_mm256_or_si256(equalTo(place, placesAddedInPdf13[0]), equalTo(place, placesAddedInPdf13[1])),
+                                          equalTo(place, placesAddedInPdf13[2]));
     addedInPdf13 = addedInPdf13 || (bitsOf(_mm256_and_si256(added, others)) & inBlock) != 0;
+    const std::uint64_t keep = inBlock & ~leads & ~(threes << 1);  // ASCII and the last byte of each character
+    read = n;
+    written = static_cast<unsigned>(std::popcount(keep));
+    if constexpr (!write)
+        return true;
 
-    // Kept: ASCII and the last byte of each character; a quarter at a time to the front.
-    const std::uint64_t keep = inBlock & ~leads & ~(threes << 1);
+    // A Latin-1 letter is the low two bits of its lead above the low six of its trailing byte.
+    const __m256i afterLatin = _mm256_or_si256(equalTo(before1, 0xC2), equalTo(before1, 0xC3));
+    const __m256i letters = _mm256_or_si256(_mm256_and_si256(v, splat(0x3F)),
+                                            _mm256_and_si256(_mm256_slli_epi16(before1, 6), splat(0xC0)));
+    const __m256i bytes =
+        _mm256_blendv_epi8(_mm256_blendv_epi8(v, letters, afterLatin), lookUp64(tables.byte, place), others);
+
+    // The bytes kept, a quarter at a time to the front.
     const unsigned quarters[4] = {static_cast<unsigned>(keep & 0xFF), static_cast<unsigned>((keep >> 8) & 0xFF),
                                   static_cast<unsigned>((keep >> 16) & 0xFF), static_cast<unsigned>((keep >> 24) & 0xFF)};
     constexpr std::uint64_t secondQuarter = 0x0808080808080808;  // a shuffle indexes within its half
@@ -306,11 +332,10 @@ BREVUND_AVX2 inline bool convertBlock(const unsigned char* p, unsigned n, char* 
     _mm_storel_epi64(reinterpret_cast<__m128i*>(to), highHalf);
     to += std::popcount(quarters[2]);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_srli_si128(highHalf, 8));
-    read = n;
-    written = static_cast<unsigned>(std::popcount(keep));
     return true;
 }
 
+template <bool write>
 BREVUND_AVX2 Cp1252Stretch convertAvx2(std::string_view utf8, char* out)
 {
     const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
@@ -323,14 +348,14 @@ BREVUND_AVX2 Cp1252Stretch convertAvx2(std::string_view utf8, char* out)
         const unsigned n = left < 32 ? static_cast<unsigned>(left) : 32;
         unsigned read = 0;
         unsigned written = 0;
-        if (convertBlock(in + at, n, out + done.written, read, written, done.addedInPdf13, tables)) {
+        if (convertBlock<write>(in + at, n, out + done.written, read, written, done.addedInPdf13, tables)) {
             at += read;
             done.written += written;
             continue;
         }
         // The block the careful way, up to the character that stops it.
         for (const std::size_t end = at + n; at < end;)
-            if (!convertCharacter(in, size, at, out, done))
+            if (!convertCharacter<write>(in, size, at, out, done))
                 return done;
     }
     return done;
@@ -340,18 +365,25 @@ BREVUND_AVX2 Cp1252Stretch convertAvx2(std::string_view utf8, char* out)
 
 #endif
 
-}  // namespace
-
-Cp1252Stretch utf8ToCp1252(std::string_view utf8, char* out)
+template <bool write>
+Cp1252Stretch convert(std::string_view utf8, char* out)
 {
 #ifdef BREVUND_SCAN_SSE2
     static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
     if (avx2)
-        return convertAvx2(utf8, out);
+        return convertAvx2<write>(utf8, out);
 #endif
-    return convertPortable(utf8, out);
+    return convertPortable<write>(utf8, out);
 }
 
-Cp1252Stretch utf8ToCp1252Portable(std::string_view utf8, char* out) { return convertPortable(utf8, out); }
+}  // namespace
+
+Cp1252Stretch utf8ToCp1252(std::string_view utf8, char* out) { return convert<true>(utf8, out); }
+
+Cp1252Stretch checkCp1252(std::string_view utf8) { return convert<false>(utf8, nullptr); }
+
+Cp1252Stretch utf8ToCp1252Portable(std::string_view utf8, char* out) { return convertPortable<true>(utf8, out); }
+
+Cp1252Stretch checkCp1252Portable(std::string_view utf8) { return convertPortable<false>(utf8, nullptr); }
 
 }  // namespace brevund

@@ -37,6 +37,9 @@ inline constexpr std::size_t cp1252Slack = 32;
 // followed by cp1252Slack bytes that may be read; out is a buffer of its own with room for
 // utf8.size() + cp1252Slack bytes. Thirty-two bytes at a time where the processor has AVX2.
 Cp1252Stretch utf8ToCp1252(std::string_view utf8, char* out);
+// The same check without the conversion: written counts the bytes it would write.
+Cp1252Stretch checkCp1252(std::string_view utf8);
 Cp1252Stretch utf8ToCp1252Portable(std::string_view utf8, char* out);  // a byte at a time
+Cp1252Stretch checkCp1252Portable(std::string_view utf8);
 
 }  // namespace brevund

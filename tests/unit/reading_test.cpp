@@ -97,7 +97,7 @@ TEST(Cp1252, HoldsLatin1AndTheTwentySevenOfBytes80To9F)
 
 // The one-pass conversion held against the slow ways, a character at a time: where the UTF-8 stops
 // being valid, and where a character outside Windows-1252 stands.
-TEST(Cp1252, OnePassStopsWhereTheCheckOrTheCharacterSetEnds)
+TEST(Cp1252, OnePassStopsWhereTheUtf8OrTheCharacterSetEnds)
 {
     const auto expected = [](const std::string& utf8) {
         const std::size_t valid = checkUtf8(utf8).valid;
@@ -160,6 +160,11 @@ TEST(Cp1252, OnePassStopsWhereTheCheckOrTheCharacterSetEnds)
         const bool added = bytes.find_first_of("\x80\x8E\x9E") != std::string::npos;
         EXPECT_EQ(fast.addedInPdf13, added);
         EXPECT_EQ(portable.addedInPdf13, added);
+        for (const Cp1252Stretch& check : {checkCp1252(view), checkCp1252Portable(view)}) {
+            EXPECT_EQ(check.read, read);
+            EXPECT_EQ(check.written, bytes.size());
+            EXPECT_EQ(check.addedInPdf13, added);
+        }
     }
 }
 
