@@ -225,7 +225,7 @@ struct VectorTables {
 
 BREVUND_AVX2 inline VectorTables vectorTables()
 {
-    VectorTables tables{};
+    VectorTables tables;  // no zeros first: every member is set below, and this runs for every line
     tables.offsets = table16(contextOffsets.data());
     for (unsigned quarter = 0; quarter < 4; ++quarter) {
         tables.byte[quarter] = table16(lastByteTables.byte.data() + 16 * quarter);
