@@ -37,6 +37,20 @@ public:
     // its own, or through check before it takes the line for UTF-8.
     bool nextUnchecked(std::string_view& line, LineFindings& findings);
 
+    // The bytes read from the start of line, the latest that next or nextUnchecked gave, to the end
+    // of those read so far, followed by slack bytes that may be read; valid until the next call.
+    std::string_view buffered(std::string_view line) const
+    {
+        return {line.data(), static_cast<std::size_t>(buffer_.data() + end_ - line.data())};
+    }
+
+    // Where line, the latest that next or nextUnchecked gave, starts in the text (after decoding, for
+    // an encoding other than UTF-8).
+    std::uint64_t position(std::string_view line) const
+    {
+        return offset_ + static_cast<std::uint64_t>(line.data() - buffer_.data());
+    }
+
     // Throws DecodeError where line, the latest that next or nextUnchecked gave, is not valid UTF-8 (at
     // their offset in the file). Decoded text is valid already.
     void check(std::string_view line) const;
