@@ -211,13 +211,59 @@ BREVUND_AVX2 inline __m256i splat(unsigned char byte) { return _mm256_set1_epi8(
 
 BREVUND_AVX2 inline __m256i equalTo(__m256i v, unsigned char byte) { return _mm256_cmpeq_epi8(v, splat(byte)); }
 
+// A vector whose bytes have their top bit where kinds has the kind: for movemask and blendv. Within
+// each byte the kind's bit moves up to the top; what crosses from the byte below stays under it.
+template <unsigned kind>
+BREVUND_AVX2 inline __m256i kindBit(__m256i kinds)
+{
+    return _mm256_slli_epi16(kinds, 7 - kind);
+}
+
 // A table of 16 bytes in both halves, for a shuffle that looks up each byte's low four bits.
 BREVUND_AVX2 inline __m256i table16(const unsigned char* bytes)
 {
     return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
 }
 
+// The kinds of byte the vector way tells apart, a bit each: a byte has a kind where the table of its
+// low half and the table of its high half both give the bit.
+constexpr unsigned kindLatinLead = 0;  // C2 C3
+constexpr unsigned kindOtherLead = 1;  // C5 C6 CB
+constexpr unsigned kindE2 = 2;
+constexpr unsigned kindC2 = 3;
+constexpr unsigned kindTrail = 4;      // 80 to BF
+constexpr unsigned kindGoodMiddle = 5;  // 80 82 84, E2's second byte
+constexpr unsigned kindFromA0 = 6;     // A0 to BF: no C1 control after C2
+
+constexpr std::array<unsigned char, 16> kindsByLow = [] {
+    std::array<unsigned char, 16> table{};
+    for (unsigned low = 0; low < 16; ++low) {
+        unsigned kinds = 1U << kindTrail | 1U << kindFromA0;
+        kinds |= low == 2 || low == 3 ? 1U << kindLatinLead : 0;
+        kinds |= low == 5 || low == 6 || low == 0xB ? 1U << kindOtherLead : 0;
+        kinds |= low == 2 ? 1U << kindE2 | 1U << kindC2 : 0;
+        kinds |= low == 0 || low == 2 || low == 4 ? 1U << kindGoodMiddle : 0;
+        table[low] = static_cast<unsigned char>(kinds);
+    }
+    return table;
+}();
+
+constexpr std::array<unsigned char, 16> kindsByHigh = [] {
+    std::array<unsigned char, 16> table{};
+    for (unsigned high = 8; high <= 0xB; ++high)
+        table[high] = 1U << kindTrail;
+    table[8] |= 1U << kindGoodMiddle;
+    table[0xA] |= 1U << kindFromA0;
+    table[0xB] |= 1U << kindFromA0;
+    table[0xC] = 1U << kindLatinLead | 1U << kindOtherLead | 1U << kindC2;
+    table[0xE] = 1U << kindE2;
+    return table;
+}();
+
+
 struct VectorTables {
+    __m256i kindsByLow;
+    __m256i kindsByHigh;
     __m256i offsets;
     __m256i byte[4];
     __m256i last[4];
@@ -226,6 +272,8 @@ struct VectorTables {
 BREVUND_AVX2 inline VectorTables vectorTables()
 {
     VectorTables tables;  // no zeros first: every member is set below, and this runs for every line
+    tables.kindsByLow = table16(kindsByLow.data());
+    tables.kindsByHigh = table16(kindsByHigh.data());
     tables.offsets = table16(contextOffsets.data());
     for (unsigned quarter = 0; quarter < 4; ++quarter) {
         tables.byte[quarter] = table16(lastByteTables.byte.data() + 16 * quarter);
@@ -263,11 +311,13 @@ BREVUND_AVX2 inline bool convertBlock(const unsigned char* p, unsigned n, char* 
         read = written = n;
         return true;
     }
-    const std::uint64_t trails = bitsOf(_mm256_cmpgt_epi8(splat(0xC0), v));  // 80 to BF
-    const std::uint64_t latin = bitsOf(_mm256_or_si256(equalTo(v, 0xC2), equalTo(v, 0xC3)));
-    const std::uint64_t threes = bitsOf(equalTo(v, 0xE2));
-    const std::uint64_t leads =
-        latin | threes | bitsOf(_mm256_or_si256(_mm256_or_si256(equalTo(v, 0xC5), equalTo(v, 0xC6)), equalTo(v, 0xCB)));
+    // Each byte's kinds, a bit each, from its two halves through two tables.
+    const __m256i kinds = _mm256_and_si256(
+        _mm256_shuffle_epi8(tables.kindsByLow, _mm256_and_si256(v, splat(0x0F))),
+        _mm256_shuffle_epi8(tables.kindsByHigh, _mm256_and_si256(_mm256_srli_epi16(v, 4), splat(0x0F))));
+    const std::uint64_t trails = bitsOf(kindBit<kindTrail>(kinds));
+    const std::uint64_t threes = bitsOf(kindBit<kindE2>(kinds));
+    const std::uint64_t leads = bitsOf(kindBit<kindLatinLead>(kinds)) | bitsOf(kindBit<kindOtherLead>(kinds)) | threes;
     // Any other lead is outside Windows-1252, or no UTF-8. Each lead takes one trailing byte, E2 two,
     // and no byte else is a trailing one.
     if ((high & ~trails & ~leads) != 0 || (trails & window) != (((leads << 1) | (threes << 2)) & window))
@@ -280,21 +330,22 @@ BREVUND_AVX2 inline bool convertBlock(const unsigned char* p, unsigned n, char* 
         return false;
     const std::uint64_t inBlock = (std::uint64_t{1} << n) - 1;
 
-    // The byte before each byte, and the one before that.
-    const __m256i lowHalfUp = _mm256_permute2x128_si256(v, v, 0x08);
-    const __m256i before1 = _mm256_alignr_epi8(v, lowHalfUp, 15);
-    const __m256i before2 = _mm256_alignr_epi8(v, lowHalfUp, 14);
+    // The kinds of the byte before each byte, and of the one before that.
+    const __m256i lowHalfUp = _mm256_permute2x128_si256(kinds, kinds, 0x08);
+    const __m256i before1 = _mm256_alignr_epi8(kinds, lowHalfUp, 15);
+    const __m256i before2 = _mm256_alignr_epi8(kinds, lowHalfUp, 14);
     // E2's second byte is 80, 82 or 84; C2 80 to C2 9F are the C1 controls, which Windows-1252 lacks.
-    const __m256i goodMiddle = _mm256_or_si256(_mm256_or_si256(equalTo(v, 0x80), equalTo(v, 0x82)), equalTo(v, 0x84));
-    const __m256i control = _mm256_and_si256(equalTo(before1, 0xC2), _mm256_cmpgt_epi8(splat(0xA0), v));
-    if (((bitsOf(_mm256_andnot_si256(goodMiddle, equalTo(before1, 0xE2))) | bitsOf(control)) & inBlock) != 0)
+    const std::uint64_t badMiddles = bitsOf(_mm256_andnot_si256(kindBit<kindGoodMiddle>(kinds), kindBit<kindE2>(before1)));
+    const std::uint64_t controls = bitsOf(_mm256_andnot_si256(kindBit<kindFromA0>(kinds), kindBit<kindC2>(before1)));
+    if (((badMiddles | controls) & inBlock) != 0)
         return false;
 
-    // The others' last bytes, checked through the table: € Ž ž by their places.
-    const __m256i others = _mm256_or_si256(_mm256_or_si256(equalTo(before1, 0xC5), equalTo(before1, 0xC6)),
-                                           _mm256_or_si256(equalTo(before1, 0xCB), _mm256_cmpeq_epi8(before2, splat(0xE2))));
+    // The others' last bytes, checked through the table: € Ž ž by their places. The offset of each
+    // context goes by the low half of the byte before.
+    const __m256i others = _mm256_or_si256(kindBit<kindOtherLead>(before1), kindBit<kindE2>(before2));
+    const __m256i byteBefore = _mm256_alignr_epi8(v, _mm256_permute2x128_si256(v, v, 0x08), 15);
     const __m256i place = _mm256_and_si256(
-        _mm256_add_epi8(v, _mm256_shuffle_epi8(tables.offsets, _mm256_and_si256(before1, splat(0x0F)))), splat(63));
+        _mm256_add_epi8(v, _mm256_shuffle_epi8(tables.offsets, _mm256_and_si256(byteBefore, splat(0x0F)))), splat(63));
     if ((bitsOf(_mm256_andnot_si256(_mm256_cmpeq_epi8(lookUp64(tables.last, place), v), others)) & inBlock) != 0)
         return false;
     const __m256i added = _mm256_or_si256(_mm256_or_si256(equalTo(place, placesAddedInPdf13[0]), equalTo(place, placesAddedInPdf13[1])),
@@ -307,9 +358,9 @@ BREVUND_AVX2 inline bool convertBlock(const unsigned char* p, unsigned n, char* 
         return true;
 
     // A Latin-1 letter is the low two bits of its lead above the low six of its trailing byte.
-    const __m256i afterLatin = _mm256_or_si256(equalTo(before1, 0xC2), equalTo(before1, 0xC3));
+    const __m256i afterLatin = kindBit<kindLatinLead>(before1);
     const __m256i letters = _mm256_or_si256(_mm256_and_si256(v, splat(0x3F)),
-                                            _mm256_and_si256(_mm256_slli_epi16(before1, 6), splat(0xC0)));
+                                            _mm256_and_si256(_mm256_slli_epi16(byteBefore, 6), splat(0xC0)));
     const __m256i bytes =
         _mm256_blendv_epi8(_mm256_blendv_epi8(v, letters, afterLatin), lookUp64(tables.byte, place), others);
 
