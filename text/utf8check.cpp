@@ -49,7 +49,19 @@ Utf8Check checkUtf8(std::string_view bytes)
             if (at == length)
                 break;
         }
-        const Sequence sequence = sequenceOf(data[at]);
+        // The common well-formed sequences first: two bytes, and three with a lead other than E0 and
+        // ED (whose second byte has a narrower range).
+        const std::uint8_t first = data[at];
+        const auto trail = [&](std::size_t i) { return i < length && isTrail(data[i]); };
+        if (first >= 0xC2 && first <= 0xDF && trail(at + 1)) {
+            at += 2;
+            continue;
+        }
+        if (first >= 0xE1 && first <= 0xEF && first != 0xED && trail(at + 1) && trail(at + 2)) {
+            at += 3;
+            continue;
+        }
+        const Sequence sequence = sequenceOf(first);
         bool whole = sequence.length != 0 && at + sequence.length <= length;
         if (whole) {
             whole = data[at + 1] >= sequence.secondLow && data[at + 1] <= sequence.secondHigh;
