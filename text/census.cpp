@@ -36,9 +36,10 @@ public:
         if (ascii == lines.size())
             return true;
         if (!listed_) {
-            const Cp1252Stretch stretch = checkCp1252(lines.substr(ascii));
-            addedInPdf13_ = addedInPdf13_ || stretch.addedInPdf13;
-            return ascii + stretch.read == lines.size();
+            bool added = false;
+            const bool whole = isCp1252Text(lines.substr(ascii), added);
+            addedInPdf13_ = addedInPdf13_ || added;
+            return whole;
         }
         if (converted_.size() < lines.size() + cp1252Slack)
             converted_.resize(lines.size() + cp1252Slack);

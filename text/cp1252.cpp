@@ -412,6 +412,65 @@ BREVUND_AVX2 Cp1252Stretch convertAvx2(std::string_view utf8, char* out)
     return done;
 }
 
+// One block of the whole-text check: the bytes errors and added gather, at their top bits. kinds
+// and bytes are those of the block before too, for the characters that run across into this one.
+BREVUND_AVX2 inline void checkBlock(__m256i v, __m256i& previous, __m256i& previousKinds, __m256i& errors,
+                                    __m256i& added, const VectorTables& tables)
+{
+    const __m256i kinds = _mm256_and_si256(
+        _mm256_shuffle_epi8(tables.kindsByLow, _mm256_and_si256(v, splat(0x0F))),
+        _mm256_shuffle_epi8(tables.kindsByHigh, _mm256_and_si256(_mm256_srli_epi16(v, 4), splat(0x0F))));
+    const __m256i kindsAcross = _mm256_permute2x128_si256(previousKinds, kinds, 0x21);
+    const __m256i before1 = _mm256_alignr_epi8(kinds, kindsAcross, 15);
+    const __m256i before2 = _mm256_alignr_epi8(kinds, kindsAcross, 14);
+    const __m256i byteBefore = _mm256_alignr_epi8(v, _mm256_permute2x128_si256(previous, v, 0x21), 15);
+    const __m256i leads = _mm256_or_si256(_mm256_or_si256(kindBit<kindLatinLead>(kinds), kindBit<kindOtherLead>(kinds)),
+                                          kindBit<kindE2>(kinds));
+    const __m256i trail = kindBit<kindTrail>(kinds);
+    // A byte above 127 is a lead of Windows-1252's or a trailing byte, and the trailing bytes are
+    // those the leads before them ask for.
+    const __m256i wanted = _mm256_or_si256(
+        _mm256_or_si256(_mm256_or_si256(kindBit<kindLatinLead>(before1), kindBit<kindOtherLead>(before1)),
+                        kindBit<kindE2>(before1)),
+        kindBit<kindE2>(before2));
+    const __m256i others = _mm256_or_si256(kindBit<kindOtherLead>(before1), kindBit<kindE2>(before2));
+    const __m256i place = _mm256_and_si256(
+        _mm256_add_epi8(v, _mm256_shuffle_epi8(tables.offsets, _mm256_and_si256(byteBefore, splat(0x0F)))), splat(63));
+    const __m256i unknown = _mm256_andnot_si256(_mm256_cmpeq_epi8(lookUp64(tables.last, place), v), others);
+    errors = _mm256_or_si256(errors, _mm256_andnot_si256(_mm256_or_si256(leads, trail), v));
+    errors = _mm256_or_si256(errors, _mm256_xor_si256(wanted, trail));
+    errors = _mm256_or_si256(errors, _mm256_andnot_si256(kindBit<kindGoodMiddle>(kinds), kindBit<kindE2>(before1)));
+    errors = _mm256_or_si256(errors, _mm256_andnot_si256(kindBit<kindFromA0>(kinds), kindBit<kindC2>(before1)));
+    errors = _mm256_or_si256(errors, unknown);
+    added = _mm256_or_si256(
+        added, _mm256_and_si256(others, _mm256_or_si256(_mm256_or_si256(equalTo(place, placesAddedInPdf13[0]),
+                                                                        equalTo(place, placesAddedInPdf13[1])),
+                                                        equalTo(place, placesAddedInPdf13[2]))));
+    previous = v;
+    previousKinds = kinds;
+}
+
+// The check of a whole text without the place where it fails: no branch but the loop's.
+BREVUND_AVX2 bool isCp1252TextAvx2(std::string_view utf8, bool& addedInPdf13)
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    const VectorTables tables = vectorTables();
+    __m256i previous = _mm256_setzero_si256();
+    __m256i previousKinds = _mm256_setzero_si256();
+    __m256i errors = _mm256_setzero_si256();
+    __m256i added = _mm256_setzero_si256();
+    std::size_t at = 0;
+    for (; at + 32 <= utf8.size(); at += 32)
+        checkBlock(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + at)), previous, previousKinds, errors, added, tables);
+    // The last bytes with zeros after them (all zeros where the text fills its blocks): a character
+    // the text ends inside then lacks its trailing bytes.
+    alignas(32) unsigned char last[32] = {};
+    std::memcpy(last, in + at, utf8.size() - at);
+    checkBlock(_mm256_load_si256(reinterpret_cast<const __m256i*>(last)), previous, previousKinds, errors, added, tables);
+    addedInPdf13 = _mm256_movemask_epi8(added) != 0;
+    return _mm256_movemask_epi8(errors) == 0;
+}
+
 #undef BREVUND_AVX2
 
 #endif
@@ -436,5 +495,22 @@ Cp1252Stretch checkCp1252(std::string_view utf8) { return convert<false>(utf8, n
 Cp1252Stretch utf8ToCp1252Portable(std::string_view utf8, char* out) { return convertPortable<true>(utf8, out); }
 
 Cp1252Stretch checkCp1252Portable(std::string_view utf8) { return convertPortable<false>(utf8, nullptr); }
+
+bool isCp1252Text(std::string_view utf8, bool& addedInPdf13)
+{
+#ifdef BREVUND_SCAN_SSE2
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        return isCp1252TextAvx2(utf8, addedInPdf13);
+#endif
+    return isCp1252TextPortable(utf8, addedInPdf13);
+}
+
+bool isCp1252TextPortable(std::string_view utf8, bool& addedInPdf13)
+{
+    const Cp1252Stretch stretch = convertPortable<false>(utf8, nullptr);
+    addedInPdf13 = stretch.addedInPdf13;
+    return stretch.read == utf8.size();
+}
 
 }  // namespace brevund

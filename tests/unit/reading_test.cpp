@@ -165,6 +165,17 @@ TEST(Cp1252, OnePassStopsWhereTheUtf8OrTheCharacterSetEnds)
             EXPECT_EQ(check.written, bytes.size());
             EXPECT_EQ(check.addedInPdf13, added);
         }
+        // The whole-text check: the text, and the part before where it stops.
+        for (const std::size_t length : {text.size(), read}) {
+            bool addedWhole = false;
+            bool addedWholePortable = false;
+            EXPECT_EQ(isCp1252Text(view.substr(0, length), addedWhole), length == read) << length;
+            EXPECT_EQ(isCp1252TextPortable(view.substr(0, length), addedWholePortable), length == read) << length;
+            if (length == read) {
+                EXPECT_EQ(addedWhole, added);
+                EXPECT_EQ(addedWholePortable, added);
+            }
+        }
     }
 }
 
