@@ -293,6 +293,38 @@ BREVUND_AVX2 inline __m256i lookUp64(const __m256i (&table)[4], __m256i place)
     return _mm256_blendv_epi8(low, high, bit5);
 }
 
+// Writes the Windows-1252 bytes of a block to out: its ASCII, and for each other character the byte
+// of its last UTF-8 byte (the bits in keep), to the front a quarter at a time; thirty-two bytes in
+// all. byteBefore and before1 are the bytes before each byte and their kinds; others marks the last
+// bytes of the characters the table gives, at their places.
+BREVUND_AVX2 inline void writeKept(__m256i v, __m256i byteBefore, __m256i before1, __m256i others, __m256i place,
+                                   std::uint32_t keep, char* out, const VectorTables& tables)
+{
+    // A Latin-1 letter is the low two bits of its lead above the low six of its trailing byte.
+    const __m256i afterLatin = kindBit<kindLatinLead>(before1);
+    const __m256i letters = _mm256_or_si256(_mm256_and_si256(v, splat(0x3F)),
+                                            _mm256_and_si256(_mm256_slli_epi16(byteBefore, 6), splat(0xC0)));
+    const __m256i bytes =
+        _mm256_blendv_epi8(_mm256_blendv_epi8(v, letters, afterLatin), lookUp64(tables.byte, place), others);
+    const unsigned quarters[4] = {keep & 0xFF, (keep >> 8) & 0xFF, (keep >> 16) & 0xFF, keep >> 24};
+    constexpr std::uint64_t secondQuarter = 0x0808080808080808;  // a shuffle indexes within its half
+    const __m256i shuffle = _mm256_setr_epi64x(static_cast<long long>(packingShuffles[quarters[0]]),
+                                               static_cast<long long>(packingShuffles[quarters[1]] + secondQuarter),
+                                               static_cast<long long>(packingShuffles[quarters[2]]),
+                                               static_cast<long long>(packingShuffles[quarters[3]] + secondQuarter));
+    const __m256i packed = _mm256_shuffle_epi8(bytes, shuffle);
+    const __m128i lowHalf = _mm256_castsi256_si128(packed);
+    const __m128i highHalf = _mm256_extracti128_si256(packed, 1);
+    char* to = out;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), lowHalf);
+    to += std::popcount(quarters[0]);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_srli_si128(lowHalf, 8));
+    to += std::popcount(quarters[1]);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), highHalf);
+    to += std::popcount(quarters[2]);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_srli_si128(highHalf, 8));
+}
+
 // Thirty-two bytes at p, of which the first n (1 to 32) are the text's, whole characters from the
 // first: converted at once, without a branch on any single character, where they are all in
 // Windows-1252. Writes thirty-two bytes to out, unless write is false; sets read to the bytes taken (a
@@ -357,42 +389,17 @@ BREVUND_AVX2 inline bool convertBlock(const unsigned char* p, unsigned n, char* 
     if constexpr (!write)
         return true;
 
-    // A Latin-1 letter is the low two bits of its lead above the low six of its trailing byte.
-    const __m256i afterLatin = kindBit<kindLatinLead>(before1);
-    const __m256i letters = _mm256_or_si256(_mm256_and_si256(v, splat(0x3F)),
-                                            _mm256_and_si256(_mm256_slli_epi16(byteBefore, 6), splat(0xC0)));
-    const __m256i bytes =
-        _mm256_blendv_epi8(_mm256_blendv_epi8(v, letters, afterLatin), lookUp64(tables.byte, place), others);
-
-    // The bytes kept, a quarter at a time to the front.
-    const unsigned quarters[4] = {static_cast<unsigned>(keep & 0xFF), static_cast<unsigned>((keep >> 8) & 0xFF),
-                                  static_cast<unsigned>((keep >> 16) & 0xFF), static_cast<unsigned>((keep >> 24) & 0xFF)};
-    constexpr std::uint64_t secondQuarter = 0x0808080808080808;  // a shuffle indexes within its half
-    const __m256i shuffle = _mm256_setr_epi64x(static_cast<long long>(packingShuffles[quarters[0]]),
-                                               static_cast<long long>(packingShuffles[quarters[1]] + secondQuarter),
-                                               static_cast<long long>(packingShuffles[quarters[2]]),
-                                               static_cast<long long>(packingShuffles[quarters[3]] + secondQuarter));
-    const __m256i packed = _mm256_shuffle_epi8(bytes, shuffle);
-    const __m128i lowHalf = _mm256_castsi256_si128(packed);
-    const __m128i highHalf = _mm256_extracti128_si256(packed, 1);
-    char* to = out;
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), lowHalf);
-    to += std::popcount(quarters[0]);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_srli_si128(lowHalf, 8));
-    to += std::popcount(quarters[1]);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), highHalf);
-    to += std::popcount(quarters[2]);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_srli_si128(highHalf, 8));
+    writeKept(v, byteBefore, before1, others, place, static_cast<std::uint32_t>(keep), out, tables);
     return true;
 }
 
+// The blocks from done.read on, each whole characters from its first byte, a character cut off at
+// its end waiting for the next; the careful way where a block holds anything else.
 template <bool write>
-BREVUND_AVX2 Cp1252Stretch convertAvx2(std::string_view utf8, char* out)
+BREVUND_AVX2 void convertBlocksAvx2(std::string_view utf8, char* out, Cp1252Stretch& done, const VectorTables& tables)
 {
     const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t size = utf8.size();
-    const VectorTables tables = vectorTables();
-    Cp1252Stretch done;
     std::size_t& at = done.read;
     while (at < size) {
         const std::size_t left = size - at;
@@ -407,47 +414,103 @@ BREVUND_AVX2 Cp1252Stretch convertAvx2(std::string_view utf8, char* out)
         // The block the careful way, up to the character that stops it.
         for (const std::size_t end = at + n; at < end;)
             if (!convertCharacter<write>(in, size, at, out, done))
-                return done;
+                return;
     }
-    return done;
 }
 
-// One block of the whole-text check: the bytes errors and added gather, at their top bits. kinds
-// and bytes are those of the block before too, for the characters that run across into this one.
-BREVUND_AVX2 inline void checkBlock(__m256i v, __m256i& previous, __m256i& previousKinds, __m256i& errors,
-                                    __m256i& added, const VectorTables& tables)
+// A block taken in a stream of blocks, where a character may run across from the block before:
+// the kinds of its bytes and of the bytes before them, and its faults (any byte that is not whole,
+// valid Windows-1252, at its top bit). previous and previousKinds are the block before and its kinds.
+struct StreamedBlock {
+    __m256i kinds, before1, byteBefore, others, place, faults, added;
+};
+
+BREVUND_AVX2 inline StreamedBlock streamBlock(__m256i v, __m256i previous, __m256i previousKinds,
+                                              const VectorTables& tables)
 {
-    const __m256i kinds = _mm256_and_si256(
+    StreamedBlock b;
+    b.kinds = _mm256_and_si256(
         _mm256_shuffle_epi8(tables.kindsByLow, _mm256_and_si256(v, splat(0x0F))),
         _mm256_shuffle_epi8(tables.kindsByHigh, _mm256_and_si256(_mm256_srli_epi16(v, 4), splat(0x0F))));
-    const __m256i kindsAcross = _mm256_permute2x128_si256(previousKinds, kinds, 0x21);
-    const __m256i before1 = _mm256_alignr_epi8(kinds, kindsAcross, 15);
-    const __m256i before2 = _mm256_alignr_epi8(kinds, kindsAcross, 14);
-    const __m256i byteBefore = _mm256_alignr_epi8(v, _mm256_permute2x128_si256(previous, v, 0x21), 15);
-    const __m256i leads = _mm256_or_si256(_mm256_or_si256(kindBit<kindLatinLead>(kinds), kindBit<kindOtherLead>(kinds)),
-                                          kindBit<kindE2>(kinds));
-    const __m256i trail = kindBit<kindTrail>(kinds);
+    const __m256i kindsAcross = _mm256_permute2x128_si256(previousKinds, b.kinds, 0x21);
+    b.before1 = _mm256_alignr_epi8(b.kinds, kindsAcross, 15);
+    const __m256i before2 = _mm256_alignr_epi8(b.kinds, kindsAcross, 14);
+    b.byteBefore = _mm256_alignr_epi8(v, _mm256_permute2x128_si256(previous, v, 0x21), 15);
+    const __m256i leads = _mm256_or_si256(_mm256_or_si256(kindBit<kindLatinLead>(b.kinds), kindBit<kindOtherLead>(b.kinds)),
+                                          kindBit<kindE2>(b.kinds));
+    const __m256i trail = kindBit<kindTrail>(b.kinds);
     // A byte above 127 is a lead of Windows-1252's or a trailing byte, and the trailing bytes are
     // those the leads before them ask for.
     const __m256i wanted = _mm256_or_si256(
-        _mm256_or_si256(_mm256_or_si256(kindBit<kindLatinLead>(before1), kindBit<kindOtherLead>(before1)),
-                        kindBit<kindE2>(before1)),
+        _mm256_or_si256(_mm256_or_si256(kindBit<kindLatinLead>(b.before1), kindBit<kindOtherLead>(b.before1)),
+                        kindBit<kindE2>(b.before1)),
         kindBit<kindE2>(before2));
-    const __m256i others = _mm256_or_si256(kindBit<kindOtherLead>(before1), kindBit<kindE2>(before2));
-    const __m256i place = _mm256_and_si256(
-        _mm256_add_epi8(v, _mm256_shuffle_epi8(tables.offsets, _mm256_and_si256(byteBefore, splat(0x0F)))), splat(63));
-    const __m256i unknown = _mm256_andnot_si256(_mm256_cmpeq_epi8(lookUp64(tables.last, place), v), others);
-    errors = _mm256_or_si256(errors, _mm256_andnot_si256(_mm256_or_si256(leads, trail), v));
-    errors = _mm256_or_si256(errors, _mm256_xor_si256(wanted, trail));
-    errors = _mm256_or_si256(errors, _mm256_andnot_si256(kindBit<kindGoodMiddle>(kinds), kindBit<kindE2>(before1)));
-    errors = _mm256_or_si256(errors, _mm256_andnot_si256(kindBit<kindFromA0>(kinds), kindBit<kindC2>(before1)));
-    errors = _mm256_or_si256(errors, unknown);
-    added = _mm256_or_si256(
-        added, _mm256_and_si256(others, _mm256_or_si256(_mm256_or_si256(equalTo(place, placesAddedInPdf13[0]),
-                                                                        equalTo(place, placesAddedInPdf13[1])),
-                                                        equalTo(place, placesAddedInPdf13[2]))));
+    b.others = _mm256_or_si256(kindBit<kindOtherLead>(b.before1), kindBit<kindE2>(before2));
+    b.place = _mm256_and_si256(
+        _mm256_add_epi8(v, _mm256_shuffle_epi8(tables.offsets, _mm256_and_si256(b.byteBefore, splat(0x0F)))), splat(63));
+    const __m256i unknown = _mm256_andnot_si256(_mm256_cmpeq_epi8(lookUp64(tables.last, b.place), v), b.others);
+    b.faults = _mm256_or_si256(_mm256_or_si256(_mm256_andnot_si256(_mm256_or_si256(leads, trail), v), _mm256_xor_si256(wanted, trail)),
+                               _mm256_or_si256(_mm256_or_si256(_mm256_andnot_si256(kindBit<kindGoodMiddle>(b.kinds), kindBit<kindE2>(b.before1)),
+                                                               _mm256_andnot_si256(kindBit<kindFromA0>(b.kinds), kindBit<kindC2>(b.before1))),
+                                               unknown));
+    b.added = _mm256_and_si256(b.others, _mm256_or_si256(_mm256_or_si256(equalTo(b.place, placesAddedInPdf13[0]),
+                                                                         equalTo(b.place, placesAddedInPdf13[1])),
+                                                         equalTo(b.place, placesAddedInPdf13[2])));
+    return b;
+}
+
+// One block of the whole-text check: errors and added gather the block's faults and € Ž ž.
+BREVUND_AVX2 inline void checkBlock(__m256i v, __m256i& previous, __m256i& previousKinds, __m256i& errors,
+                                    __m256i& added, const VectorTables& tables)
+{
+    const StreamedBlock b = streamBlock(v, previous, previousKinds, tables);
+    errors = _mm256_or_si256(errors, b.faults);
+    added = _mm256_or_si256(added, b.added);
     previous = v;
-    previousKinds = kinds;
+    previousKinds = b.kinds;
+}
+
+// The conversion as a stream of whole blocks of thirty-two, characters running across from one to the
+// next, up to the first block with a fault or the last bytes, which the blocks of whole characters then take.
+BREVUND_AVX2 Cp1252Stretch convertAvx2(std::string_view utf8, char* out)
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    const VectorTables tables = vectorTables();
+    Cp1252Stretch done;
+    std::size_t& at = done.read;
+    __m256i previous = _mm256_setzero_si256();
+    __m256i previousKinds = _mm256_setzero_si256();
+    std::size_t open = 0;  // the bytes of a character that the block before ends inside
+    __m256i added = _mm256_setzero_si256();
+    for (; at + 32 <= utf8.size(); at += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + at));
+        if (open == 0 && _mm256_movemask_epi8(v) == 0) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + done.written), v);
+            done.written += 32;
+            previous = v;
+            previousKinds = _mm256_setzero_si256();
+            continue;
+        }
+        const StreamedBlock b = streamBlock(v, previous, previousKinds, tables);
+        if (_mm256_movemask_epi8(b.faults) != 0)
+            break;
+        // Kept: ASCII and the last byte of each character, dropping leads and E2's second bytes.
+        const auto leads = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(
+            _mm256_or_si256(kindBit<kindLatinLead>(b.kinds), kindBit<kindOtherLead>(b.kinds)), kindBit<kindE2>(b.kinds))));
+        const auto threes = static_cast<std::uint32_t>(_mm256_movemask_epi8(kindBit<kindE2>(b.kinds)));
+        const auto middles = static_cast<std::uint32_t>(_mm256_movemask_epi8(kindBit<kindE2>(b.before1)));
+        const std::uint32_t keep = ~(leads | middles);
+        writeKept(v, b.byteBefore, b.before1, b.others, b.place, keep, out + done.written, tables);
+        done.written += static_cast<std::size_t>(std::popcount(keep));
+        added = _mm256_or_si256(added, b.added);
+        open = (leads >> 31) != 0 ? 1 : ((threes >> 30) & 1U) != 0 ? 2 : 0;
+        previous = v;
+        previousKinds = b.kinds;
+    }
+    done.addedInPdf13 = _mm256_movemask_epi8(added) != 0;
+    at -= open;  // back to the start of that character, whose last byte is not written yet
+    convertBlocksAvx2<true>(utf8, out, done, tables);
+    return done;
 }
 
 // The check of a whole text without the place where it fails: no branch but the loop's.
@@ -480,8 +543,13 @@ Cp1252Stretch convert(std::string_view utf8, char* out)
 {
 #ifdef BREVUND_SCAN_SSE2
     static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-    if (avx2)
-        return convertAvx2<write>(utf8, out);
+    if (avx2) {
+        if constexpr (write)
+            return convertAvx2(utf8, out);
+        Cp1252Stretch done;
+        convertBlocksAvx2<false>(utf8, out, done, vectorTables());
+        return done;
+    }
 #endif
     return convertPortable<write>(utf8, out);
 }
