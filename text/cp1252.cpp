@@ -330,7 +330,6 @@ BREVUND_AVX2 inline void writeKept(__m256i v, __m256i byteBefore, __m256i before
 // Windows-1252. Writes thirty-two bytes to out, unless write is false; sets read to the bytes taken (a
 // character that the n cut off waits for the next block) and written to the bytes that count. False,
 // with nothing taken, where the block holds anything else, which the careful way then tells.
-template <bool write>
 BREVUND_AVX2 inline bool convertBlock(const unsigned char* p, unsigned n, char* out, unsigned& read, unsigned& written,
                                       bool& addedInPdf13, const VectorTables& tables)
 {
@@ -338,8 +337,7 @@ BREVUND_AVX2 inline bool convertBlock(const unsigned char* p, unsigned n, char* 
     const std::uint64_t window = (std::uint64_t{1} << n) - 1;
     const std::uint64_t high = bitsOf(v) & window;
     if (high == 0) {
-        if constexpr (write)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
         read = written = n;
         return true;
     }
@@ -386,8 +384,6 @@ BREVUND_AVX2 inline bool convertBlock(const unsigned char* p, unsigned n, char* 
     const std::uint64_t keep = inBlock & ~leads & ~(threes << 1);  // ASCII and the last byte of each character
     read = n;
     written = static_cast<unsigned>(std::popcount(keep));
-    if constexpr (!write)
-        return true;
 
     writeKept(v, byteBefore, before1, others, place, static_cast<std::uint32_t>(keep), out, tables);
     return true;
@@ -395,7 +391,6 @@ BREVUND_AVX2 inline bool convertBlock(const unsigned char* p, unsigned n, char* 
 
 // The blocks from done.read on, each whole characters from its first byte, a character cut off at
 // its end waiting for the next; the careful way where a block holds anything else.
-template <bool write>
 BREVUND_AVX2 void convertBlocksAvx2(std::string_view utf8, char* out, Cp1252Stretch& done, const VectorTables& tables)
 {
     const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
@@ -406,14 +401,14 @@ BREVUND_AVX2 void convertBlocksAvx2(std::string_view utf8, char* out, Cp1252Stre
         const unsigned n = left < 32 ? static_cast<unsigned>(left) : 32;
         unsigned read = 0;
         unsigned written = 0;
-        if (convertBlock<write>(in + at, n, out + done.written, read, written, done.addedInPdf13, tables)) {
+        if (convertBlock(in + at, n, out + done.written, read, written, done.addedInPdf13, tables)) {
             at += read;
             done.written += written;
             continue;
         }
         // The block the careful way, up to the character that stops it.
         for (const std::size_t end = at + n; at < end;)
-            if (!convertCharacter<write>(in, size, at, out, done))
+            if (!convertCharacter<true>(in, size, at, out, done))
                 return;
     }
 }
@@ -509,7 +504,7 @@ BREVUND_AVX2 Cp1252Stretch convertAvx2(std::string_view utf8, char* out)
     }
     done.addedInPdf13 = _mm256_movemask_epi8(added) != 0;
     at -= open;  // back to the start of that character, whose last byte is not written yet
-    convertBlocksAvx2<true>(utf8, out, done, tables);
+    convertBlocksAvx2(utf8, out, done, tables);
     return done;
 }
 
@@ -538,31 +533,19 @@ BREVUND_AVX2 bool isCp1252TextAvx2(std::string_view utf8, bool& addedInPdf13)
 
 #endif
 
-template <bool write>
-Cp1252Stretch convert(std::string_view utf8, char* out)
+}  // namespace
+
+Cp1252Stretch utf8ToCp1252(std::string_view utf8, char* out)
 {
 #ifdef BREVUND_SCAN_SSE2
     static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-    if (avx2) {
-        if constexpr (write)
-            return convertAvx2(utf8, out);
-        Cp1252Stretch done;
-        convertBlocksAvx2<false>(utf8, out, done, vectorTables());
-        return done;
-    }
+    if (avx2)
+        return convertAvx2(utf8, out);
 #endif
-    return convertPortable<write>(utf8, out);
+    return convertPortable<true>(utf8, out);
 }
 
-}  // namespace
-
-Cp1252Stretch utf8ToCp1252(std::string_view utf8, char* out) { return convert<true>(utf8, out); }
-
-Cp1252Stretch checkCp1252(std::string_view utf8) { return convert<false>(utf8, nullptr); }
-
 Cp1252Stretch utf8ToCp1252Portable(std::string_view utf8, char* out) { return convertPortable<true>(utf8, out); }
-
-Cp1252Stretch checkCp1252Portable(std::string_view utf8) { return convertPortable<false>(utf8, nullptr); }
 
 bool isCp1252Text(std::string_view utf8, bool& addedInPdf13)
 {

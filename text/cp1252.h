@@ -37,14 +37,11 @@ inline constexpr std::size_t cp1252Slack = 32;
 // followed by cp1252Slack bytes that may be read; out is a buffer of its own with room for
 // utf8.size() + cp1252Slack bytes. Thirty-two bytes at a time where the processor has AVX2.
 Cp1252Stretch utf8ToCp1252(std::string_view utf8, char* out);
-// The same check without the conversion: written counts the bytes it would write.
-Cp1252Stretch checkCp1252(std::string_view utf8);
 Cp1252Stretch utf8ToCp1252Portable(std::string_view utf8, char* out);  // a byte at a time
-Cp1252Stretch checkCp1252Portable(std::string_view utf8);
 
-// The same check of a whole text, which tells only whether it holds: true when utf8 is whole, valid
-// UTF-8 of Windows-1252 characters alone. Sets addedInPdf13 where it does. Faster than checkCp1252
-// where the text is long: it does not look for the place where the check fails.
+// The same check of a whole text, without the conversion, which tells only whether it holds: true
+// when utf8 is whole, valid UTF-8 of Windows-1252 characters alone; sets addedInPdf13 where it does.
+// Faster than the conversion: it does not look for the place where the check fails.
 bool isCp1252Text(std::string_view utf8, bool& addedInPdf13);
 bool isCp1252TextPortable(std::string_view utf8, bool& addedInPdf13);
 

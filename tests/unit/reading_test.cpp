@@ -160,11 +160,6 @@ TEST(Cp1252, OnePassStopsWhereTheUtf8OrTheCharacterSetEnds)
         const bool added = bytes.find_first_of("\x80\x8E\x9E") != std::string::npos;
         EXPECT_EQ(fast.addedInPdf13, added);
         EXPECT_EQ(portable.addedInPdf13, added);
-        for (const Cp1252Stretch& check : {checkCp1252(view), checkCp1252Portable(view)}) {
-            EXPECT_EQ(check.read, read);
-            EXPECT_EQ(check.written, bytes.size());
-            EXPECT_EQ(check.addedInPdf13, added);
-        }
         // The whole-text check: the text, and the part before where it stops.
         for (const std::size_t length : {text.size(), read}) {
             bool addedWhole = false;
