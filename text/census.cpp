@@ -1,68 +1,200 @@
 #include "text/census.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <map>
+#include <memory>
+#include <optional>
 #include <unordered_set>
 
 #include "pdf/utf8.h"
 #include "text/cp1252.h"
 #include "text/lineendscan.h"
 #include "text/lines.h"
+#include "text/utf8check.h"
 
 namespace brevund {
 
-Census takeCensus(FileSystem& files, const std::string& path, const std::string& encoding)
-{
-    std::vector<bool> bmp(0x10000);  // the characters up to U+FFFF, at a bit each
-    std::unordered_set<char32_t> others;
-    bool composes = false;
-    const auto count = [&](std::string& text) {
+namespace {
+
+// Counts the characters beyond ASCII that a text holds, whole lines at a time. A stretch of
+// characters that are all in Windows-1252 is checked and converted in one quick pass; from the line of
+// any other character (or of bytes that are not valid) on, the lines are checked, composed and counted
+// a character at a time. Without a list of every character, the quick pass only checks, noting those
+// added in PDF 1.3; such a census gives up at the first line that the quick pass cannot take.
+class CensusTaker {
+public:
+    CensusTaker(bool checks, bool listed) : checks_(checks), listed_(listed) {}
+
+    // Whole lines (all of the rest of the text at its end), followed by cp1252Slack bytes that may be
+    // read; offset is where they start in the file. False where a census without a list gives up.
+    // Throws DecodeError where text that is checked here is not valid UTF-8.
+    bool take(std::string_view lines, std::uint64_t offset)
+    {
+        const std::size_t ascii = asciiPrefix(lines);
+        if (ascii == lines.size())
+            return true;
+        if (!listed_) {
+            bool added = false;
+            const bool whole = isCp1252Text(lines.substr(ascii), added);
+            addedInPdf13_ = addedInPdf13_ || added;
+            return whole;
+        }
+        if (converted_.size() < lines.size() + cp1252Slack)
+            converted_.resize(lines.size() + cp1252Slack);
+        Cp1252Stretch stretch = utf8ToCp1252(lines.substr(ascii), converted_.data());
+        std::size_t quick = lines.size();  // the lines that the quick pass takes
+        if (ascii + stretch.read < quick) {
+            // The byte where the quick pass stopped is above 127, so no line end: its line starts after
+            // the last line end before it, and it goes the slow way whole, composed as a whole.
+            const std::size_t lineEnd = lines.find_last_of("\r\n", ascii + stretch.read);
+            quick = lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
+            stretch = quick > ascii ? utf8ToCp1252(lines.substr(ascii, quick - ascii), converted_.data()) : Cp1252Stretch{};
+        }
+        addedInPdf13_ = addedInPdf13_ || stretch.addedInPdf13;
+        // A mark for every byte, without a branch on each.
+        for (std::size_t at = 0; at < stretch.written; ++at)
+            written_[static_cast<unsigned char>(converted_[at])] = true;
+        if (quick < lines.size())
+            takeCharacterByCharacter(lines.substr(quick), offset + quick);
+        return true;
+    }
+
+    Census census()
+    {
+        for (unsigned byte = 0x80; byte <= 0xFF; ++byte)
+            if (written_[byte])
+                bmp_[cp1252Character(static_cast<unsigned char>(byte))] = true;
+        for (char32_t c = 0x80; c < 0x10000; ++c)
+            if (bmp_[c])
+                others_.insert(c);
+        Census census;
+        census.composes = composes_;
+        census.pdf13 = addedInPdf13_;
+        for (char32_t c : others_) {
+            census.windows1252 = census.windows1252 && cp1252Byte(c).has_value();
+            census.pdf13 = census.pdf13 || addedInPdf13(c);
+            if (!isControl(c))
+                census.characters.push_back(c);
+        }
+        std::sort(census.characters.begin(), census.characters.end());
+        return census;
+    }
+
+private:
+    void takeCharacterByCharacter(std::string_view lines, std::uint64_t offset)
+    {
+        if (checks_) {
+            // A character cut off before a line end is not valid; only the end of the file can cut one off.
+            const Utf8Check check = checkUtf8(lines);
+            if (check.stop != Utf8Check::Stop::End)
+                throw DecodeError(offset + check.valid,
+                                  check.stop == Utf8Check::Stop::CutOff ? endsInsideCharacter : notValidText);
+        }
+        text_.assign(lines);
         // Line ends never compose, so whole lines compose as each would alone.
-        composes = composeLine(text) || composes;
-        for (std::size_t at = 0; at < text.size();) {
-            if (static_cast<unsigned char>(text[at]) < 0x80) {
-                at += asciiPrefix(std::string_view(text).substr(at));
+        composes_ = composeLine(text_) || composes_;
+        for (std::size_t at = 0; at < text_.size();) {
+            if (static_cast<unsigned char>(text_[at]) < 0x80) {
+                at += asciiPrefix(std::string_view(text_).substr(at));
                 continue;
             }
-            const char32_t c = nextCodePoint(text, at);
+            const char32_t c = nextCodePoint(text_, at);
             if (c < 0x10000)
-                bmp[c] = true;
+                bmp_[c] = true;
             else
-                others.insert(c);
+                others_.insert(c);
         }
-    };
-    TextDecoder decoder(files, path, encoding);
-    std::string piece;
-    std::string lines;  // whole lines not yet counted, and the start of the next
-    for (bool first = true; decoder.read(piece); first = false) {
-        if (first && piece.rfind("\xEF\xBB\xBF", 0) == 0)
-            piece.erase(0, 3);  // the byte-order mark, which no line holds
-        if (lines.empty() && asciiPrefix(piece) == piece.size())
-            continue;
-        lines += piece;
-        const std::size_t end = lines.find_last_of("\r\n");
-        if (end == std::string::npos)
-            continue;
-        std::string rest = lines.substr(end + 1);
-        lines.resize(end + 1);
-        count(lines);
-        lines.swap(rest);
     }
-    count(lines);
 
-    for (char32_t c = 0x80; c < 0x10000; ++c)
-        if (bmp[c])
-            others.insert(c);
-    Census census;
-    census.composes = composes;
-    for (char32_t c : others) {
-        census.windows1252 = census.windows1252 && cp1252Byte(c).has_value();
-        census.pdf13 = census.pdf13 || addedInPdf13(c);
-        if (!isControl(c))
-            census.characters.push_back(c);
+    const bool checks_;                    // the text is UTF-8 as it stands in the file, not yet checked
+    const bool listed_;                    // every character is to be listed
+    std::vector<bool> bmp_ = std::vector<bool>(0x10000);  // the characters up to U+FFFF, at a bit each
+    std::unordered_set<char32_t> others_;
+    std::array<bool, 256> written_{};      // the bytes the quick pass wrote, where it lists them
+    bool addedInPdf13_ = false;
+    bool composes_ = false;
+    std::vector<char> converted_;          // the quick pass's Windows-1252
+    std::string text_;
+};
+
+constexpr std::size_t readSize = 64 * 1024;
+
+}  // namespace
+
+namespace {
+
+// One census; nothing where one without a list gives up.
+std::optional<Census> takeCensusOnce(FileSystem& files, const std::string& path, const std::string& encoding, bool listed)
+{
+    // UTF-8 is read as it stands and checked as it is counted; any other encoding is decoded first.
+    const bool utf8 = namesUtf8(encoding);
+    std::optional<TextDecoder> decoder;
+    std::unique_ptr<InputFile> file;
+    if (utf8)
+        file = files.openForReading(path);
+    else
+        decoder.emplace(files, path, encoding);
+    CensusTaker taker(utf8, listed);
+
+    // Whole lines not yet counted and the start of the next, with room after them for the slack.
+    std::vector<char> buffer(readSize + cp1252Slack);
+    std::size_t end = 0;                  // the end of the bytes in buffer
+    std::size_t searched = 0;             // the bytes before this hold no line end
+    std::uint64_t offset = 0;             // where buffer[0] lies in the file, for UTF-8 read as it is
+    std::string piece;
+    bool started = false;                 // the byte-order mark is behind us
+    for (bool more = true; more;) {
+        if (buffer.size() < end + readSize + cp1252Slack)
+            buffer.resize(end + readSize + cp1252Slack);
+        if (decoder) {
+            more = decoder->read(piece);
+            if (buffer.size() < end + piece.size() + cp1252Slack)
+                buffer.resize(end + piece.size() + cp1252Slack);
+            std::copy(piece.begin(), piece.end(), buffer.begin() + static_cast<std::ptrdiff_t>(end));
+            end += piece.size();
+        } else {
+            const std::size_t got = file->read(buffer.data() + end, readSize);
+            more = got != 0;
+            end += got;
+        }
+        std::string_view text(buffer.data(), end);
+        std::size_t begin = 0;
+        if (!started) {
+            if (end < 3 && more)
+                continue;
+            started = true;
+            if (text.starts_with("\xEF\xBB\xBF"))
+                begin = 3;  // the byte-order mark, which no line holds
+        }
+        // Whole lines now; the start of a line whose end is still to come waits for it. Only the bytes
+        // just read can hold a line end.
+        std::size_t whole = text.size();
+        if (more) {
+            const std::size_t from = std::max(searched, begin);
+            const std::size_t lastEnd = text.substr(from).find_last_of("\r\n");
+            whole = lastEnd == std::string_view::npos ? begin : from + lastEnd + 1;
+        }
+        if (!taker.take(text.substr(begin, whole - begin), offset + begin))
+            return std::nullopt;
+        std::memmove(buffer.data(), buffer.data() + whole, end - whole);
+        offset += whole;
+        end -= whole;
+        searched = end;
     }
-    std::sort(census.characters.begin(), census.characters.end());
-    return census;
+    return taker.census();
+}
+
+}  // namespace
+
+Census takeCensus(FileSystem& files, const std::string& path, const std::string& encoding, bool listed)
+{
+    if (!listed) {
+        if (std::optional<Census> census = takeCensusOnce(files, path, encoding, false))
+            return *census;
+    }
+    return *takeCensusOnce(files, path, encoding, true);
 }
 
 std::vector<Occurrence> findOccurrences(FileSystem& files, const std::string& path, const std::string& encoding,

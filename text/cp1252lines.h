@@ -2,11 +2,18 @@
 // flow as it reads them: one byte a character.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "pdf/linesource.h"
 #include "text/cp1252.h"
 #include "text/lines.h"
 
 namespace brevund {
+
+// The lines' own buffer lets the one-pass conversion read on past their ends.
+static_assert(RawLines::slack >= cp1252Slack);
 
 class Cp1252Lines : public LineSource {
 public:
@@ -18,17 +25,30 @@ public:
     bool nextline(std::string_view& line, LineTraits& traits) override
     {
         LineFindings findings;
-        if (!raw_.next(line, findings))
+        if (!raw_.nextUnchecked(line, findings))
             return false;
+        const std::uint64_t at = raw_.position(line);
         if (!findings.traits.highbytes && !findings.tabs) {
             // ASCII without tabs is composed and Windows-1252 already: it goes as it stands in the
             // buffer, its traits those of the scan (the spaces trimmed from its end have none).
+            follow(at, line.size());
             line = line.substr(0, lengthWithoutEndSpaces(line));
             traits = findings.traits;
             return true;
         }
+        // A line of Windows-1252 characters alone needs no composing: it comes checked and converted
+        // from the stretch. Its traits are those of the scan too: the escapes and form feeds are
+        // ASCII, which stays as it was, and each character beyond ASCII becomes a byte above 127.
+        const std::optional<std::string_view> converted = convertedLine(line, at, findings.trailing);
+        if (converted && !findings.tabs) {
+            line = converted->substr(0, lengthWithoutEndSpaces(*converted));
+            traits = findings.traits;
+            return true;
+        }
+        if (!converted)
+            raw_.check(line);
         line_.assign(line);
-        prepareLine(line_, tabSize_, compose_);
+        prepareLine(line_, tabSize_, compose_ && !converted);
         toCp1252(line_);
         line = line_;
         traits = traitsOf(line);
@@ -38,10 +58,63 @@ public:
     CodePage codepage() const override { return CodePage(CodePage::Kind::SingleByte); }
 
 private:
+    // The line at at in Windows-1252, from the stretch of whole lines converted in one go from the
+    // first line that needed it to the end of the bytes read; a new stretch starts with this line
+    // where the stretch does not reach it. Nothing where the line is not whole, valid Windows-1252.
+    // trailing: the line's bytes 80 to BF, which the conversion drops (a character of two bytes or
+    // three becomes one), so that the converted line's length is known without a search.
+    std::optional<std::string_view> convertedLine(std::string_view line, std::uint64_t at, std::size_t trailing)
+    {
+        if (at != rawAt_ || begin_ == end_) {
+            const std::string_view rest = raw_.buffered(line);
+            if (converted_.size() < rest.size() + cp1252Slack)
+                converted_.resize(rest.size() + cp1252Slack);
+            const Cp1252Stretch stretch = utf8ToCp1252(rest, converted_.data());
+            const std::size_t lastEnd = std::string_view(converted_.data(), stretch.written).find_last_of("\r\n");
+            rawAt_ = at;
+            begin_ = 0;
+            end_ = lastEnd == std::string_view::npos ? 0 : lastEnd + 1;
+            if (end_ == 0)
+                return std::nullopt;
+        }
+        const std::size_t length = line.size() - trailing;
+        if (length >= end_ - begin_ || (converted_[begin_ + length] != '\r' && converted_[begin_ + length] != '\n')) {
+            begin_ = end_;  // out of step with the lines, which no line can be: the slow way, then a new stretch
+            return std::nullopt;
+        }
+        const std::string_view converted(converted_.data() + begin_, length);
+        follow(at, line.size(), length);
+        return converted;
+    }
+
+    // Moves the stretch on past the line at at, of length bytes there and convertedLength in the
+    // stretch, where the stretch holds it; the same line end follows in both.
+    void follow(std::uint64_t at, std::size_t length, std::size_t convertedLength)
+    {
+        if (at != rawAt_ || begin_ == end_)
+            return;
+        // A CR last in the stretch may yet have its LF in the bytes to come: the stretch ends with it,
+        // and where the next line starts after that LF, its position starts a new stretch.
+        const std::size_t lineEnd = begin_ + convertedLength;
+        if (lineEnd >= end_) {
+            begin_ = end_;
+            return;
+        }
+        const bool crLf = converted_[lineEnd] == '\r' && lineEnd + 1 < end_ && converted_[lineEnd + 1] == '\n';
+        const std::size_t ending = crLf ? 2 : 1;
+        rawAt_ = at + length + ending;
+        begin_ = lineEnd + ending;
+    }
+    void follow(std::uint64_t at, std::size_t length) { follow(at, length, length); }
+
     RawLines raw_;
     int tabSize_;
     bool compose_;
     std::string line_;
+    std::vector<char> converted_;  // the stretch of converted lines
+    std::uint64_t rawAt_ = 0;      // where the line at begin_ starts in the text
+    std::size_t begin_ = 0;        // the next line's start in converted_
+    std::size_t end_ = 0;          // the end of the whole lines in converted_
 };
 
 }  // namespace brevund

@@ -12,7 +12,7 @@ namespace {
 
 // One vector block of bytes as bit masks, a bit a byte.
 struct BlockMasks {
-    std::uint32_t escapes, ends, formfeeds, high, tabs;
+    std::uint32_t escapes, ends, formfeeds, high, tabs, trailing;
 };
 
 // Adds the findings of the bytes before the block's first line end; returns that line end's offset
@@ -25,6 +25,7 @@ inline std::size_t addBlock(LineFindings& findings, const BlockMasks& block, std
     findings.traits.formfeed |= (block.formfeeds & before) != 0;
     findings.traits.highbytes |= (block.high & before) != 0;
     findings.tabs |= (block.tabs & before) != 0;
+    findings.trailing += static_cast<std::size_t>(std::popcount(block.trailing & before));
     return block.ends == 0 ? size : static_cast<std::size_t>(std::countr_zero(block.ends));
 }
 
@@ -48,7 +49,8 @@ std::size_t scanSse2(std::string_view text, LineFindings& findings)
         const std::size_t end = addBlock(
             findings,
             {escapes, mask16(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))),
-             mask16(_mm_cmpeq_epi8(v, _mm_set1_epi8('\f'))), mask16(v), mask16(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')))},
+             mask16(_mm_cmpeq_epi8(v, _mm_set1_epi8('\f'))), mask16(v), mask16(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
+             mask16(_mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(0xC0))))},
             16);
         if (end < 16)
             return at + end;
@@ -77,7 +79,8 @@ __attribute__((target("avx2"))) std::size_t scanAvx2(std::string_view text, Line
         const std::size_t end = addBlock(
             findings,
             {escapes, mask32(_mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')), _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r')))),
-             mask32(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\f'))), mask32(v), mask32(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\t')))},
+             mask32(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\f'))), mask32(v), mask32(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\t'))),
+             mask32(_mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(0xC0)), v))},
             32);
         if (end < 32)
             return at + end;
@@ -109,6 +112,7 @@ std::size_t scanToLineEndPortable(std::string_view text, LineFindings& findings)
         findings.traits.formfeed |= c == '\f';
         findings.traits.highbytes |= static_cast<unsigned char>(c) >= 0x80;
         findings.tabs |= c == '\t';
+        findings.trailing += (static_cast<unsigned char>(c) & 0xC0) == 0x80;
     }
     return at;
 }

@@ -18,6 +18,7 @@ namespace brevund {
 struct LineFindings {
     LineTraits traits;  // what the text flow needs: escapes, form feeds, bytes above 127
     bool tabs = false;  // tabs, which expand to spaces
+    std::size_t trailing = 0;  // bytes 80 to BF, which follow the first byte of a UTF-8 character
 };
 
 // Scans text up to its first LF or CR, adding what it passes to findings. Returns the offset of that

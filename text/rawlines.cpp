@@ -8,7 +8,7 @@
 namespace brevund {
 
 RawLines::RawLines(FileSystem& files, const std::string& path, const std::string& encoding)
-    : buffer_(blockSize)
+    : buffer_(blockSize + slack)
 {
     if (namesUtf8(encoding))
         file_ = files.openForReading(path);
@@ -29,15 +29,15 @@ bool RawLines::readMore()
     end_ = kept;
     if (decoder_) {
         ended_ = !decoder_->read(piece_);
-        if (end_ + piece_.size() > buffer_.size())
-            buffer_.resize(std::max(buffer_.size() * 2, end_ + piece_.size()));
+        if (end_ + piece_.size() + slack > buffer_.size())
+            buffer_.resize(std::max(buffer_.size() * 2, end_ + piece_.size() + slack));
         std::memcpy(buffer_.data() + end_, piece_.data(), piece_.size());
         end_ += piece_.size();
     } else {
-        if (end_ == buffer_.size())
+        if (end_ + slack == buffer_.size())
             buffer_.resize(buffer_.size() * 2);
         // A block at a time, so that the scan finds the bytes still in the cache.
-        const std::size_t got = file_->read(buffer_.data() + end_, std::min(buffer_.size() - end_, blockSize));
+        const std::size_t got = file_->read(buffer_.data() + end_, std::min(buffer_.size() - slack - end_, blockSize));
         ended_ = got == 0;
         end_ += got;
     }
@@ -55,9 +55,18 @@ void RawLines::skipByteOrderMark()
 
 bool RawLines::next(std::string_view& line, LineFindings& findings)
 {
+    if (!nextUnchecked(line, findings))
+        return false;
+    if (findings.traits.highbytes)
+        check(line);
+    return true;
+}
+
+bool RawLines::nextUnchecked(std::string_view& line, LineFindings& findings)
+{
     if (!started_)
         skipByteOrderMark();
-    bool last = false;  // the line has no line end: the text ends with it
+    last_ = false;
     for (;;) {
         if (dropLf_ && begin_ < end_) {
             dropLf_ = false;
@@ -79,27 +88,27 @@ bool RawLines::next(std::string_view& line, LineFindings& findings)
                 return false;
             line = std::string_view(buffer_.data() + begin_, end_ - begin_);
             begin_ = end_;
-            last = true;
+            last_ = true;
             break;
         }
     }
     findings = partial_;
     partial_ = LineFindings{};
     scanned_ = 0;
-    if (!decoder_ && findings.traits.highbytes)
-        check(line, static_cast<std::size_t>(line.data() - buffer_.data()), last);
     return true;
 }
 
-// Throws DecodeError where line, which starts at start in the buffer, is not valid UTF-8.
-void RawLines::check(std::string_view line, std::size_t start, bool last) const
+void RawLines::check(std::string_view line) const
 {
+    if (decoder_)
+        return;
     const Utf8Check check = checkUtf8(line);
     if (check.stop == Utf8Check::Stop::End)
         return;
     // A character cut off by a line end is invalid; one cut off by the end of the file is unfinished.
+    const auto start = static_cast<std::uint64_t>(line.data() - buffer_.data());
     throw DecodeError(offset_ + start + check.valid,
-                      check.stop == Utf8Check::Stop::CutOff && last ? endsInsideCharacter : notValidText);
+                      check.stop == Utf8Check::Stop::CutOff && last_ ? endsInsideCharacter : notValidText);
 }
 
 }  // namespace brevund

@@ -21,6 +21,9 @@ namespace brevund {
 class RawLines {
 public:
     static constexpr std::size_t blockSize = 256 * 1024;
+    // Bytes after the end of every line that may be read, though they are not the line's, by a scan
+    // thirty-two bytes at a time.
+    static constexpr std::size_t slack = 32;
 
     // Throws what TextDecoder's constructor throws.
     RawLines(FileSystem& files, const std::string& path, const std::string& encoding);
@@ -29,6 +32,28 @@ public:
     // there is none. Throws DecodeError at bytes that are not valid (at their offset in the file), and
     // what TextDecoder throws.
     bool next(std::string_view& line, LineFindings& findings);
+
+    // The same, but a line of UTF-8 read as it is goes unchecked: its reader checks it in a way of
+    // its own, or through check before it takes the line for UTF-8.
+    bool nextUnchecked(std::string_view& line, LineFindings& findings);
+
+    // The bytes read from the start of line, the latest that next or nextUnchecked gave, to the end
+    // of those read so far, followed by slack bytes that may be read; valid until the next call.
+    std::string_view buffered(std::string_view line) const
+    {
+        return {line.data(), static_cast<std::size_t>(buffer_.data() + end_ - line.data())};
+    }
+
+    // Where line, the latest that next or nextUnchecked gave, starts in the text (after decoding, for
+    // an encoding other than UTF-8).
+    std::uint64_t position(std::string_view line) const
+    {
+        return offset_ + static_cast<std::uint64_t>(line.data() - buffer_.data());
+    }
+
+    // Throws DecodeError where line, the latest that next or nextUnchecked gave, is not valid UTF-8 (at
+    // their offset in the file). Decoded text is valid already.
+    void check(std::string_view line) const;
 
     // The next line as a copy.
     bool next(std::string& line)
@@ -44,7 +69,6 @@ public:
 private:
     bool readMore();  // false at the end of the text
     void skipByteOrderMark();
-    void check(std::string_view line, std::size_t start, bool last) const;
 
     std::optional<TextDecoder> decoder_;  // for any encoding but UTF-8
     std::unique_ptr<InputFile> file_;     // UTF-8, read as it is
@@ -58,6 +82,7 @@ private:
     bool started_ = false;       // the byte-order mark is behind us
     bool ended_ = false;
     bool dropLf_ = false;        // the last line ended with a CR: an LF right after it belongs to that line end
+    bool last_ = false;          // the latest line has no line end: the text ends with it
 };
 
 }  // namespace brevund

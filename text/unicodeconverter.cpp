@@ -86,9 +86,11 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     RereadableFiles files(platform_.files, filename);
     // The classic writer gets Windows-1252 lines: one byte a character.
     const Platform platform{platform_.messages, files, platform_.clock, CodePage(CodePage::Kind::SingleByte)};
+    // A font file, or a family that no standard font's name can stand for, is embedded whatever the text.
+    const bool standardFonts = options_.fontFile.empty() && options_.standardFont;
     Census census;
     try {
-        census = takeCensus(files, filename, options_.encoding);
+        census = takeCensus(files, filename, options_.encoding, !standardFonts);
     } catch (const DecodeError& error) {
         reportDecodeError(files, filename, error);
         return false;
@@ -102,8 +104,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         return request.ConvertToPDF(filename, outputfile, TextAuthor, TextCreator, TextKeywords, TextSubject,
                                     TextTitle, FontName, FontSize, Rotation, pwidth, pheight, stages);
     };
-    // A font file, or a family that no standard font's name can stand for, is embedded whatever the text.
-    if (census.windows1252 && options_.fontFile.empty() && options_.standardFont) {
+    if (census.windows1252 && standardFonts) {
         state_.pdfversion = census.pdf13 ? "1.3" : "1.2";
         return convert([&](PdfWriter& writer) {
             Cp1252Lines lines(files, filename, options_.encoding, options_.tabSize, census.composes);

@@ -2,11 +2,40 @@
 
 #include <cstdint>
 
-#include <unicode/utf8.h>
-
 #include "text/lineendscan.h"
 
 namespace brevund {
+
+namespace {
+
+struct Sequence {
+    std::size_t length = 0;  // 0: the byte starts no character
+    std::uint8_t secondLow = 0x80, secondHigh = 0xBF;  // the second byte's range: narrower after E0, ED, F0, F4
+};
+
+// What a lead byte above 127 starts: no overlong forms, no surrogates, nothing beyond U+10FFFF.
+constexpr Sequence sequenceOf(std::uint8_t lead)
+{
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return {2};
+    if (lead == 0xE0)
+        return {3, 0xA0, 0xBF};
+    if (lead == 0xED)
+        return {3, 0x80, 0x9F};
+    if (lead >= 0xE1 && lead <= 0xEF)
+        return {3};
+    if (lead == 0xF0)
+        return {4, 0x90, 0xBF};
+    if (lead == 0xF4)
+        return {4, 0x80, 0x8F};
+    if (lead >= 0xF1 && lead <= 0xF3)
+        return {4};
+    return {};
+}
+
+constexpr bool isTrail(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
+
+}  // namespace
 
 Utf8Check checkUtf8(std::string_view bytes)
 {
@@ -20,10 +49,10 @@ Utf8Check checkUtf8(std::string_view bytes)
             if (at == length)
                 break;
         }
-        // The common well-formed sequences without assembling their code points: two bytes, and three
-        // with a lead other than E0 and ED (whose second byte has a narrower range).
+        // The common well-formed sequences first: two bytes, and three with a lead other than E0 and
+        // ED (whose second byte has a narrower range).
         const std::uint8_t first = data[at];
-        const auto trail = [&](std::size_t i) { return i < length && (data[i] & 0xC0) == 0x80; };
+        const auto trail = [&](std::size_t i) { return i < length && isTrail(data[i]); };
         if (first >= 0xC2 && first <= 0xDF && trail(at + 1)) {
             at += 2;
             continue;
@@ -32,18 +61,23 @@ Utf8Check checkUtf8(std::string_view bytes)
             at += 3;
             continue;
         }
-        const std::size_t start = at;
-        UChar32 c = 0;
-        U8_NEXT(data, at, length, c);
-        if (c >= 0)
+        const Sequence sequence = sequenceOf(first);
+        bool whole = sequence.length != 0 && at + sequence.length <= length;
+        if (whole) {
+            whole = data[at + 1] >= sequence.secondLow && data[at + 1] <= sequence.secondHigh;
+            for (std::size_t i = 2; whole && i < sequence.length; ++i)
+                whole = isTrail(data[at + i]);
+        }
+        if (whole) {
+            at += sequence.length;
             continue;
-        // Ill-formed, or cut off by the end of the bytes.
-        const std::uint8_t lead = data[start];
-        const std::size_t needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        bool cutOff = U8_IS_LEAD(lead) && start + needed > length;
-        for (std::size_t i = start + 1; cutOff && i < length; ++i)
-            cutOff = U8_IS_TRAIL(data[i]);
-        return {start, cutOff ? Utf8Check::Stop::CutOff : Utf8Check::Stop::Invalid};
+        }
+        // Ill-formed, or cut off by the end of the bytes: a lead whose sequence runs past them with
+        // nothing but trailing bytes after it.
+        bool cutOff = sequence.length != 0 && at + sequence.length > length;
+        for (std::size_t i = at + 1; cutOff && i < length; ++i)
+            cutOff = isTrail(data[i]);
+        return {at, cutOff ? Utf8Check::Stop::CutOff : Utf8Check::Stop::Invalid};
     }
     return {bytes.size(), Utf8Check::Stop::End};
 }

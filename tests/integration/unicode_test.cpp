@@ -50,6 +50,16 @@ bool contains(const std::vector<std::string>& lines, const std::string& line)
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// Lines of Latin text with accents and typographic quotes but no € Ž ž: far more than one read of
+// the input, and many blocks of the quick conversion, before whatever follows them.
+std::string latinLines(std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += "caf\xC3\xA9 na\xC3\xAFve \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x80\x93 Stra\xC3\x9F" "e\n";
+    return text;
+}
+
 }  // namespace
 
 class DefaultReading : public ::testing::Test {
@@ -156,6 +166,46 @@ TEST_F(DefaultReading, Windows1252TextKeepsTheClassicStructure)
     }
 }
 
+TEST_F(DefaultReading, OneCharacterLateInTheTextDecidesTheFontsAndTheVersion)
+{
+    // Each after 200 KB of Latin text: in Windows-1252 or just outside it.
+    struct Case {
+        const char* character;
+        bool windows1252;
+        const char* header;
+        const char* line;  // as mutool gives it back
+    };
+    const Case cases[] = {
+        {"\xC5\x92", true, "%PDF-1.2", "x \xC5\x92"},             // U+0152
+        {"\xC5\x93", true, "%PDF-1.2", "x \xC5\x93"},             // U+0153
+        {"\xC5\xA1", true, "%PDF-1.2", "x \xC5\xA1"},             // U+0161
+        {"\xE2\x82\xAC", true, "%PDF-1.3", "x \xE2\x82\xAC"},    // U+20AC, added in 1.3
+        {"\xC5\xBD", true, "%PDF-1.3", "x \xC5\xBD"},             // U+017D, added in 1.3
+        {"\xC5\xBE", true, "%PDF-1.3", "x \xC5\xBE"},             // U+017E, added in 1.3
+        {"e\xCC\x81", true, "%PDF-1.2", "x \xC3\xA9"},            // composed into U+00E9
+        {"\xC4\x80", false, nullptr, "x \xC4\x80"},              // U+0100
+        {"\xE2\x82\xAD", false, nullptr, "x \xE2\x82\xAD"},     // U+20AD
+        {"\xC2\x85", false, nullptr, "x "},                       // U+0085, a control, not drawn
+    };
+    const std::string latin = latinLines(200000 / 30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const ProcessResult result = convert(latin + "x " + c.character + "\n", {"--missing", "replace"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        expectSoundPdf(out);
+        const auto fonts = fontRows(out);
+        ASSERT_FALSE(fonts.empty());
+        EXPECT_EQ(fonts[0][1] == "Type 1", c.windows1252) << fonts[0][1];
+        if (c.header != nullptr) {
+            EXPECT_EQ(pdfHeader(out), c.header);
+        }
+        // The Latin text before it comes back too, listed for the embedded fonts where it goes there.
+        const std::vector<std::string> lines = mutoolLines(out);
+        EXPECT_TRUE(contains(lines, "caf\xC3\xA9 na\xC3\xAFve \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x80\x93 Stra\xC3\x9F" "e"));
+        EXPECT_TRUE(contains(lines, c.line));
+    }
+}
+
 TEST_F(DefaultReading, PropertiesBeyondAsciiComeBackAsTyped)
 {
     const std::string title = "Zürich, Москва, 中文 (draft) \\";
@@ -224,6 +274,12 @@ TEST_F(DefaultReading, InputItCannotReadEndsWithItsPlaceAndNoFile)
          "Brevund Text To PDF Converter: {IN}:2:1: bytes that are not valid text in this encoding (UTF-8)\n"},
         {"a character cut off at the end", "abc\xE4\xB8", {}, 1,
          "Brevund Text To PDF Converter: {IN}:1:4: the file ends inside a character (UTF-8)\n"},
+        {"inside Latin text, after many reads", latinLines(3000) + "d\xC3\xA9j\xC3\xA0 \xC3( vu\n", {}, 1,
+         "Brevund Text To PDF Converter: {IN}:3001:6: bytes that are not valid text in this encoding (UTF-8)\n"},
+        {"a trailing byte alone after a quote", latinLines(3000) + "\xE2\x80\x9Cq\xE2\x80\x9D\x80\n", {}, 1,
+         "Brevund Text To PDF Converter: {IN}:3001:4: bytes that are not valid text in this encoding (UTF-8)\n"},
+        {"a Latin text cut off inside the euro", latinLines(3000) + "5 \xE2\x82", {}, 1,
+         "Brevund Text To PDF Converter: {IN}:3001:3: the file ends inside a character (UTF-8)\n"},
         {"a surrogate in UTF-8", "x\xED\xA0\x80\n", {}, 1,
          "Brevund Text To PDF Converter: {IN}:1:2: bytes that are not valid text in this encoding (UTF-8)\n"},
         {"invalid GBK", "ab\n\xD6\xD0\xFFx\n", {"--encoding", "GBK"}, 1,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake/memoryfilesystem.h"
+#include "pdf/linescan.h"
 #include "text/cp1252lines.h"
 #include "text/lineendscan.h"
 #include "text/rawlines.h"
@@ -15,13 +16,13 @@ namespace {
 bool operator==(const LineFindings& a, const LineFindings& b)
 {
     return a.traits.escapes == b.traits.escapes && a.traits.formfeed == b.traits.formfeed
-           && a.traits.highbytes == b.traits.highbytes && a.tabs == b.tabs;
+           && a.traits.highbytes == b.traits.highbytes && a.tabs == b.tabs && a.trailing == b.trailing;
 }
 
 std::string describe(const LineFindings& f)
 {
     return "escapes " + std::to_string(f.traits.escapes) + (f.traits.formfeed ? " formfeed" : "")
-           + (f.traits.highbytes ? " highbytes" : "") + (f.tabs ? " tabs" : "");
+           + (f.traits.highbytes ? " highbytes" : "") + (f.tabs ? " tabs" : "") + " trailing " + std::to_string(f.trailing);
 }
 
 struct Line {
@@ -89,7 +90,7 @@ TEST(LineEndScan, StopsAtTheFirstLineEndAndFindsWhatComesBefore)
         {"", 0, {}},
         {run + "(a)\\b" + run + "\nlater \\", 85, {{3, false, false}, false}},
         {run + "\t" + run + "\r\f\xC3\xA9", 81, {{0, false, false}, true}},
-        {"\f" + run + "\xC3\xA9\r\n", 43, {{0, true, true}, false}},
+        {"\f" + run + "\xC3\xA9\xE2\x82\xAC\r\n", 46, {{0, true, true}, false, 3}},
         {run + run + run, 120, {}},
     };
     for (const Case& c : cases) {
@@ -220,6 +221,45 @@ TEST(Cp1252Lines, AsciiGoesAsItStandsAndTheRestIsPrepared)
         EXPECT_EQ(traits.highbytes, c.traits.highbytes) << ::testing::PrintToString(c.bytes);
         ASSERT_TRUE(lines.nextline(line, traits));
         EXPECT_EQ(line, "next");
+        EXPECT_FALSE(lines.nextline(line, traits));
+    }
+}
+
+TEST(Cp1252Lines, LinesConvertedInStretchesAreThoseConvertedOneByOne)
+{
+    // Lines of Windows-1252 characters, with now and then one that is not (which ends a stretch) or
+    // that composes, tabs, and every kind of line end, read in pieces of several sizes.
+    const std::string pieces[] = {"plain words ", "caf\xC3\xA9 ", "\xE2\x80\x9Cq\xE2\x80\x9D ", "\xE2\x82\xAC 5 ", "\xC5\xBD ",
+                                  "\t", "  ", "(x) ", "\xD0\x96 ", "e\xCC\x81 ", "\xE4\xB8\xAD", "\xC5\x93"};
+    const std::string ends[] = {"\n", "\r\n", "\r"};
+    std::uint32_t random = 11;
+    const auto draw = [&random](std::size_t n) { return (random = random * 1103515245 + 12345) / 65536 % n; };
+    std::string text;
+    std::vector<std::string> expected;
+    for (int line = 0; line < 400; ++line) {
+        std::string raw;
+        for (std::size_t i = 1 + draw(12); i > 0; --i)  // never empty: an LF right after a CR would join its line end
+            raw += pieces[draw(draw(5) == 0 ? std::size(pieces) : 8)];
+        text += raw + ends[draw(3)];
+        prepareLine(raw, 8);
+        toCp1252(raw);
+        expected.push_back(raw);
+    }
+    for (const std::size_t readSize : {1U, 7U, 33U, 1U << 20}) {
+        MemoryFileSystem files;
+        files.files["in.txt"] = text;
+        files.readSize = readSize;
+        Cp1252Lines lines(files, "in.txt", "UTF-8", 8, true);
+        std::string_view line;
+        LineTraits traits;
+        for (const std::string& want : expected) {
+            ASSERT_TRUE(lines.nextline(line, traits)) << "read " << readSize;
+            ASSERT_EQ(line, want) << "read " << readSize;
+            const LineTraits of = traitsOf(want);
+            EXPECT_EQ(traits.escapes, of.escapes);
+            EXPECT_EQ(traits.formfeed, of.formfeed);
+            EXPECT_EQ(traits.highbytes, of.highbytes);
+        }
         EXPECT_FALSE(lines.nextline(line, traits));
     }
 }

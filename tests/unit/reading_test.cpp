@@ -1,10 +1,12 @@
 // The default reading's pieces: lines, their preparation, Windows-1252 and wrapping.
 #include <gtest/gtest.h>
 
+#include "pdf/utf8.h"
 #include "platform/fake/memoryfilesystem.h"
 #include "text/cp1252.h"
 #include "text/lines.h"
 #include "text/linewrap.h"
+#include "text/utf8check.h"
 
 namespace brevund {
 
@@ -94,6 +96,85 @@ TEST(Cp1252, HoldsLatin1AndTheTwentySevenOfBytes80To9F)
     std::string text = "caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D";
     toCp1252(text);
     EXPECT_EQ(text, "caf\xE9 \x80 \x93q\x94");
+}
+
+// The one-pass conversion held against the slow ways, a character at a time: where the UTF-8 stops
+// being valid, and where a character outside Windows-1252 stands.
+TEST(Cp1252, OnePassStopsWhereTheUtf8OrTheCharacterSetEnds)
+{
+    const auto expected = [](const std::string& utf8) {
+        const std::size_t valid = checkUtf8(utf8).valid;
+        std::string bytes;
+        std::size_t at = 0;
+        while (at < valid) {
+            std::size_t next = at;
+            const auto byte = cp1252Byte(nextCodePoint(utf8, next));
+            if (!byte)
+                break;
+            bytes += static_cast<char>(*byte);
+            at = next;
+        }
+        return std::make_pair(at, bytes);
+    };
+    // Pieces that the one pass takes: every character of Windows-1252 beyond ASCII. Pieces it stops at:
+    // the characters next to those (U+0100 after U+00FF, U+0153 and U+0154, U+20AC and U+20AD, ...),
+    // the same last byte after another lead (U+2012, U+2152), C1 controls, a combining mark, bytes that
+    // are not UTF-8.
+    std::vector<std::string> inside;
+    std::vector<std::string> outside = {"\xE2\x80\x92", "\xE2\x85\x92", "\xE2\x88\x80", "\xCC\x81", "\xE4\xB8\xAD",
+                                        "\xF0\x9D\x90\x80", "\xC3", "\xC3(", "\xE2\x82", "\xE2\x82(", "\xFF", "\x80",
+                                        "\xC0\xA9", "\xED\xA0\x80", "\xC5"};
+    for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
+        const char32_t c = cp1252Character(static_cast<unsigned char>(byte));
+        const char32_t own = c == 0 ? char32_t{byte} : c;  // a C1 control where the byte has no character
+        for (const char32_t near : {own, char32_t{own - 1}, char32_t{own + 1}}) {
+            std::string utf8;
+            appendUtf8(utf8, near);
+            (cp1252Byte(near) ? inside : outside).push_back(utf8);
+        }
+    }
+    std::uint32_t random = 7;
+    const auto draw = [&random](std::size_t n) { return (random = random * 1103515245 + 12345) / 65536 % n; };
+    for (int round = 0; round < 3000; ++round) {
+        // Enough to cross a few blocks of thirty-two bytes, the odd piece from outside at any place.
+        std::string text;
+        const std::size_t pieces = draw(40);
+        for (std::size_t i = 0; i < pieces; ++i) {
+            if (draw(30) == 0)
+                text += outside[draw(outside.size())];
+            else if (draw(3) == 0)
+                text += inside[draw(inside.size())];
+            else
+                text.append(draw(20), static_cast<char>('a' + draw(26)));
+        }
+        const auto [read, bytes] = expected(text);
+        // The slack after the text holds bytes that would stop the conversion, were they taken.
+        const std::string input = text + std::string(cp1252Slack, '\xC0');
+        const std::string_view view(input.data(), text.size());
+        std::vector<char> out(text.size() + cp1252Slack);
+        std::vector<char> outPortable(text.size() + cp1252Slack);
+        const Cp1252Stretch fast = utf8ToCp1252(view, out.data());
+        const Cp1252Stretch portable = utf8ToCp1252Portable(view, outPortable.data());
+        SCOPED_TRACE(::testing::PrintToString(text));
+        ASSERT_EQ(fast.read, read);
+        EXPECT_EQ(std::string(out.data(), fast.written), bytes);
+        EXPECT_EQ(portable.read, read);
+        EXPECT_EQ(std::string(outPortable.data(), portable.written), bytes);
+        const bool added = bytes.find_first_of("\x80\x8E\x9E") != std::string::npos;
+        EXPECT_EQ(fast.addedInPdf13, added);
+        EXPECT_EQ(portable.addedInPdf13, added);
+        // The whole-text check: the text, and the part before where it stops.
+        for (const std::size_t length : {text.size(), read}) {
+            bool addedWhole = false;
+            bool addedWholePortable = false;
+            EXPECT_EQ(isCp1252Text(view.substr(0, length), addedWhole), length == read) << length;
+            EXPECT_EQ(isCp1252TextPortable(view.substr(0, length), addedWholePortable), length == read) << length;
+            if (length == read) {
+                EXPECT_EQ(addedWhole, added);
+                EXPECT_EQ(addedWholePortable, added);
+            }
+        }
+    }
 }
 
 TEST(WrapLine, CutsWhereBreakingIsAllowedAndTheWidthRunsOut)
