@@ -88,7 +88,9 @@ TEST(BadInput, UnusableInputsEndWithAClearMessageAndChangeNothing)
                 arg = temp.path("out.pdf");
             args.push_back(arg);
         }
-        for (auto at = message.find("IN/"); at != std::string::npos; at = message.find("IN/"))
+        // Searched on from after each replacement: the temporary folder's own name may end in "IN".
+        for (auto at = message.find("IN/"); at != std::string::npos;
+             at = message.find("IN/", at + temp.dir().size()))
             message.replace(at, 2, temp.dir());
 
         const ProcessResult result = txt2pdf(args);
