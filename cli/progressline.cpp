@@ -71,12 +71,14 @@ void ProgressLine::draw()
     std::uint64_t read = 0;
     for (const auto& count : counts_)
         read += count.bytes.load(std::memory_order_relaxed);
+    // A conversion may read more than its share (a census that starts over), so the count is held
+    // below the whole, and the line never says 100% while a conversion is still running.
     if (total_ > 0)
         read = std::min(read, total_);
     std::string line = "txt2pdf: " + byteCount(static_cast<double>(read));
     if (total_ > 0)
         line += " of " + byteCount(static_cast<double>(total_)) + " ("
-                + std::to_string(read * 100 / total_) + "%)";
+                + std::to_string(std::min<std::uint64_t>(read * 100 / total_, 99)) + "%)";
     line += ", " + byteCount(static_cast<double>(read) / seconds) + "/s";
     const std::size_t width = line.size();
     if (width < drawnWidth_)
