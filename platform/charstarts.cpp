@@ -361,118 +361,112 @@ __attribute__((target("avx2"))) ByteClasses classBytesAvx2(const char* block)
     return classes;
 }
 
-// The characters of UTF-8 text, 64 bytes at a time: a stretch is plainly well formed on the same terms
-// as utf8BlockStarts, and then holds one character for each byte that is not a continuation byte. A
-// character cut by the end of the stretch waits for the next, which begins at its lead; elsewhere the
-// exact rule takes one character at a time. Where a character count is all that is asked for, this
-// skips the marks and the classes the walk keeps.
-__attribute__((target("avx2,popcnt"))) std::size_t countUtf8Avx2(std::string_view text)
+// The character starts of 64 bytes of UTF-8 at once, for a block wholly inside the text, on the same
+// terms as utf8BlockStarts: the classes only as far as they are needed, straight from two vectors.
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) BlockStarts utf8StretchStartsAvx2(const char* block)
 {
-    const char* const data = text.data();
+    const __m256i low = load32(block, 0);
+    const __m256i upper = load32(block, 32);
+    const auto both = [](std::uint64_t first, std::uint64_t second) { return first | second << 32; };
+    const std::uint64_t high = both(static_cast<std::uint32_t>(_mm256_movemask_epi8(low)),
+                                    static_cast<std::uint32_t>(_mm256_movemask_epi8(upper)));
+    if (high == 0)
+        return {~std::uint64_t{0}, blockSize};
+    const std::uint64_t continuation = both(inRangeMask(low, 0x80, 0xBF), inRangeMask(upper, 0x80, 0xBF));
+    const std::uint64_t lead2 = both(inRangeMask(low, 0xC2, 0xDF), inRangeMask(upper, 0xC2, 0xDF));
+    const std::uint64_t lead3 = both(inRangeMask(low, 0xE1, 0xEF) & ~equalMask(low, 0xED),
+                                     inRangeMask(upper, 0xE1, 0xEF) & ~equalMask(upper, 0xED));
+    if ((high & ~(continuation | lead2 | lead3)) != 0)
+        return {};
+    // A character cut by the end of the block waits for the next, which begins at its lead.
+    std::size_t end = blockSize;
+    if (((lead2 >> 63) | (lead3 >> 62)) != 0)
+        end = (lead3 >> 62) & 1 ? blockSize - 2 : blockSize - 1;
+    // The leads inside call for continuation bytes inside: one that calls for a byte past the end is cut short.
+    const std::uint64_t inside = firstBits(end);
+    const std::uint64_t called = ((lead2 & inside) << 1) | ((lead3 & inside) << 1) | ((lead3 & inside) << 2);
+    if (called != (continuation & inside))
+        return {};
+    return {~continuation & inside, end};
+}
+
+// The same for code page 936, on the terms of gbkBlockStarts for a block that the text goes on after.
+template <bool fourByte, bool escaped>
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) BlockStarts gbkStretchStartsAvx2(const char* block)
+{
+    const __m256i low = load32(block, 0);
+    const __m256i upper = load32(block, 32);
+    const auto both = [](std::uint64_t first, std::uint64_t second) { return first | second << 32; };
+    const std::uint64_t high = both(static_cast<std::uint32_t>(_mm256_movemask_epi8(low)),
+                                    static_cast<std::uint32_t>(_mm256_movemask_epi8(upper)));
+    if (high == 0)
+        return {~std::uint64_t{0}, blockSize};
+    if ((high & ~both(inRangeMask(low, 0x81, 0xFE), inRangeMask(upper, 0x81, 0xFE))) != 0)
+        return {};  // 80 or FF
+    if (high == ~std::uint64_t{0})
+        return {evenBits, blockSize};  // a run through the whole block: 32 pairs
+    // The last run waits for the next block, which begins at its start.
+    const std::size_t end = blockSize - static_cast<std::size_t>(std::countl_one(high));
+    const std::uint64_t inside = firstBits(end);
+    const std::uint64_t runs = high & inside;
+    const std::uint64_t runStarts = runs & ~(runs << 1);
+    // Adding a run's start bit clears the run and sets the bit after it.
+    const std::uint64_t evenStartRuns = runs + (runStarts & evenBits);
+    const std::uint64_t oddStartRuns = runs + (runStarts & oddBits);
+    const std::uint64_t fromEven = runs & ~evenStartRuns;
+    const std::uint64_t leads = (fromEven & evenBits) | (runs & ~fromEven & oddBits);
+    const std::uint64_t afterOdd = ((evenStartRuns & ~runs & oddBits) | (oddStartRuns & ~runs & evenBits)) & inside;
+    if (fourByte && (afterOdd & both(inRangeMask(low, 0x30, 0x39), inRangeMask(upper, 0x30, 0x39))) != 0)
+        return {};
+    std::uint64_t trails = (runs & ~leads) | (afterOdd & both(inRangeMask(low, 0x40, 0x7E), inRangeMask(upper, 0x40, 0x7E)));
+    if (escaped) {
+        const std::uint64_t trail5C = afterOdd & both(equalMask(low, '\\'), equalMask(upper, '\\'));
+        if ((trail5C >> 63) != 0)
+            return {};  // what follows it lies in the next block
+        for (std::uint64_t rest = trail5C; rest != 0; rest &= rest - 1) {
+            const auto at = static_cast<std::size_t>(std::countr_zero(rest));
+            const char next = block[at + 1];
+            if (next == '\\')
+                trails |= std::uint64_t{1} << (at + 1);
+            else if (next == '(' || next == ')')
+                trails &= ~(std::uint64_t{1} << at);
+        }
+    }
+    return {inside & ~trails, end};
+}
+
+// The characters of all of text: whole blocks through stretchStarts, the rest and what it cannot take
+// one character at a time by exactLength.
+template <BlockStarts (*stretchStarts)(const char*), std::size_t (*exactLength)(std::string_view)>
+__attribute__((target("avx2,popcnt"))) std::size_t countAvx2(std::string_view text)
+{
     const std::size_t size = text.size();
     std::size_t at = 0;
     std::size_t chars = 0;
     while (at + blockSize <= size) {
-        const __m256i low = load32(data, at);
-        const __m256i high32 = load32(data, at + 32);
-        const std::uint64_t high = std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(low))}
-                                   | std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high32))} << 32;
-        if (high == 0) {
-            chars += blockSize;
-            at += blockSize;
-            continue;
-        }
-        const std::uint64_t continuation = inRangeMask(low, 0x80, 0xBF) | inRangeMask(high32, 0x80, 0xBF) << 32;
-        const std::uint64_t lead2 = inRangeMask(low, 0xC2, 0xDF) | inRangeMask(high32, 0xC2, 0xDF) << 32;
-        const std::uint64_t lead3 = (inRangeMask(low, 0xE1, 0xEF) & ~equalMask(low, 0xED))
-                                    | (inRangeMask(high32, 0xE1, 0xEF) & ~equalMask(high32, 0xED)) << 32;
-        std::size_t end = blockSize;
-        if (((lead2 >> 63) | (lead3 >> 62)) != 0)
-            end = (lead3 >> 62) & 1 ? blockSize - 2 : blockSize - 1;
-        // The leads inside call for continuation bytes inside: one that calls for a byte past the end is cut short.
-        const std::uint64_t inside = firstBits(end);
-        const std::uint64_t called = ((lead2 & inside) << 1) | ((lead3 & inside) << 1) | ((lead3 & inside) << 2);
-        if ((high & ~(continuation | lead2 | lead3)) == 0 && called == (continuation & inside)) {
-            chars += end - static_cast<std::size_t>(__builtin_popcountll(continuation & inside));
-            at += end;
+        const BlockStarts found = stretchStarts(text.data() + at);
+        if (found.end != 0) {
+            chars += static_cast<std::size_t>(__builtin_popcountll(found.starts));
+            at += found.end;
             continue;
         }
         for (const std::size_t stop = at + blockSize; at < stop; ++chars)
-            at += utf8CharLength(text.substr(at));
+            at += exactLength(text.substr(at));
     }
     for (; at < size; ++chars)
-        at += utf8CharLength(text.substr(at));
+        at += exactLength(text.substr(at));
     return chars;
 }
 
-// The characters of code page 936 text, 64 bytes at a time, on the same terms as gbkBlockStarts: the
-// high bytes of each run pair up from its start, the last of a run of odd length takes the byte after it
-// where that byte lies in 40 to 7E, and in escaped text a trail byte 5C followed by a backslash brings
-// it along, while one followed by a parenthesis is an escape and leaves its lead byte alone. A run at
-// the end of the stretch waits for the next, which begins at its start; 80, FF, a digit after a run of
-// odd length (a four-byte character) and a 5C at the stretch's end take one character at a time.
 template <bool fourByte, bool escaped>
-__attribute__((target("avx2,popcnt"))) std::size_t countGbkAvx2(std::string_view text)
+std::size_t gbkLengthOf(std::string_view text) { return gbkCharLength(text, fourByte, escaped); }
+
+// The walks' whole blocks: what a stretch leaves (a character cut by its end) the walk takes next.
+__attribute__((target("avx2"))) BlockStarts utf8WholeBlockAvx2(const char* block) { return utf8StretchStartsAvx2(block); }
+template <bool fourByte, bool escaped>
+__attribute__((target("avx2"))) BlockStarts gbkWholeBlockAvx2(const char* block)
 {
-    const char* const data = text.data();
-    const std::size_t size = text.size();
-    std::size_t at = 0;
-    std::size_t chars = 0;
-    const auto both = [](std::uint64_t low, std::uint64_t high) { return low | high << 32; };
-    while (at + blockSize <= size) {
-        const __m256i low = load32(data, at);
-        const __m256i high32 = load32(data, at + 32);
-        const std::uint64_t high = both(static_cast<std::uint32_t>(_mm256_movemask_epi8(low)),
-                                        static_cast<std::uint32_t>(_mm256_movemask_epi8(high32)));
-        if (high == 0) {
-            chars += blockSize;
-            at += blockSize;
-            continue;
-        }
-        std::uint64_t starts = evenBits;  // a run through the whole stretch: 32 pairs
-        std::size_t end = blockSize;
-        bool exact = (high & ~both(inRangeMask(low, 0x81, 0xFE), inRangeMask(high32, 0x81, 0xFE))) != 0;  // 80 or FF
-        if (!exact && high != ~std::uint64_t{0}) {
-            if ((high >> 63) != 0)
-                end = blockSize - static_cast<std::size_t>(std::countl_one(high));
-            const std::uint64_t inside = firstBits(end);
-            const std::uint64_t runs = high & inside;
-            const std::uint64_t runStarts = runs & ~(runs << 1);
-            // Adding a run's start bit clears the run and sets the bit after it.
-            const std::uint64_t evenStartRuns = runs + (runStarts & evenBits);
-            const std::uint64_t oddStartRuns = runs + (runStarts & oddBits);
-            const std::uint64_t fromEven = runs & ~evenStartRuns;
-            const std::uint64_t leads = (fromEven & evenBits) | (runs & ~fromEven & oddBits);
-            const std::uint64_t afterOdd = ((evenStartRuns & ~runs & oddBits) | (oddStartRuns & ~runs & evenBits)) & inside;
-            std::uint64_t trails = (runs & ~leads)
-                                   | (afterOdd & both(inRangeMask(low, 0x40, 0x7E), inRangeMask(high32, 0x40, 0x7E)));
-            if (fourByte && (afterOdd & both(inRangeMask(low, 0x30, 0x39), inRangeMask(high32, 0x30, 0x39))) != 0)
-                exact = true;
-            if (escaped && !exact) {
-                const std::uint64_t trail5C = afterOdd & both(equalMask(low, '\\'), equalMask(high32, '\\'));
-                exact = (trail5C >> 63) != 0;  // what follows it lies in the next stretch
-                for (std::uint64_t rest = trail5C; !exact && rest != 0; rest &= rest - 1) {
-                    const auto bit = static_cast<std::size_t>(std::countr_zero(rest));
-                    const char next = data[at + bit + 1];
-                    if (next == '\\')
-                        trails |= std::uint64_t{1} << (bit + 1);
-                    else if (next == '(' || next == ')')
-                        trails &= ~(std::uint64_t{1} << bit);
-                }
-            }
-            starts = inside & ~trails;
-        }
-        if (!exact) {
-            chars += static_cast<std::size_t>(__builtin_popcountll(starts));
-            at += end;
-            continue;
-        }
-        for (const std::size_t stop = at + blockSize; at < stop; ++chars)
-            at += gbkCharLength(text.substr(at), fourByte, escaped);
-    }
-    for (; at < size; ++chars)
-        at += gbkCharLength(text.substr(at), fourByte, escaped);
-    return chars;
+    return gbkStretchStartsAvx2<fourByte, escaped>(block);
 }
 
 }  // namespace
@@ -557,6 +551,11 @@ std::size_t walkUtf8(std::string_view text, std::span<std::size_t> marks)
     return walkBlocks(
         text, marks,
         [width](const char* block, std::size_t drop, std::size_t size, bool last) {
+#ifdef BREVUND_X86
+            // A whole block: what the stretch leaves (a character cut by its end) the walk takes next.
+            if (width == ClassWidth::Avx2 && size == blockSize)
+                return utf8WholeBlockAvx2(block);
+#endif
             return utf8BlockStarts(block, width, drop, size, last);
         },
         utf8CharLength);
@@ -570,6 +569,11 @@ std::size_t walkGbkWith(std::string_view text, std::span<std::size_t> marks)
     return walkBlocks(
         text, marks,
         [width = widestClassWidth()](const char* block, std::size_t drop, std::size_t size, bool last) {
+#ifdef BREVUND_X86
+            // A whole block: the last run, left to the next block, the walk takes next.
+            if (width == ClassWidth::Avx2 && size == blockSize)
+                return gbkWholeBlockAvx2<(sets & ByteClasses::Digit) != 0, (sets & ByteClasses::Backslash) != 0>(block);
+#endif
             return gbkBlockStarts<sets>(block, width, drop, size, last);
         },
         [](std::string_view rest) {
@@ -577,41 +581,13 @@ std::size_t walkGbkWith(std::string_view text, std::span<std::size_t> marks)
         });
 }
 
-template <unsigned sets>
-std::size_t countGbkWith(std::string_view text)
-{
-    // Whole blocks through the classing, the last bytes and the blocks it cannot take one character at a time.
-    const ClassWidth width = widestClassWidth();
-    static const BitCounter counter;
-    const auto exactLength = [](std::string_view rest) {
-        return gbkCharLength(rest, (sets & ByteClasses::Digit) != 0, (sets & ByteClasses::Backslash) != 0);
-    };
-    const std::size_t size = text.size();
-    std::size_t at = 0;
-    std::size_t chars = 0;
-    while (at + blockSize <= size) {
-        const BlockStarts found = gbkBlockStarts<sets>(text.data() + at, width, 0, blockSize, at + blockSize == size);
-        if (found.end != 0) {
-            chars += counter(found.starts);
-            at += found.end;
-            continue;
-        }
-        for (const std::size_t stop = at + blockSize; at < stop; ++chars)
-            at += exactLength(text.substr(at));
-    }
-    for (; at < size; ++chars)
-        at += exactLength(text.substr(at));
-    return chars;
-}
-
 }  // namespace
 
 std::size_t countUtf8(std::string_view text)
 {
 #ifdef BREVUND_X86
-    static const bool avx2 = hasClassWidth(ClassWidth::Avx2);
-    if (avx2)
-        return countUtf8Avx2(text);
+    if (widestClassWidth() == ClassWidth::Avx2)
+        return countAvx2<utf8StretchStartsAvx2, utf8CharLength>(text);
 #endif
     std::size_t all = text.size();  // never more characters than bytes
     return walkUtf8(text, std::span(&all, 1));
@@ -620,17 +596,16 @@ std::size_t countUtf8(std::string_view text)
 std::size_t countGbk(std::string_view text, bool fourByte, bool escaped)
 {
 #ifdef BREVUND_X86
-    static const bool avx2 = hasClassWidth(ClassWidth::Avx2);
-    if (avx2) {
+    if (widestClassWidth() == ClassWidth::Avx2) {
         if (escaped)
-            return fourByte ? countGbkAvx2<true, true>(text) : countGbkAvx2<false, true>(text);
-        return fourByte ? countGbkAvx2<true, false>(text) : countGbkAvx2<false, false>(text);
+            return fourByte ? countAvx2<gbkStretchStartsAvx2<true, true>, gbkLengthOf<true, true>>(text)
+                            : countAvx2<gbkStretchStartsAvx2<false, true>, gbkLengthOf<false, true>>(text);
+        return fourByte ? countAvx2<gbkStretchStartsAvx2<true, false>, gbkLengthOf<true, false>>(text)
+                        : countAvx2<gbkStretchStartsAvx2<false, false>, gbkLengthOf<false, false>>(text);
     }
 #endif
-    constexpr unsigned gbk = ByteClasses::Gbk, backslash = ByteClasses::Backslash, digit = ByteClasses::Digit;
-    if (escaped)
-        return fourByte ? countGbkWith<gbk | backslash | digit>(text) : countGbkWith<gbk | backslash>(text);
-    return fourByte ? countGbkWith<gbk | digit>(text) : countGbkWith<gbk>(text);
+    std::size_t all = text.size();
+    return walkGbk(text, std::span(&all, 1), fourByte, escaped);
 }
 
 std::size_t walkGbk(std::string_view text, std::span<std::size_t> marks, bool fourByte, bool escaped)
