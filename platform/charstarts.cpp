@@ -406,8 +406,8 @@ template <bool fourByte, bool escaped>
     if (high == ~std::uint64_t{0})
         return {evenBits, blockSize};  // a run through the whole block: 32 pairs
     // The last run waits for the next block, which begins at its start.
-    const std::size_t end = blockSize - static_cast<std::size_t>(std::countl_one(high));
-    const std::uint64_t inside = firstBits(end);
+    std::size_t end = blockSize - static_cast<std::size_t>(std::countl_one(high));
+    std::uint64_t inside = firstBits(end);
     const std::uint64_t runs = high & inside;
     const std::uint64_t runStarts = runs & ~(runs << 1);
     // Adding a run's start bit clears the run and sets the bit after it.
@@ -420,9 +420,13 @@ template <bool fourByte, bool escaped>
         return {};
     std::uint64_t trails = (runs & ~leads) | (afterOdd & both(inRangeMask(low, 0x40, 0x7E), inRangeMask(upper, 0x40, 0x7E)));
     if (escaped) {
-        const std::uint64_t trail5C = afterOdd & both(equalMask(low, '\\'), equalMask(upper, '\\'));
-        if ((trail5C >> 63) != 0)
-            return {};  // what follows it lies in the next block
+        std::uint64_t trail5C = afterOdd & both(equalMask(low, '\\'), equalMask(upper, '\\'));
+        if ((trail5C >> 63) != 0) {
+            // What follows it lies in the next block: its lead, which ends a run, waits with it.
+            end = blockSize - 2;
+            inside = firstBits(end);
+            trail5C &= inside;
+        }
         for (std::uint64_t rest = trail5C; rest != 0; rest &= rest - 1) {
             const auto at = static_cast<std::size_t>(std::countr_zero(rest));
             const char next = block[at + 1];
