@@ -176,6 +176,42 @@ BlockStarts utf8BlockStarts(const char* block, ClassWidth width, std::size_t dro
     return {~classes.continuation & inside, end};
 }
 
+// The high bytes inside a stretch of code page 936, in runs that pair up from their starts: the bytes
+// that trail a lead within a run, and the byte after each run of odd length (its last byte's trail
+// where that byte may be one).
+struct PairedRuns {
+    std::uint64_t trails = 0;
+    std::uint64_t afterOdd = 0;
+};
+[[gnu::always_inline]] inline PairedRuns pairRuns(std::uint64_t runs, std::uint64_t inside)
+{
+    const std::uint64_t runStarts = runs & ~(runs << 1);
+    // Adding a run's start bit clears the run and sets the bit after it.
+    const std::uint64_t evenStartRuns = runs + (runStarts & evenBits);
+    const std::uint64_t oddStartRuns = runs + (runStarts & oddBits);
+    const std::uint64_t fromEven = runs & ~evenStartRuns;  // the bytes of runs that start at even bits
+    const std::uint64_t leads = (fromEven & evenBits) | (runs & ~fromEven & oddBits);
+    // The byte after each run of odd length: a run from an even bit ends at an odd one, and back.
+    return {runs & ~leads, ((evenStartRuns & ~runs & oddBits) | (oddStartRuns & ~runs & evenBits)) & inside};
+}
+
+// Escaped text: a trail byte 5C (a bit of trail5C) followed by its escaping backslash brings it along;
+// before an escaped parenthesis the lead byte stands alone. Rare: looked at one by one. block holds
+// size bytes; nothing follows the last.
+[[gnu::always_inline]] inline std::uint64_t escapedTrails(std::uint64_t trails, std::uint64_t trail5C, const char* block,
+                                                         std::size_t size)
+{
+    for (std::uint64_t rest = trail5C; rest != 0; rest &= rest - 1) {
+        const auto at = static_cast<std::size_t>(std::countr_zero(rest));
+        const char next = at + 1 < size ? block[at + 1] : '\0';
+        if (next == '\\')
+            trails |= std::uint64_t{1} << (at + 1);
+        else if (next == '(' || next == ')')
+            trails &= ~(std::uint64_t{1} << at);
+    }
+    return trails;
+}
+
 // Code page 936: high bytes come in runs that begin at character starts, and pair up from the start
 // of each run (every high byte but 80 and FF is a lead byte, every one but FF a trail byte). The last
 // byte of a run of odd length takes the byte after it as its trail where that byte lies in 40 to 7E,
@@ -201,31 +237,15 @@ BlockStarts gbkBlockStarts(const char* block, ClassWidth width, std::size_t drop
         end = blockSize - static_cast<std::size_t>(std::countl_one(classes.high));  // the last run waits
     }
     const std::uint64_t inside = firstBits(end);
-    const std::uint64_t high = classes.high & inside;
-    const std::uint64_t runStarts = high & ~(high << 1);
-    // Adding a run's start bit clears the run and sets the bit after it.
-    const std::uint64_t evenStartRuns = high + (runStarts & evenBits);
-    const std::uint64_t oddStartRuns = high + (runStarts & oddBits);
-    const std::uint64_t fromEven = high & ~evenStartRuns;  // the bytes of runs that start at even bits
-    const std::uint64_t leads = (fromEven & evenBits) | (high & ~fromEven & oddBits);
-    // The byte after each run of odd length: a run from an even bit ends at an odd one, and back.
-    const std::uint64_t afterOdd = ((evenStartRuns & ~high & oddBits) | (oddStartRuns & ~high & evenBits));
+    const auto [runTrails, afterOdd] = pairRuns(classes.high & inside, inside);
     if (fourByte && (afterOdd & classes.digit) != 0)
         return {};
-    std::uint64_t trails = (high & ~leads) | (afterOdd & classes.asciiTrail);
+    std::uint64_t trails = runTrails | (afterOdd & classes.asciiTrail);
     if (escaped) {
         const std::uint64_t trail5C = afterOdd & classes.backslash;
         if (!last && (trail5C >> 63) != 0)
             return {};  // what follows it lies in the next block
-        // Rare: looked at one by one.
-        for (std::uint64_t rest = trail5C; rest != 0; rest &= rest - 1) {
-            const auto at = static_cast<std::size_t>(std::countr_zero(rest));
-            const char next = at + 1 < size ? block[drop + at + 1] : '\0';
-            if (next == '\\')
-                trails |= std::uint64_t{1} << (at + 1);
-            else if (next == '(' || next == ')')
-                trails &= ~(std::uint64_t{1} << at);
-        }
+        trails = escapedTrails(trails, trail5C, block + drop, size);
     }
     return {inside & ~trails, end};
 }
@@ -408,17 +428,10 @@ template <bool fourByte, bool escaped>
     // The last run waits for the next block, which begins at its start.
     std::size_t end = blockSize - static_cast<std::size_t>(std::countl_one(high));
     std::uint64_t inside = firstBits(end);
-    const std::uint64_t runs = high & inside;
-    const std::uint64_t runStarts = runs & ~(runs << 1);
-    // Adding a run's start bit clears the run and sets the bit after it.
-    const std::uint64_t evenStartRuns = runs + (runStarts & evenBits);
-    const std::uint64_t oddStartRuns = runs + (runStarts & oddBits);
-    const std::uint64_t fromEven = runs & ~evenStartRuns;
-    const std::uint64_t leads = (fromEven & evenBits) | (runs & ~fromEven & oddBits);
-    const std::uint64_t afterOdd = ((evenStartRuns & ~runs & oddBits) | (oddStartRuns & ~runs & evenBits)) & inside;
+    const auto [runTrails, afterOdd] = pairRuns(high & inside, inside);
     if (fourByte && (afterOdd & both(inRangeMask(low, 0x30, 0x39), inRangeMask(upper, 0x30, 0x39))) != 0)
         return {};
-    std::uint64_t trails = (runs & ~leads) | (afterOdd & both(inRangeMask(low, 0x40, 0x7E), inRangeMask(upper, 0x40, 0x7E)));
+    std::uint64_t trails = runTrails | (afterOdd & both(inRangeMask(low, 0x40, 0x7E), inRangeMask(upper, 0x40, 0x7E)));
     if (escaped) {
         std::uint64_t trail5C = afterOdd & both(equalMask(low, '\\'), equalMask(upper, '\\'));
         if ((trail5C >> 63) != 0) {
@@ -427,14 +440,7 @@ template <bool fourByte, bool escaped>
             inside = firstBits(end);
             trail5C &= inside;
         }
-        for (std::uint64_t rest = trail5C; rest != 0; rest &= rest - 1) {
-            const auto at = static_cast<std::size_t>(std::countr_zero(rest));
-            const char next = block[at + 1];
-            if (next == '\\')
-                trails |= std::uint64_t{1} << (at + 1);
-            else if (next == '(' || next == ')')
-                trails &= ~(std::uint64_t{1} << at);
-        }
+        trails = escapedTrails(trails, trail5C, block, blockSize);
     }
     return {inside & ~trails, end};
 }
