@@ -329,6 +329,12 @@ __attribute__((target("avx2"))) inline std::uint64_t equalMask(__m256i bytes, un
     return static_cast<std::uint32_t>(
         _mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(static_cast<char>(c)))));
 }
+// Bit i set where byte i is "(" or ")", which differ in the last bit only.
+__attribute__((target("avx2"))) inline std::uint64_t parenthesisMask(__m256i bytes)
+{
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(
+        _mm256_cmpeq_epi8(_mm256_andnot_si256(_mm256_set1_epi8(1), bytes), _mm256_set1_epi8('('))));
+}
 __attribute__((target("avx2"))) inline __m256i load32(const char* block, std::size_t i)
 {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + i));
@@ -433,14 +439,18 @@ template <bool fourByte, bool escaped>
         return {};
     std::uint64_t trails = runTrails | (afterOdd & both(inRangeMask(low, 0x40, 0x7E), inRangeMask(upper, 0x40, 0x7E)));
     if (escaped) {
-        std::uint64_t trail5C = afterOdd & both(equalMask(low, '\\'), equalMask(upper, '\\'));
+        const std::uint64_t backslashes = both(equalMask(low, '\\'), equalMask(upper, '\\'));
+        std::uint64_t trail5C = afterOdd & backslashes;
         if ((trail5C >> 63) != 0) {
             // What follows it lies in the next block: its lead, which ends a run, waits with it.
             end = blockSize - 2;
             inside = firstBits(end);
             trail5C &= inside;
         }
-        trails = escapedTrails(trails, trail5C, block, blockSize);
+        // The rule of escapedTrails for all of them at once, by the byte after each.
+        const std::uint64_t parentheses = both(parenthesisMask(low), parenthesisMask(upper));
+        trails |= (trail5C & (backslashes >> 1)) << 1;
+        trails &= ~(trail5C & (parentheses >> 1));
     }
     return {inside & ~trails, end};
 }
