@@ -4,9 +4,7 @@ namespace brevund {
 
 std::size_t countEscapedChars(const CodePage& codepage, std::string_view text)
 {
-    std::size_t chars = text.size();  // never more characters than bytes
-    codepage.advance(text, chars, CodePage::Escapes::Doubled);
-    return chars;
+    return codepage.countChars(text, CodePage::Escapes::Doubled);
 }
 
 }  // namespace brevund

@@ -176,6 +176,42 @@ BlockStarts utf8BlockStarts(const char* block, ClassWidth width, std::size_t dro
     return {~classes.continuation & inside, end};
 }
 
+// The high bytes inside a stretch of code page 936, in runs that pair up from their starts: the bytes
+// that trail a lead within a run, and the byte after each run of odd length (its last byte's trail
+// where that byte may be one).
+struct PairedRuns {
+    std::uint64_t trails = 0;
+    std::uint64_t afterOdd = 0;
+};
+[[gnu::always_inline]] inline PairedRuns pairRuns(std::uint64_t runs, std::uint64_t inside)
+{
+    const std::uint64_t runStarts = runs & ~(runs << 1);
+    // Adding a run's start bit clears the run and sets the bit after it.
+    const std::uint64_t evenStartRuns = runs + (runStarts & evenBits);
+    const std::uint64_t oddStartRuns = runs + (runStarts & oddBits);
+    const std::uint64_t fromEven = runs & ~evenStartRuns;  // the bytes of runs that start at even bits
+    const std::uint64_t leads = (fromEven & evenBits) | (runs & ~fromEven & oddBits);
+    // The byte after each run of odd length: a run from an even bit ends at an odd one, and back.
+    return {runs & ~leads, ((evenStartRuns & ~runs & oddBits) | (oddStartRuns & ~runs & evenBits)) & inside};
+}
+
+// Escaped text: a trail byte 5C (a bit of trail5C) followed by its escaping backslash brings it along;
+// before an escaped parenthesis the lead byte stands alone. Rare: looked at one by one. block holds
+// size bytes; nothing follows the last.
+[[gnu::always_inline]] inline std::uint64_t escapedTrails(std::uint64_t trails, std::uint64_t trail5C, const char* block,
+                                                         std::size_t size)
+{
+    for (std::uint64_t rest = trail5C; rest != 0; rest &= rest - 1) {
+        const auto at = static_cast<std::size_t>(std::countr_zero(rest));
+        const char next = at + 1 < size ? block[at + 1] : '\0';
+        if (next == '\\')
+            trails |= std::uint64_t{1} << (at + 1);
+        else if (next == '(' || next == ')')
+            trails &= ~(std::uint64_t{1} << at);
+    }
+    return trails;
+}
+
 // Code page 936: high bytes come in runs that begin at character starts, and pair up from the start
 // of each run (every high byte but 80 and FF is a lead byte, every one but FF a trail byte). The last
 // byte of a run of odd length takes the byte after it as its trail where that byte lies in 40 to 7E,
@@ -201,31 +237,15 @@ BlockStarts gbkBlockStarts(const char* block, ClassWidth width, std::size_t drop
         end = blockSize - static_cast<std::size_t>(std::countl_one(classes.high));  // the last run waits
     }
     const std::uint64_t inside = firstBits(end);
-    const std::uint64_t high = classes.high & inside;
-    const std::uint64_t runStarts = high & ~(high << 1);
-    // Adding a run's start bit clears the run and sets the bit after it.
-    const std::uint64_t evenStartRuns = high + (runStarts & evenBits);
-    const std::uint64_t oddStartRuns = high + (runStarts & oddBits);
-    const std::uint64_t fromEven = high & ~evenStartRuns;  // the bytes of runs that start at even bits
-    const std::uint64_t leads = (fromEven & evenBits) | (high & ~fromEven & oddBits);
-    // The byte after each run of odd length: a run from an even bit ends at an odd one, and back.
-    const std::uint64_t afterOdd = ((evenStartRuns & ~high & oddBits) | (oddStartRuns & ~high & evenBits));
+    const auto [runTrails, afterOdd] = pairRuns(classes.high & inside, inside);
     if (fourByte && (afterOdd & classes.digit) != 0)
         return {};
-    std::uint64_t trails = (high & ~leads) | (afterOdd & classes.asciiTrail);
+    std::uint64_t trails = runTrails | (afterOdd & classes.asciiTrail);
     if (escaped) {
         const std::uint64_t trail5C = afterOdd & classes.backslash;
         if (!last && (trail5C >> 63) != 0)
             return {};  // what follows it lies in the next block
-        // Rare: looked at one by one.
-        for (std::uint64_t rest = trail5C; rest != 0; rest &= rest - 1) {
-            const auto at = static_cast<std::size_t>(std::countr_zero(rest));
-            const char next = at + 1 < size ? block[drop + at + 1] : '\0';
-            if (next == '\\')
-                trails |= std::uint64_t{1} << (at + 1);
-            else if (next == '(' || next == ')')
-                trails &= ~(std::uint64_t{1} << at);
-        }
+        trails = escapedTrails(trails, trail5C, block + drop, size);
     }
     return {inside & ~trails, end};
 }
@@ -309,6 +329,12 @@ __attribute__((target("avx2"))) inline std::uint64_t equalMask(__m256i bytes, un
     return static_cast<std::uint32_t>(
         _mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(static_cast<char>(c)))));
 }
+// Bit i set where byte i is "(" or ")", which differ in the last bit only.
+__attribute__((target("avx2"))) inline std::uint64_t parenthesisMask(__m256i bytes)
+{
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(
+        _mm256_cmpeq_epi8(_mm256_andnot_si256(_mm256_set1_epi8(1), bytes), _mm256_set1_epi8('('))));
+}
 __attribute__((target("avx2"))) inline __m256i load32(const char* block, std::size_t i)
 {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + i));
@@ -359,6 +385,108 @@ __attribute__((target("avx2"))) ByteClasses classBytesAvx2(const char* block)
     BREVUND_ADD_CLASSES(classes, low, 0, sets);
     BREVUND_ADD_CLASSES(classes, high, 32, sets);
     return classes;
+}
+
+// The character starts of 64 bytes of UTF-8 at once, for a block wholly inside the text, on the same
+// terms as utf8BlockStarts: the classes only as far as they are needed, straight from two vectors.
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) BlockStarts utf8StretchStartsAvx2(const char* block)
+{
+    const __m256i low = load32(block, 0);
+    const __m256i upper = load32(block, 32);
+    const auto both = [](std::uint64_t first, std::uint64_t second) { return first | second << 32; };
+    const std::uint64_t high = both(static_cast<std::uint32_t>(_mm256_movemask_epi8(low)),
+                                    static_cast<std::uint32_t>(_mm256_movemask_epi8(upper)));
+    if (high == 0)
+        return {~std::uint64_t{0}, blockSize};
+    const std::uint64_t continuation = both(inRangeMask(low, 0x80, 0xBF), inRangeMask(upper, 0x80, 0xBF));
+    const std::uint64_t lead2 = both(inRangeMask(low, 0xC2, 0xDF), inRangeMask(upper, 0xC2, 0xDF));
+    const std::uint64_t lead3 = both(inRangeMask(low, 0xE1, 0xEF) & ~equalMask(low, 0xED),
+                                     inRangeMask(upper, 0xE1, 0xEF) & ~equalMask(upper, 0xED));
+    if ((high & ~(continuation | lead2 | lead3)) != 0)
+        return {};
+    // A character cut by the end of the block waits for the next, which begins at its lead.
+    std::size_t end = blockSize;
+    if (((lead2 >> 63) | (lead3 >> 62)) != 0)
+        end = (lead3 >> 62) & 1 ? blockSize - 2 : blockSize - 1;
+    // The leads inside call for continuation bytes inside: one that calls for a byte past the end is cut short.
+    const std::uint64_t inside = firstBits(end);
+    const std::uint64_t called = ((lead2 & inside) << 1) | ((lead3 & inside) << 1) | ((lead3 & inside) << 2);
+    if (called != (continuation & inside))
+        return {};
+    return {~continuation & inside, end};
+}
+
+// The same for code page 936, on the terms of gbkBlockStarts for a block that the text goes on after.
+template <bool fourByte, bool escaped>
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) BlockStarts gbkStretchStartsAvx2(const char* block)
+{
+    const __m256i low = load32(block, 0);
+    const __m256i upper = load32(block, 32);
+    const auto both = [](std::uint64_t first, std::uint64_t second) { return first | second << 32; };
+    const std::uint64_t high = both(static_cast<std::uint32_t>(_mm256_movemask_epi8(low)),
+                                    static_cast<std::uint32_t>(_mm256_movemask_epi8(upper)));
+    if (high == 0)
+        return {~std::uint64_t{0}, blockSize};
+    if ((high & ~both(inRangeMask(low, 0x81, 0xFE), inRangeMask(upper, 0x81, 0xFE))) != 0)
+        return {};  // 80 or FF
+    if (high == ~std::uint64_t{0})
+        return {evenBits, blockSize};  // a run through the whole block: 32 pairs
+    // The last run waits for the next block, which begins at its start.
+    std::size_t end = blockSize - static_cast<std::size_t>(std::countl_one(high));
+    std::uint64_t inside = firstBits(end);
+    const auto [runTrails, afterOdd] = pairRuns(high & inside, inside);
+    if (fourByte && (afterOdd & both(inRangeMask(low, 0x30, 0x39), inRangeMask(upper, 0x30, 0x39))) != 0)
+        return {};
+    std::uint64_t trails = runTrails | (afterOdd & both(inRangeMask(low, 0x40, 0x7E), inRangeMask(upper, 0x40, 0x7E)));
+    if (escaped) {
+        const std::uint64_t backslashes = both(equalMask(low, '\\'), equalMask(upper, '\\'));
+        std::uint64_t trail5C = afterOdd & backslashes;
+        if ((trail5C >> 63) != 0) {
+            // What follows it lies in the next block: its lead, which ends a run, waits with it.
+            end = blockSize - 2;
+            inside = firstBits(end);
+            trail5C &= inside;
+        }
+        // The rule of escapedTrails for all of them at once, by the byte after each.
+        const std::uint64_t parentheses = both(parenthesisMask(low), parenthesisMask(upper));
+        trails |= (trail5C & (backslashes >> 1)) << 1;
+        trails &= ~(trail5C & (parentheses >> 1));
+    }
+    return {inside & ~trails, end};
+}
+
+// The characters of all of text: whole blocks through stretchStarts, the rest and what it cannot take
+// one character at a time by exactLength.
+template <BlockStarts (*stretchStarts)(const char*), std::size_t (*exactLength)(std::string_view)>
+__attribute__((target("avx2,popcnt"))) std::size_t countAvx2(std::string_view text)
+{
+    const std::size_t size = text.size();
+    std::size_t at = 0;
+    std::size_t chars = 0;
+    while (at + blockSize <= size) {
+        const BlockStarts found = stretchStarts(text.data() + at);
+        if (found.end != 0) {
+            chars += static_cast<std::size_t>(__builtin_popcountll(found.starts));
+            at += found.end;
+            continue;
+        }
+        for (const std::size_t stop = at + blockSize; at < stop; ++chars)
+            at += exactLength(text.substr(at));
+    }
+    for (; at < size; ++chars)
+        at += exactLength(text.substr(at));
+    return chars;
+}
+
+template <bool fourByte, bool escaped>
+std::size_t gbkLengthOf(std::string_view text) { return gbkCharLength(text, fourByte, escaped); }
+
+// The walks' whole blocks: what a stretch leaves (a character cut by its end) the walk takes next.
+__attribute__((target("avx2"))) BlockStarts utf8WholeBlockAvx2(const char* block) { return utf8StretchStartsAvx2(block); }
+template <bool fourByte, bool escaped>
+__attribute__((target("avx2"))) BlockStarts gbkWholeBlockAvx2(const char* block)
+{
+    return gbkStretchStartsAvx2<fourByte, escaped>(block);
 }
 
 }  // namespace
@@ -443,6 +571,11 @@ std::size_t walkUtf8(std::string_view text, std::span<std::size_t> marks)
     return walkBlocks(
         text, marks,
         [width](const char* block, std::size_t drop, std::size_t size, bool last) {
+#ifdef BREVUND_X86
+            // A whole block: what the stretch leaves (a character cut by its end) the walk takes next.
+            if (width == ClassWidth::Avx2 && size == blockSize)
+                return utf8WholeBlockAvx2(block);
+#endif
             return utf8BlockStarts(block, width, drop, size, last);
         },
         utf8CharLength);
@@ -456,6 +589,11 @@ std::size_t walkGbkWith(std::string_view text, std::span<std::size_t> marks)
     return walkBlocks(
         text, marks,
         [width = widestClassWidth()](const char* block, std::size_t drop, std::size_t size, bool last) {
+#ifdef BREVUND_X86
+            // A whole block: the last run, left to the next block, the walk takes next.
+            if (width == ClassWidth::Avx2 && size == blockSize)
+                return gbkWholeBlockAvx2<(sets & ByteClasses::Digit) != 0, (sets & ByteClasses::Backslash) != 0>(block);
+#endif
             return gbkBlockStarts<sets>(block, width, drop, size, last);
         },
         [](std::string_view rest) {
@@ -464,6 +602,31 @@ std::size_t walkGbkWith(std::string_view text, std::span<std::size_t> marks)
 }
 
 }  // namespace
+
+std::size_t countUtf8(std::string_view text)
+{
+#ifdef BREVUND_X86
+    if (widestClassWidth() == ClassWidth::Avx2)
+        return countAvx2<utf8StretchStartsAvx2, utf8CharLength>(text);
+#endif
+    std::size_t all = text.size();  // never more characters than bytes
+    return walkUtf8(text, std::span(&all, 1));
+}
+
+std::size_t countGbk(std::string_view text, bool fourByte, bool escaped)
+{
+#ifdef BREVUND_X86
+    if (widestClassWidth() == ClassWidth::Avx2) {
+        if (escaped)
+            return fourByte ? countAvx2<gbkStretchStartsAvx2<true, true>, gbkLengthOf<true, true>>(text)
+                            : countAvx2<gbkStretchStartsAvx2<false, true>, gbkLengthOf<false, true>>(text);
+        return fourByte ? countAvx2<gbkStretchStartsAvx2<true, false>, gbkLengthOf<true, false>>(text)
+                        : countAvx2<gbkStretchStartsAvx2<false, false>, gbkLengthOf<false, false>>(text);
+    }
+#endif
+    std::size_t all = text.size();
+    return walkGbk(text, std::span(&all, 1), fourByte, escaped);
+}
 
 std::size_t walkGbk(std::string_view text, std::span<std::size_t> marks, bool fourByte, bool escaped)
 {

@@ -65,4 +65,8 @@ ByteClasses classBytes(const char* block, ClassWidth width, unsigned sets);
 std::size_t walkUtf8(std::string_view text, std::span<std::size_t> marks);
 std::size_t walkGbk(std::string_view text, std::span<std::size_t> marks, bool fourByte, bool escaped);
 
+// The characters of all of text, as the walks count them, without looking for marks on the way.
+std::size_t countUtf8(std::string_view text);
+std::size_t countGbk(std::string_view text, bool fourByte, bool escaped);
+
 }  // namespace brevund

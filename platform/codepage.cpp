@@ -99,11 +99,16 @@ CodePage CodePage::fromEnvironment()
 }
 #endif
 
-std::size_t CodePage::countChars(std::string_view text) const
+std::size_t CodePage::countChars(std::string_view text) const { return countChars(text, Escapes::None); }
+
+std::size_t CodePage::countChars(std::string_view text, Escapes escapes) const
 {
-    std::size_t chars = text.size();  // never more characters than bytes
-    advance(text, chars);
-    return chars;
+    switch (kind_) {
+    case Kind::SingleByte: break;
+    case Kind::Utf8: return countUtf8(text);
+    case Kind::Gbk: return countGbk(text, fourByteChars_, escapes == Escapes::Doubled);
+    }
+    return text.size();
 }
 
 std::size_t CodePage::advance(std::string_view text, std::size_t& chars, Escapes escapes) const

@@ -56,6 +56,8 @@ public:
     // escape (the character takes three bytes), and a lead byte before an escaping backslash is a
     // character of its own.
     enum class Escapes { None, Doubled };
+    // The characters of text, with those rules where escapes is Doubled.
+    std::size_t countChars(std::string_view text, Escapes escapes) const;
 
     // Walks at most chars characters from the start of text, each as charLength counts it (with the
     // escape rules above where escapes is Doubled). Returns the bytes walked; chars becomes the

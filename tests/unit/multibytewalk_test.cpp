@@ -160,6 +160,34 @@ TEST(MultiByteWalk, CountsAndAdvancesAsTheWalkOneCharacterAtATime)
             }
 }
 
+// The counts that take many bytes at a time resume after each stretch they could not take: long texts
+// of mostly well formed characters and runs of ASCII, with the odd invalid or escaped piece among them.
+TEST(MultiByteWalk, CountsLongTextsAsTheWalkOneCharacterAtATime)
+{
+    std::mt19937 random(1217);
+    for (int round = 0; round < 1000; ++round) {
+        std::string text;
+        const std::size_t count = random() % 1500;
+        const std::string common = round % 2 ? "\xE4\xB8\xAD" : "\xCB\xCE";
+        while (text.size() < count) {
+            const auto which = random() % 64;
+            if (which < 6)
+                text += pieces[random() % pieces.size()];
+            else if (which < 8)
+                text.append(random() % 80, 'a');
+            else
+                text += common;
+        }
+        for (const std::string& each : {text, escapedCopy(text)})
+            for (const auto& [name, codepage] : codepages) {
+                ASSERT_EQ(codepage.countChars(each), plainAdvance(codepage, each, each.size(), false).second)
+                    << name << " " << round;
+                ASSERT_EQ(countEscapedChars(codepage, each), plainAdvance(codepage, each, each.size(), true).second)
+                    << name << " escaped " << round;
+            }
+    }
+}
+
 // The cut as the wrapping took it before: the bounds of every character up to limit + 1, the window
 // searched from its right end.
 MultiByteCut plainCut(std::string_view line, std::size_t cursor, std::size_t limit, bool escaped,
