@@ -77,10 +77,12 @@ public:
                 text = *converted;
             }
             const std::size_t convertedLength = text.size();
-            // The line as nextline gives it, its end spaces trimmed, which the flow's width goes by.
-            text = text.substr(0, lengthWithoutEndSpaces(text));
-            if (text.size() + findings.traits.escapes > widest)
-                break;
+            // The flow trims the end spaces itself: they are trimmed here only where the line does not fit with them.
+            if (text.size() + findings.traits.escapes > widest) {
+                text = text.substr(0, lengthWithoutEndSpaces(text));
+                if (text.size() + findings.traits.escapes > widest)
+                    break;
+            }
             follow(at, line.size(), convertedLength);
             fromStretch = fromStretch || findings.traits.highbytes;
             raw_.takeBuffered();
