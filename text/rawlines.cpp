@@ -98,26 +98,6 @@ bool RawLines::nextUnchecked(std::string_view& line, LineFindings& findings)
     return true;
 }
 
-bool RawLines::peekBuffered(std::string_view& line, LineFindings& findings)
-{
-    if (!started_)
-        return false;
-    if (dropLf_ && begin_ < end_) {
-        dropLf_ = false;
-        if (buffer_[begin_] == '\n')
-            ++begin_;
-    }
-    // What this scan passes stays in partial_ and scanned_, as nextUnchecked leaves it before it reads on.
-    const std::string_view unscanned(buffer_.data() + begin_ + scanned_, end_ - begin_ - scanned_);
-    const std::size_t found = scanToLineEnd(unscanned, partial_);
-    scanned_ += found;
-    if (found == unscanned.size())
-        return false;
-    line = std::string_view(buffer_.data() + begin_, scanned_);
-    findings = partial_;
-    return true;
-}
-
 void RawLines::check(std::string_view line) const
 {
     if (decoder_)
