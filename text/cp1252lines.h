@@ -39,7 +39,9 @@ public:
         // A line of Windows-1252 characters alone needs no composing: it comes checked and converted
         // from the stretch. Its traits are those of the scan too: the escapes and form feeds are
         // ASCII, which stays as it was, and each character beyond ASCII becomes a byte above 127.
-        const std::optional<std::string_view> converted = convertedLine(line, at, findings.trailing);
+        const std::optional<std::string_view> converted = convertedLine(line, at, findings.trailing, true);
+        if (converted)
+            follow(at, line.size(), converted->size());
         if (converted && !findings.tabs) {
             line = converted->substr(0, lengthWithoutEndSpaces(*converted));
             traits = findings.traits;
@@ -55,6 +57,40 @@ public:
         return true;
     }
 
+    // The lines nextline would give as they stand, ASCII from the lines' buffer and the rest from the
+    // stretch, while they end in what is read, hold no tab or form feed and fit widest with their escapes.
+    std::size_t ordinarylines(OrdinaryLine* lines, std::size_t count, std::size_t widest) override
+    {
+        std::size_t given = 0;
+        bool fromStretch = false;  // a line given points into the stretch, which then must not start anew
+        std::string_view line;
+        LineFindings findings;
+        while (given < count && raw_.peekBuffered(line, findings)) {
+            if (findings.tabs || findings.traits.formfeed)
+                break;
+            const std::uint64_t at = raw_.position(line);
+            std::string_view text = line;
+            if (findings.traits.highbytes) {
+                const std::optional<std::string_view> converted = convertedLine(line, at, findings.trailing, !fromStretch);
+                if (!converted)
+                    break;
+                text = *converted;
+            }
+            const std::size_t convertedLength = text.size();
+            // The flow trims the end spaces itself: they are trimmed here only where the line does not fit with them.
+            if (text.size() + findings.traits.escapes > widest) {
+                text = text.substr(0, lengthWithoutEndSpaces(text));
+                if (text.size() + findings.traits.escapes > widest)
+                    break;
+            }
+            follow(at, line.size(), convertedLength);
+            fromStretch = fromStretch || findings.traits.highbytes;
+            raw_.takeBuffered();
+            lines[given++] = OrdinaryLine{text, findings.traits.escapes};
+        }
+        return given;
+    }
+
     CodePage codepage() const override { return CodePage(CodePage::Kind::SingleByte); }
 
 private:
@@ -62,10 +98,15 @@ private:
     // first line that needed it to the end of the bytes read; a new stretch starts with this line
     // where the stretch does not reach it. Nothing where the line is not whole, valid Windows-1252.
     // trailing: the line's bytes 80 to BF, which the conversion drops (a character of two bytes or
-    // three becomes one), so that the converted line's length is known without a search.
-    std::optional<std::string_view> convertedLine(std::string_view line, std::uint64_t at, std::size_t trailing)
+    // three becomes one), so that the converted line's length is known without a search. mayStart:
+    // whether the stretch may start anew, which overwrites the lines converted before. The stretch
+    // moves on past the line through follow.
+    std::optional<std::string_view> convertedLine(std::string_view line, std::uint64_t at, std::size_t trailing,
+                                                  bool mayStart)
     {
         if (at != rawAt_ || begin_ == end_) {
+            if (!mayStart)
+                return std::nullopt;
             const std::string_view rest = raw_.buffered(line);
             if (converted_.size() < rest.size() + cp1252Slack)
                 converted_.resize(rest.size() + cp1252Slack);
@@ -82,9 +123,7 @@ private:
             begin_ = end_;  // out of step with the lines, which no line can be: the slow way, then a new stretch
             return std::nullopt;
         }
-        const std::string_view converted(converted_.data() + begin_, length);
-        follow(at, line.size(), length);
-        return converted;
+        return std::string_view(converted_.data() + begin_, length);
     }
 
     // Moves the stretch on past the line at at, of length bytes there and convertedLength in the

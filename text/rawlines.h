@@ -37,6 +37,40 @@ public:
     // its own, or through check before it takes the line for UTF-8.
     bool nextUnchecked(std::string_view& line, LineFindings& findings);
 
+    // The next line where it ends inside the bytes read so far, unchecked as nextUnchecked gives it,
+    // without moving past it: takeBuffered does that, or nextUnchecked gives it again without a second
+    // scan. False where the line goes on past those bytes (or the text has not begun), which
+    // nextUnchecked then reads on.
+    bool peekBuffered(std::string_view& line, LineFindings& findings)
+    {
+        if (!started_)
+            return false;
+        if (dropLf_ && begin_ < end_) {
+            dropLf_ = false;
+            if (buffer_[begin_] == '\n')
+                ++begin_;
+        }
+        // What this scan passes stays in partial_ and scanned_, as nextUnchecked leaves it before it reads on.
+        const std::string_view unscanned(buffer_.data() + begin_ + scanned_, end_ - begin_ - scanned_);
+        const std::size_t found = scanToLineEnd(unscanned, partial_);
+        scanned_ += found;
+        if (found == unscanned.size())
+            return false;
+        line = std::string_view(buffer_.data() + begin_, scanned_);
+        findings = partial_;
+        return true;
+    }
+
+    // Moves past the line peekBuffered just gave.
+    void takeBuffered()
+    {
+        dropLf_ = buffer_[begin_ + scanned_] == '\r';
+        begin_ += scanned_ + 1;
+        scanned_ = 0;
+        partial_ = LineFindings{};
+        last_ = false;
+    }
+
     // The bytes read from the start of line, the latest that next or nextUnchecked gave, to the end
     // of those read so far, followed by slack bytes that may be read; valid until the next call.
     std::string_view buffered(std::string_view line) const

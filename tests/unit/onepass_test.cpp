@@ -2,6 +2,9 @@
 // block, a read or the buffer can cut the text, against the byte-at-a-time answers.
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "batchlane.h"
 #include "platform/fake/memoryfilesystem.h"
 #include "pdf/linescan.h"
 #include "text/cp1252lines.h"
@@ -261,6 +264,47 @@ TEST(Cp1252Lines, LinesConvertedInStretchesAreThoseConvertedOneByOne)
             EXPECT_EQ(traits.highbytes, of.highbytes);
         }
         EXPECT_FALSE(lines.nextline(line, traits));
+    }
+}
+
+TEST(Cp1252Lines, TheBatchLaneWritesWhatNextlineWrites)
+{
+    // The default reading: leading spaces kept, the text read in blocks of a few bytes.
+    const SourceMaker cp1252Lines = [](FakePlatform& fake, const Flow&, std::size_t blocksize) {
+        fake.files.readSize = blocksize;
+        return std::make_unique<Cp1252Lines>(fake.files, "in.txt", "UTF-8", 8, true);
+    };
+    const auto expectSame = [&](const std::string& input, const std::string& name) {
+        expectSameAsOneByOne({input, CodePage(), 10, 4, true}, name, cp1252Lines, {1, 2, 3, 5, 7, 11, 64, 1 << 20});
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {"LF, CR LF and CR", "one\ntwo\r\nthree\rfour\n\n\r\n\rfive\r"},
+        {"no line end at the end", "ab\ncaf\xC3\xA9"},
+        {"a byte-order mark", "\xEF\xBB\xBF" "ab\ncd\n"},
+        {"spaces before and after", "  lead\ntrail   \n   \n 012345678 \n  caf\xC3\xA9  \n"},
+        {"tabs", "a\tb\n\tcaf\xC3\xA9\nc\n"},
+        {"form feeds", "a\n\fb\nc\xC3\xA9\fd\ne\n"},
+        {"escapes around the width", "1234567(\n12345678(\n123456789(\n\\\\\\\\\\\n(((((\n((((((\n\xC3\xA9(((((((((\n"},
+        // Ten characters of two and three bytes fit a width of ten; eleven wrap.
+        {"characters beyond ASCII around the width",
+         "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\n"
+         "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\n"
+         "123456789\xC3\xA9   \n"},
+        {"long lines that wrap", "Hello world, this is a t\xC3\xA9st\nb\nc d e f g h i j k l m n\n"},
+        {"decomposed letters and a character beyond Windows-1252", "e\xCC\x81t\xC3\xA9\n\xD0\x96" "a\nb\xC3\xA9\n"},
+        // Where the conversion stops inside a line, after lines already converted in the same go.
+        {"a stretch that ends inside a line", "ab\ncaf\xC3\xA9\nab\nna\xC3\xAFve \xD0\x96\nx\xC3\xA9\nna\xC3\xAFve e\xCC\x81\n"},
+    };
+    for (const auto& [name, input] : cases)
+        expectSame(input, name);
+    std::mt19937 random(3);
+    const std::string pieces[] = {"ab", " ", "  ", "\t", "(", ")", "\\", "\f", "\n", "\r", "\r\n", "caf\xC3\xA9",
+                                  "\xE2\x82\xAC", "\xE2\x80\x9Cq\xE2\x80\x9D", "e\xCC\x81", "wrapping words here"};
+    for (int sample = 0; sample < 30; ++sample) {
+        std::string input;
+        for (std::size_t i = random() % 80; i > 0; --i)
+            input += pieces[random() % std::size(pieces)];
+        expectSame(input, "sample " + std::to_string(sample));
     }
 }
 

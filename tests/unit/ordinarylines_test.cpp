@@ -4,74 +4,20 @@
 
 #include <random>
 
-#include "fakeplatform.h"
+#include "batchlane.h"
 #include "pdf/inputlines.h"
-#include "pdf/pdfwriter.h"
 
 namespace brevund {
 
 namespace {
 
-// The lines of a reader through nextline alone, as a source without a block hands them over.
-class OneByOne : public LineSource {
-public:
-    explicit OneByOne(LineSource& lines) : lines_(lines) {}
-    bool nextline(std::string_view& line, LineTraits& traits) override { return lines_.nextline(line, traits); }
-    LongLine* longline() override { return lines_.longline(); }
-    CodePage codepage() const override { return lines_.codepage(); }
-
-private:
-    LineSource& lines_;
-};
-
-struct Flow {
-    std::string input;
-    CodePage codepage = CodePage();
-    std::int32_t linechars = 10;
-    std::int32_t linesperpage = 3;
-    bool keepleadingspaces = false;
-};
-
-struct Result {
-    std::string pdf;
-    std::vector<std::size_t> writeouts;
-    std::int64_t filepos;
-};
-
-Result run(const Flow& flow, std::size_t blocksize, bool oneByOne)
-{
-    FakePlatform fake;
-    fake.platform.codepage = flow.codepage;
-    fake.files.files["in.txt"] = flow.input;
-    PdfWriter writer(fake.state, fake.platform, WriterSettings{.keepleadingspaces = flow.keepleadingspaces});
-    writer.initlayout("Courier", 12, 0, 8.5F, 11.0F);
-    fake.state.infile = "in.txt";
-    fake.state.outfile = "out.pdf";
-    fake.state.linechars = flow.linechars;
-    fake.state.linesperpage = flow.linesperpage;
-    writer.writeheader();
-    writer.writeprolog();
-    InputLines lines(fake.files.openForReading("in.txt"), flow.codepage, blocksize);
-    OneByOne single(lines);
-    if (oneByOne)
-        writer.writetext(single);
-    else
-        writer.writetext(lines);
-    writer.endpdf();
-    EXPECT_TRUE(fake.messages.texts().empty());
-    return {fake.files.files["out.pdf"] + fake.state.outbuffer, fake.files.writeouts, fake.state.filepos};
-}
-
 void expectSameAsOneByOne(const Flow& flow, const std::string& name,
                           std::initializer_list<std::size_t> blocksizes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 64})
 {
-    for (const std::size_t blocksize : blocksizes) {
-        const Result single = run(flow, blocksize, true);
-        const Result lane = run(flow, blocksize, false);
-        EXPECT_TRUE(lane.pdf == single.pdf) << name << ", block " << blocksize;
-        EXPECT_EQ(lane.writeouts, single.writeouts) << name << ", block " << blocksize;
-        EXPECT_EQ(lane.filepos, static_cast<std::int64_t>(lane.pdf.size())) << name << ", block " << blocksize;
-    }
+    const SourceMaker inputLines = [](FakePlatform& fake, const Flow& read, std::size_t blocksize) {
+        return std::make_unique<InputLines>(fake.files.openForReading("in.txt"), read.codepage, blocksize);
+    };
+    brevund::expectSameAsOneByOne(flow, name, inputLines, blocksizes);
 }
 
 }  // namespace
