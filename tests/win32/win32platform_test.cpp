@@ -125,9 +125,15 @@ TEST_F(Win32FileSystemTest, AppendsAtTheEndAndEmptiesTheWholeFile)
     const std::string path = temp.path("out.pdf");
     append(files, path, "kept before");
     bool created = false;
-    const auto output = files.openForAppending(path, created);
-    output->append(" and after");
+    {
+        // Appends are gathered: they reach the file by its close at the latest.
+        const auto output = files.openForAppending(path, created);
+        output->append(" and after");
+        output->close();
+    }
     EXPECT_EQ(readAll(files, path), "kept before and after");
+    const auto output = files.openForAppending(path, created);
+    output->append(" dropped");
     output->empty();
     EXPECT_EQ(files.fileLength(path), 0U);
     output->append("new");
