@@ -69,7 +69,7 @@ public:
     {
         std::string& file = contents();
         if (offset > file.size() || bytes.size() > file.size() - offset)
-            throw std::runtime_error("Invalid argument");
+            throw std::runtime_error("the bytes to write over lie beyond the end of the file");
         file.replace(static_cast<std::size_t>(offset), bytes.size(), bytes);
     }
 

@@ -133,6 +133,11 @@ public:
         if (!canOverwrite())
             throw std::logic_error("this file cannot be written over");
         writepending();
+        struct stat info {};
+        if (::fstat(fd_.get(), &info) != 0)
+            throw std::runtime_error(reason());
+        if (offset > static_cast<std::uint64_t>(info.st_size) || bytes.size() > static_cast<std::uint64_t>(info.st_size) - offset)
+            throw std::runtime_error("the bytes to write over lie beyond the end of the file");
         // On a file opened for appending, pwrite would append: the flag is off while it writes.
         const int flags = ::fcntl(fd_.get(), F_GETFL);
         if (flags < 0 || ::fcntl(fd_.get(), F_SETFL, flags & ~O_APPEND) != 0)
