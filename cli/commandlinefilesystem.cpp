@@ -115,6 +115,11 @@ bool CommandLineFileSystem::sameFile(const std::string& a, const std::string& b)
     return files_.sameFile(a, b);
 }
 
+bool CommandLineFileSystem::canOverwriteOutput(const std::string& path)
+{
+    return !isOutput(path) && files_.canOverwriteOutput(path);
+}
+
 bool CommandLineFileSystem::isRegularFile(const std::string& path)
 {
     return !isOutput(path) && files_.isRegularFile(path);

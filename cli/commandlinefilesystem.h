@@ -33,6 +33,8 @@ public:
     std::unique_ptr<OutputFile> openForAppending(const std::string& path, bool& created) override;
     bool sameFile(const std::string& a, const std::string& b) override;
     bool isRegularFile(const std::string& path) override;
+    // Standard output is never written over.
+    bool canOverwriteOutput(const std::string& path) override;
 
 private:
     bool isInput(const std::string& path) const;

@@ -63,8 +63,14 @@ bool convertOne(const CliOptions& options, std::size_t index, MessageBoxes& mess
 std::uint64_t readingPasses([[maybe_unused]] const CliOptions& options)
 {
 #if BREVUND_DEFAULT_READING
-    if (!options.classic)
-        return 2;
+    // The standard fonts go through the text once into a file, in the hope that Windows-1252 holds
+    // it; a font to embed, or standard output, needs the census first.
+    if (!options.classic) {
+        const bool standardFonts = options.fontFile.empty() && isPdfFontName(options.font);
+        const bool toFiles = std::none_of(options.outputs.begin(), options.outputs.end(),
+                                          [](const std::string& output) { return output == standardStream; });
+        return standardFonts && toFiles ? 1 : 2;
+    }
 #endif
     return 1;
 }

@@ -45,6 +45,16 @@ public:
     // Cuts the file back to no bytes, for a failed conversion into a file that was found empty.
     // Throws std::runtime_error with the system's reason.
     virtual void empty() = 0;
+    // True for a file whose bytes written so far can be written over in place (a regular file, not a
+    // stream or a pipe).
+    virtual bool canOverwrite() const { return false; }
+    // Writes bytes over the file's bytes from offset, after the appends so far have reached the file;
+    // they must lie within the file, so its length stays. Only where canOverwrite: elsewhere it throws
+    // std::logic_error. Throws std::runtime_error with the system's reason.
+    virtual void overwrite(std::uint64_t /*offset*/, std::string_view /*bytes*/)
+    {
+        throw std::logic_error("this file cannot be written over");
+    }
     // Closes the file; a write failure that shows only now is thrown as std::runtime_error.
     virtual void close() = 0;
 };
@@ -72,6 +82,10 @@ public:
 
     // True only for a regular file (a link is not followed).
     virtual bool isRegularFile(const std::string& path) = 0;
+
+    // True where the file openForAppending(path) gives can be written over (OutputFile::canOverwrite):
+    // a regular file, or nothing yet, which it creates as one. False where that is not known.
+    virtual bool canOverwriteOutput(const std::string& /*path*/) { return false; }
 };
 
 }  // namespace brevund

@@ -1,5 +1,7 @@
 // The prepared lines of a text whose every character is in Windows-1252, handed to the classic text
-// flow as it reads them: one byte a character.
+// flow as it reads them: one byte a character. Optimistic, they are of a text not yet looked at: they
+// end early, interrupted, at the first line with a character beyond Windows-1252 or bytes that are
+// not valid, and tell whether a character added to /WinAnsiEncoding in PDF 1.3 came before.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +9,9 @@
 #include <vector>
 
 #include "pdf/linesource.h"
+#include "pdf/utf8.h"
 #include "text/cp1252.h"
+#include "text/decoder.h"
 #include "text/lines.h"
 
 namespace brevund {
@@ -17,12 +21,55 @@ static_assert(RawLines::slack >= cp1252Slack);
 
 class Cp1252Lines : public LineSource {
 public:
-    Cp1252Lines(FileSystem& files, const std::string& path, const std::string& encoding, int tabSize, bool compose)
-        : raw_(files, path, encoding), tabSize_(tabSize), compose_(compose)
+    enum class Text { Known, Unknown };
+
+    // compose: composition (NFC) changes some line; an unknown text is composed wherever it may.
+    Cp1252Lines(FileSystem& files, const std::string& path, const std::string& encoding, int tabSize, bool compose,
+                Text text = Text::Known)
+        : raw_(files, path, encoding), tabSize_(tabSize), compose_(compose || text == Text::Unknown),
+          optimistic_(text == Text::Unknown)
     {
     }
 
+    // The lines ended early: the text is not Windows-1252 alone, or not valid. Only for an unknown text.
+    bool interrupted() const { return interrupted_; }
+    // A line given held €, Ž or ž. Only for an unknown text; a known one's census tells.
+    bool addedInPdf13() const { return addedInPdf13_; }
+
     bool nextline(std::string_view& line, LineTraits& traits) override
+    {
+        if (!optimistic_)
+            return take(line, traits);
+        if (interrupted_)
+            return false;
+        try {
+            return take(line, traits);
+        } catch (const DecodeError&) {
+            interrupted_ = true;  // the reading that starts over reports it, where it stands
+            return false;
+        }
+    }
+
+    // The lines nextline would give as they stand, ASCII from the lines' buffer and the rest from the
+    // stretch, while they end in what is read, hold no tab or form feed and fit widest with their escapes.
+    std::size_t ordinarylines(OrdinaryLine* lines, std::size_t count, std::size_t widest) override
+    {
+        if (!optimistic_)
+            return takeOrdinary(lines, count, widest);
+        if (interrupted_)
+            return 0;
+        try {
+            return takeOrdinary(lines, count, widest);
+        } catch (const DecodeError&) {
+            interrupted_ = true;
+            return 0;
+        }
+    }
+
+    CodePage codepage() const override { return CodePage(CodePage::Kind::SingleByte); }
+
+private:
+    bool take(std::string_view& line, LineTraits& traits)
     {
         LineFindings findings;
         if (!raw_.nextUnchecked(line, findings))
@@ -51,15 +98,33 @@ public:
             raw_.check(line);
         line_.assign(line);
         prepareLine(line_, tabSize_, compose_ && !converted);
+        if (optimistic_ && !converted && !holdsCp1252Only(line_)) {
+            interrupted_ = true;
+            return false;
+        }
         toCp1252(line_);
         line = line_;
         traits = traitsOf(line);
         return true;
     }
 
-    // The lines nextline would give as they stand, ASCII from the lines' buffer and the rest from the
-    // stretch, while they end in what is read, hold no tab or form feed and fit widest with their escapes.
-    std::size_t ordinarylines(OrdinaryLine* lines, std::size_t count, std::size_t widest) override
+    // True where every character of the composed UTF-8 line is in Windows-1252; notes €, Ž and ž.
+    bool holdsCp1252Only(const std::string& text)
+    {
+        for (std::size_t at = 0; at < text.size();) {
+            if (static_cast<unsigned char>(text[at]) < 0x80) {
+                ++at;
+                continue;
+            }
+            const char32_t c = nextCodePoint(text, at);
+            if (!cp1252Byte(c))
+                return false;
+            addedInPdf13_ = addedInPdf13_ || brevund::addedInPdf13(c);
+        }
+        return true;
+    }
+
+    std::size_t takeOrdinary(OrdinaryLine* lines, std::size_t count, std::size_t widest)
     {
         std::size_t given = 0;
         bool fromStretch = false;  // a line given points into the stretch, which then must not start anew
@@ -91,9 +156,6 @@ public:
         return given;
     }
 
-    CodePage codepage() const override { return CodePage(CodePage::Kind::SingleByte); }
-
-private:
     // The line at at in Windows-1252, from the stretch of whole lines converted in one go from the
     // first line that needed it to the end of the bytes read; a new stretch starts with this line
     // where the stretch does not reach it. Nothing where the line is not whole, valid Windows-1252.
@@ -111,6 +173,8 @@ private:
             if (converted_.size() < rest.size() + cp1252Slack)
                 converted_.resize(rest.size() + cp1252Slack);
             const Cp1252Stretch stretch = utf8ToCp1252(rest, converted_.data());
+            // Every character of the stretch is given, unless the lines end interrupted.
+            addedInPdf13_ = addedInPdf13_ || stretch.addedInPdf13;
             const std::size_t lastEnd = std::string_view(converted_.data(), stretch.written).find_last_of("\r\n");
             rawAt_ = at;
             begin_ = 0;
@@ -149,6 +213,9 @@ private:
     RawLines raw_;
     int tabSize_;
     bool compose_;
+    bool optimistic_;
+    bool interrupted_ = false;
+    bool addedInPdf13_ = false;
     std::string line_;
     std::vector<char> converted_;  // the stretch of converted lines
     std::uint64_t rawAt_ = 0;      // where the line at begin_ starts in the text

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "convert/converter.h"
 #include "fonts/unicodelibraries.h"
@@ -67,6 +68,36 @@ private:
     std::vector<std::int64_t> advances_;
 };
 
+// The file system of a conversion, which remembers the output file it opened last, to write over its
+// header once the text is through.
+class OutputKeeping : public FileSystem {
+public:
+    explicit OutputKeeping(FileSystem& files) : files_(files) {}
+
+    // The output file opened last: the writer's, alive until the request closes it after the stages.
+    OutputFile* output() const { return output_; }
+
+    std::optional<std::uint64_t> fileLength(const std::string& path) override { return files_.fileLength(path); }
+    void deleteFile(const std::string& path) override { files_.deleteFile(path); }
+    std::unique_ptr<InputFile> openForReading(const std::string& path) override { return files_.openForReading(path); }
+    std::unique_ptr<OutputFile> openForAppending(const std::string& path, bool& created) override
+    {
+        std::unique_ptr<OutputFile> file = files_.openForAppending(path, created);
+        output_ = file.get();
+        return file;
+    }
+    bool sameFile(const std::string& a, const std::string& b) override { return files_.sameFile(a, b); }
+    bool isRegularFile(const std::string& path) override { return files_.isRegularFile(path); }
+
+private:
+    FileSystem& files_;
+    OutputFile* output_ = nullptr;
+};
+
+// Where the header's version stands: after "%PDF-" at the start of the file, which the request has
+// made empty (deleting an old file, or appending to one found empty).
+constexpr std::uint64_t versionOffset = 5;
+
 }  // namespace
 
 bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::string& outputfile,
@@ -88,6 +119,43 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     const Platform platform{platform_.messages, files, platform_.clock, CodePage(CodePage::Kind::SingleByte)};
     // A font file, or a family that no standard font's name can stand for, is embedded whatever the text.
     const bool standardFonts = options_.fontFile.empty() && options_.standardFont;
+    const WriterSettings settings{.keepleadingspaces = true, .compress = options_.compress};
+    const auto convertThrough = [&](const Platform& through, const Converter::Stages& stages) {
+        return Converter(state_, through, settings)
+            .ConvertToPDF(filename, outputfile, TextAuthor, TextCreator, TextKeywords, TextSubject, TextTitle,
+                          FontName, FontSize, Rotation, pwidth, pheight, stages);
+    };
+    // A file that can be written over takes the text in one pass, in the hope that Windows-1252 holds
+    // it all; where it does not, or the text is not valid, the conversion starts over below.
+    if (standardFonts && platform_.files.canOverwriteOutput(outputfile)) {
+        const DocState before = state_;
+        OutputKeeping kept(files);
+        const Platform onePass{platform_.messages, kept, platform_.clock, platform.codepage};
+        bool startOver = false;
+        state_.pdfversion = "1.2";
+        const bool done = convertThrough(onePass, [&](PdfWriter& writer) {
+            Cp1252Lines lines(files, filename, options_.encoding, options_.tabSize, false, Cp1252Lines::Text::Unknown);
+            writer.writeheader();
+            writer.writeprolog();
+            writer.writetext(lines);
+            // A file that cannot be written over after all is written again the known way.
+            startOver = lines.interrupted()
+                        || (lines.addedInPdf13() && (kept.output() == nullptr || !kept.output()->canOverwrite()));
+            if (startOver) {
+                state_.stagefailed = true;  // the request removes what was written, and says nothing
+                return;
+            }
+            writer.endpdf();
+            if (lines.addedInPdf13() && !state_.stagefailed && !state_.writeerror) {
+                state_.pdfversion = "1.3";
+                kept.output()->overwrite(versionOffset, state_.pdfversion);
+            }
+        });
+        if (!startOver)
+            return done;
+        state_ = before;
+    }
+
     Census census;
     try {
         census = takeCensus(files, filename, options_.encoding, !standardFonts);
@@ -99,11 +167,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         return false;
     }
 
-    Converter request(state_, platform, WriterSettings{.keepleadingspaces = true, .compress = options_.compress});
-    const auto convert = [&](const Converter::Stages& stages) {
-        return request.ConvertToPDF(filename, outputfile, TextAuthor, TextCreator, TextKeywords, TextSubject,
-                                    TextTitle, FontName, FontSize, Rotation, pwidth, pheight, stages);
-    };
+    const auto convert = [&](const Converter::Stages& stages) { return convertThrough(platform, stages); };
     if (census.windows1252 && standardFonts) {
         state_.pdfversion = census.pdf13 ? "1.3" : "1.2";
         return convert([&](PdfWriter& writer) {

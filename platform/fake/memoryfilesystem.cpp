@@ -64,6 +64,15 @@ public:
 
     void empty() override { contents().clear(); }
 
+    bool canOverwrite() const override { return true; }
+    void overwrite(std::uint64_t offset, std::string_view bytes) override
+    {
+        std::string& file = contents();
+        if (offset > file.size() || bytes.size() > file.size() - offset)
+            throw std::runtime_error("the bytes to write over lie beyond the end of the file");
+        file.replace(static_cast<std::size_t>(offset), bytes.size(), bytes);
+    }
+
     void close() override
     {
         if (open_)
@@ -154,5 +163,7 @@ bool MemoryFileSystem::sameFile(const std::string& a, const std::string& b)
 }
 
 bool MemoryFileSystem::isRegularFile(const std::string& path) { return files.count(resolve(path)) != 0; }
+
+bool MemoryFileSystem::canOverwriteOutput(const std::string& path) { return folders.count(resolve(path)) == 0; }
 
 }  // namespace brevund

@@ -31,6 +31,7 @@ public:
     std::unique_ptr<OutputFile> openForAppending(const std::string& path, bool& created) override;
     bool sameFile(const std::string& a, const std::string& b) override;
     bool isRegularFile(const std::string& path) override;
+    bool canOverwriteOutput(const std::string& path) override;
 
 private:
     std::string resolve(const std::string& path) const;

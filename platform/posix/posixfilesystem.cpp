@@ -122,6 +122,45 @@ public:
             throw std::runtime_error(reason());
     }
 
+    bool canOverwrite() const override
+    {
+        struct stat info {};
+        return ::fstat(fd_.get(), &info) == 0 && S_ISREG(info.st_mode);
+    }
+
+    void overwrite(std::uint64_t offset, std::string_view bytes) override
+    {
+        if (!canOverwrite())
+            throw std::logic_error("this file cannot be written over");
+        writepending();
+        struct stat info {};
+        if (::fstat(fd_.get(), &info) != 0)
+            throw std::runtime_error(reason());
+        if (offset > static_cast<std::uint64_t>(info.st_size) || bytes.size() > static_cast<std::uint64_t>(info.st_size) - offset)
+            throw std::runtime_error("the bytes to write over lie beyond the end of the file");
+        // On a file opened for appending, pwrite would append: the flag is off while it writes.
+        const int flags = ::fcntl(fd_.get(), F_GETFL);
+        if (flags < 0 || ::fcntl(fd_.get(), F_SETFL, flags & ~O_APPEND) != 0)
+            throw std::runtime_error(reason());
+        std::size_t done = 0;
+        int failure = 0;
+        while (done < bytes.size()) {
+            const ssize_t written = ::pwrite(fd_.get(), bytes.data() + done, bytes.size() - done,
+                                             static_cast<off_t>(offset + done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                failure = written < 0 ? errno : EIO;
+                break;
+            }
+            done += static_cast<std::size_t>(written);
+        }
+        if (::fcntl(fd_.get(), F_SETFL, flags) != 0 && failure == 0)
+            failure = errno;
+        if (failure != 0)
+            throw std::runtime_error(std::strerror(failure));
+    }
+
     void close() override
     {
         writepending();
@@ -276,6 +315,15 @@ bool PosixFileSystem::sameFile(const std::string& a, const std::string& b)
     if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0)
         return false;
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool PosixFileSystem::canOverwriteOutput(const std::string& path)
+{
+    // Opening follows a link; a missing file is created as a regular one.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0)
+        return S_ISREG(info.st_mode);
+    return errno == ENOENT;
 }
 
 bool PosixFileSystem::isRegularFile(const std::string& path)

@@ -13,6 +13,7 @@ public:
     std::unique_ptr<OutputFile> openForAppending(const std::string& path, bool& created) override;
     bool sameFile(const std::string& a, const std::string& b) override;
     bool isRegularFile(const std::string& path) override;
+    bool canOverwriteOutput(const std::string& path) override;
 
     // An open descriptor (standard input or output) as a file of its own: a duplicate is read or
     // written and closed, the descriptor itself stays open. name is what a read failure reports. It may

@@ -307,6 +307,94 @@ TEST_F(DefaultReading, InputItCannotReadEndsWithItsPlaceAndNoFile)
     }
 }
 
+// Into a file the text goes through once, in the hope that Windows-1252 holds it, and starts over
+// where it does not; to standard output the census comes first. Both give the same bytes, messages
+// and status, however late in the text the character or the bytes that decide it stand.
+struct OnePassCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> options;
+    const char* header;  // nullptr where the conversion fails
+};
+
+TEST_F(DefaultReading, OnePassIntoAFileGivesWhatTheCensusGives)
+{
+    const std::string latin = latinLines(12000);  // the header reaches the file long before the end
+    const OnePassCase cases[] = {
+        {"Latin", latin, {}, "%PDF-1.2"},
+        {"the euro last, without a line end", latin + "5 \xE2\x82\xAC", {}, "%PDF-1.3"},
+        {"Z with caron in the middle", latin + "\xC5\xBD\n" + latin, {}, "%PDF-1.3"},
+        {"beyond Windows-1252 in the first line", "\xC4\x80\n" + latin, {}, "%PDF-1.3"},
+        {"beyond Windows-1252 in the middle", latin + "x \xC4\x80\n" + latin, {}, "%PDF-1.3"},
+        {"beyond Windows-1252 last, after the euro", "\xE2\x82\xAC\n" + latin + "x \xE2\x82\xAD", {}, "%PDF-1.3"},
+        {"e and a combining acute, composed", latin + "cafe\xCC\x81 \xE2\x82\xAC\n", {}, "%PDF-1.3"},
+        {"a control beyond ASCII", latin + "x\xC2\x85y\n", {}, "%PDF-1.3"},
+        {"tabs and a form feed", latin + "\tx\f\xE2\x82\xAC\t\n", {"--tab-size", "3"}, "%PDF-1.3"},
+        {"CP1252", std::string(300'000, 'a') + "\r\n\x80 caf\xE9\r\n", {"--encoding", "CP1252"}, "%PDF-1.3"},
+        {"bytes not valid, late", latin + "d\xC3\xA9j\xC3\xA0 \xC3( vu\n", {}, nullptr},
+        {"cut off inside the euro at the end", latin + "5 \xE2\x82", {}, nullptr},
+        {"bytes not valid in CP1252, late", std::string(300'000, 'a') + "\n\x81\n", {"--encoding", "CP1252"}, nullptr},
+        {"a character no font has, late", latin + "x \xF4\x8F\xBF\xBD\n", {"--missing", "error"}, nullptr},
+    };
+    for (const OnePassCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(out);
+        std::vector<std::string> options = c.options;
+        if (options.empty())
+            options = {"--missing", "replace"};
+        const ProcessResult toFile = convert(c.bytes, options);
+        std::vector<std::string> args = {in, "-o", "-"};
+        args.insert(args.end(), options.begin(), options.end());
+        const ProcessResult toOutput = txt2pdf(args, {"SOURCE_DATE_EPOCH=1767225600", "LC_ALL=C.UTF-8"});
+        EXPECT_EQ(toFile.status, c.header == nullptr ? 1 : 0) << toFile.err;
+        EXPECT_EQ(toFile.status, toOutput.status);
+        EXPECT_EQ(toFile.err, toOutput.err);
+        if (c.header == nullptr) {
+            EXPECT_NE(toFile.err, "");
+            EXPECT_FALSE(std::filesystem::exists(out));
+            continue;
+        }
+        EXPECT_EQ(pdfHeader(out), c.header);
+        EXPECT_TRUE(readFile(out) == toOutput.out);
+        expectSoundPdf(out);
+    }
+}
+
+// An old output file is deleted as the conversion starts, an empty one is written into; where the
+// text turns out not to be Windows-1252 alone, or not valid, the conversion that starts over finds
+// no old file, or the empty one again. A failure leaves no file where there was an old one, and the
+// empty one empty.
+TEST_F(DefaultReading, AnOutputFileFoundThereIsReplacedWhereverTheTextDecides)
+{
+    const std::string latin = latinLines(12000);
+    const OnePassCase cases[] = {
+        {"Latin and the euro", latin + "\xE2\x82\xAC\n", {}, "%PDF-1.3"},
+        {"beyond Windows-1252, late", latin + "x \xC4\x80\n", {}, "%PDF-1.3"},
+        {"bytes not valid, late", latin + "x \xFF\n", {}, nullptr},
+        {"a character no font has, late", latin + "x \xF4\x8F\xBF\xBD\n", {}, nullptr},
+    };
+    for (const OnePassCase& c : cases) {
+        for (const std::string& found : {std::string("an old PDF"), std::string()}) {
+            SCOPED_TRACE(std::string(c.name) + (found.empty() ? ", an empty file" : ", an old file"));
+            writeFile(in, c.bytes);
+            const ProcessResult toOutput = txt2pdf({in, "-o", "-"}, {"SOURCE_DATE_EPOCH=1767225600", "LC_ALL=C.UTF-8"});
+            writeFile(out, found);
+            const ProcessResult toFile = convert(c.bytes);
+            EXPECT_EQ(toFile.status, toOutput.status);
+            EXPECT_EQ(toFile.err, toOutput.err);
+            if (c.header != nullptr) {
+                EXPECT_EQ(pdfHeader(out), c.header);
+                EXPECT_TRUE(readFile(out) == toOutput.out);
+            } else if (found.empty()) {
+                ASSERT_TRUE(std::filesystem::exists(out));
+                EXPECT_EQ(readFile(out), "");
+            } else {
+                EXPECT_FALSE(std::filesystem::exists(out));
+            }
+        }
+    }
+}
+
 TEST_F(DefaultReading, AFontFamilyWithSpacesIsFoundAndEmbedded)
 {
     // Windows-1252 text too: no standard font can stand for the family, so it is embedded.

@@ -115,3 +115,43 @@ TEST(PosixFileSystem, AppendsAreGatheredAndReachTheFileWhole)
 }
 
 }  // namespace brevund
+
+namespace brevund {
+
+TEST(PosixFileSystem, AFileOpenedForAppendingIsWrittenOverInPlace)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / ("brevund-overwrite-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove(path);
+    PosixFileSystem files;
+    EXPECT_TRUE(files.canOverwriteOutput(path)) << "a missing file is created as a regular one";
+    bool created = false;
+    {
+        const auto output = files.openForAppending(path, created);
+        ASSERT_TRUE(output->canOverwrite());
+        output->append("%PDF-1.2\n");
+        output->append(std::string(300'000, 'x'));  // more than one gathered write, some still gathered
+        output->overwrite(5, "1.3");
+        output->append("end");  // appends go on at the end, not after the bytes written over
+        EXPECT_THROW(output->overwrite(300'010, "abcd"), std::runtime_error) << "past the end";
+        output->close();
+    }
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == "%PDF-1.3\n" + std::string(300'000, 'x') + "end");
+    EXPECT_TRUE(files.canOverwriteOutput(path));
+    std::filesystem::remove(path);
+
+    // A folder, a device and standard output handed over are no files to write over.
+    EXPECT_FALSE(files.canOverwriteOutput(std::filesystem::temp_directory_path().string()));
+    EXPECT_FALSE(files.canOverwriteOutput("/dev/null"));
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    {
+        const auto pipe = PosixFileSystem::appendingDescriptor(ends[1]);
+        EXPECT_FALSE(pipe->canOverwrite());
+        EXPECT_THROW(pipe->overwrite(0, "x"), std::logic_error);
+    }
+    ::close(ends[0]);
+    ::close(ends[1]);
+}
+
+}  // namespace brevund
