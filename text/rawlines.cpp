@@ -68,12 +68,7 @@ bool RawLines::nextUnchecked(std::string_view& line, LineFindings& findings)
         skipByteOrderMark();
     last_ = false;
     for (;;) {
-        if (dropLf_ && begin_ < end_) {
-            dropLf_ = false;
-            if (buffer_[begin_] == '\n')
-                ++begin_;
-        }
-        const std::string_view unscanned(buffer_.data() + begin_ + scanned_, end_ - begin_ - scanned_);
+        const std::string_view unscanned = unscannedBytes();
         const std::size_t found = scanToLineEnd(unscanned, partial_);
         if (found < unscanned.size()) {
             const std::size_t length = scanned_ + found;

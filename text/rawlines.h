@@ -45,13 +45,8 @@ public:
     {
         if (!started_)
             return false;
-        if (dropLf_ && begin_ < end_) {
-            dropLf_ = false;
-            if (buffer_[begin_] == '\n')
-                ++begin_;
-        }
         // What this scan passes stays in partial_ and scanned_, as nextUnchecked leaves it before it reads on.
-        const std::string_view unscanned(buffer_.data() + begin_ + scanned_, end_ - begin_ - scanned_);
+        const std::string_view unscanned = unscannedBytes();
         const std::size_t found = scanToLineEnd(unscanned, partial_);
         scanned_ += found;
         if (found == unscanned.size())
@@ -101,6 +96,18 @@ public:
     }
 
 private:
+    // The bytes read and not yet scanned for the current line, once the LF of a CR LF that ended the
+    // line before is passed.
+    std::string_view unscannedBytes()
+    {
+        if (dropLf_ && begin_ < end_) {
+            dropLf_ = false;
+            if (buffer_[begin_] == '\n')
+                ++begin_;
+        }
+        return std::string_view(buffer_.data() + begin_ + scanned_, end_ - begin_ - scanned_);
+    }
+
     bool readMore();  // false at the end of the text
     void skipByteOrderMark();
 
