@@ -35,9 +35,16 @@ inline constexpr std::size_t cp1252Slack = 32;
 // stops it is for the slower ways to tell). Text of those characters alone is composed (NFC) as it
 // stands: none of them is a combining mark and no two compose, so it needs no composing. utf8 is
 // followed by cp1252Slack bytes that may be read; out is a buffer of its own with room for
-// utf8.size() + cp1252Slack bytes. Thirty-two bytes at a time where the processor has AVX2.
+// utf8.size() + cp1252Slack bytes. Sixty-four bytes at a time where the processor has AVX-512 with
+// byte permutes and compression, thirty-two where it has AVX2.
 Cp1252Stretch utf8ToCp1252(std::string_view utf8, char* out);
 Cp1252Stretch utf8ToCp1252Portable(std::string_view utf8, char* out);  // a byte at a time
+
+// Each width of the conversion on its own, for holding one against another.
+enum class Cp1252Width { Portable, Avx2, Avx512 };
+using Cp1252Converter = Cp1252Stretch (*)(std::string_view utf8, char* out);
+// The conversion of that width, or nullptr where this build or this processor lacks it.
+Cp1252Converter cp1252Converter(Cp1252Width width);
 
 // The same check of a whole text, without the conversion, which tells only whether it holds: true
 // when utf8 is whole, valid UTF-8 of Windows-1252 characters alone; sets addedInPdf13 where it does.

@@ -89,11 +89,66 @@ __attribute__((target("avx2"))) std::size_t scanAvx2(std::string_view text, Line
     return at + scanSse2(text.substr(at), findings);
 }
 
-using Scanner = std::size_t (*)(std::string_view, LineFindings&);
+#define BREVUND_AVX512 __attribute__((target("avx512f,avx512bw,bmi,bmi2,popcnt")))
 
-Scanner widestScanner()
+BREVUND_AVX512 inline std::uint64_t equal64(__m512i v, char byte)
 {
-    static const Scanner widest = __builtin_cpu_supports("avx2") ? scanAvx2 : scanSse2;
+    return _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(byte));
+}
+
+// The same as scanAvx2, sixty-four bytes at a time, the masks straight from the compares; the last
+// bytes through a masked load, which reads nothing past them.
+BREVUND_AVX512 std::size_t scanAvx512(std::string_view text, LineFindings& findings)
+{
+    const char* const bytes = text.data();
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const bool whole = text.size() - at >= 64;
+        const std::size_t n = whole ? 64 : text.size() - at;
+        const std::uint64_t window = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(n));
+        const __m512i v = whole ? _mm512_loadu_si512(bytes + at) : _mm512_maskz_loadu_epi8(window, bytes + at);
+        const std::uint64_t escapes = equal64(v, '\\') | equal64(v, '(') | equal64(v, ')');
+        // Tab, LF, form feed, CR and every byte above 127 are below 14 as signed bytes. The bytes of a
+        // masked load past the text are zeros, which fall outside the window.
+        if ((_mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(14)) & window) == 0) {
+            findings.traits.escapes += static_cast<std::size_t>(std::popcount(escapes & window));
+            at += n;
+            continue;
+        }
+        const std::uint64_t ends = (equal64(v, '\n') | equal64(v, '\r')) & window;
+        // The bits below the lowest set bit of ends, or the window when ends has none.
+        const std::uint64_t before = ends == 0 ? window : _blsmsk_u64(ends) >> 1;
+        findings.traits.escapes += static_cast<std::size_t>(std::popcount(escapes & before));
+        findings.traits.formfeed |= (equal64(v, '\f') & before) != 0;
+        findings.traits.highbytes |= (_mm512_movepi8_mask(v) & before) != 0;
+        findings.tabs |= (equal64(v, '\t') & before) != 0;
+        const std::uint64_t trailing = _mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(static_cast<char>(0xC0)));
+        findings.trailing += static_cast<std::size_t>(std::popcount(trailing & before));
+        if (ends != 0)
+            return at + static_cast<std::size_t>(std::countr_zero(ends));
+        at += n;
+    }
+    return at;
+}
+
+#undef BREVUND_AVX512
+
+bool hasAvx512Scan()
+{
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+                            && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2")
+                            && __builtin_cpu_supports("popcnt");
+    return has;
+}
+
+LineEndScanner widestScanner()
+{
+    static const LineEndScanner widest = [] {
+        for (const LineEndWidth width : {LineEndWidth::Avx512, LineEndWidth::Avx2, LineEndWidth::Sse2})
+            if (const LineEndScanner scan = lineEndScanner(width))
+                return scan;
+        return scanToLineEndPortable;
+    }();
     return widest;
 }
 
@@ -115,6 +170,24 @@ std::size_t scanToLineEndPortable(std::string_view text, LineFindings& findings)
         findings.trailing += (static_cast<unsigned char>(c) & 0xC0) == 0x80;
     }
     return at;
+}
+
+LineEndScanner lineEndScanner(LineEndWidth width)
+{
+    switch (width) {
+    case LineEndWidth::Portable:
+        return scanToLineEndPortable;
+#ifdef BREVUND_SCAN_SSE2
+    case LineEndWidth::Sse2:
+        return scanSse2;
+    case LineEndWidth::Avx2:
+        return __builtin_cpu_supports("avx2") ? scanAvx2 : nullptr;
+    case LineEndWidth::Avx512:
+        return hasAvx512Scan() ? scanAvx512 : nullptr;
+#endif
+    default:
+        return nullptr;
+    }
 }
 
 std::size_t scanToLineEnd(std::string_view text, LineFindings& findings)

@@ -22,10 +22,16 @@ struct LineFindings {
 };
 
 // Scans text up to its first LF or CR, adding what it passes to findings. Returns the offset of that
-// line end, or text.size() when there is none. Sixteen or thirty-two bytes at a time where the
-// processor has SSE2 or AVX2.
+// line end, or text.size() when there is none. Sixteen, thirty-two or sixty-four bytes at a time where
+// the processor has SSE2, AVX2 or AVX-512.
 std::size_t scanToLineEnd(std::string_view text, LineFindings& findings);
 std::size_t scanToLineEndPortable(std::string_view text, LineFindings& findings);  // a byte at a time
+
+// Each width of the scan on its own, for holding one against another.
+enum class LineEndWidth { Portable, Sse2, Avx2, Avx512 };
+using LineEndScanner = std::size_t (*)(std::string_view text, LineFindings& findings);
+// The scan of that width, or nullptr where this build or this processor lacks it.
+LineEndScanner lineEndScanner(LineEndWidth width);
 
 // How many bytes at the start of text are below 128. Inline, for the short runs of ASCII between the
 // letters of other scripts.

@@ -110,6 +110,44 @@ TEST(LineEndScan, StopsAtTheFirstLineEndAndFindsWhatComesBefore)
     }
 }
 
+// Each vector width of the scan against the portable one: every byte of interest at every place of
+// two blocks of sixty-four, with line ends before and after it, and the text ending at every length.
+class LineEndScanWidth : public ::testing::TestWithParam<LineEndWidth> {};
+
+TEST_P(LineEndScanWidth, FindsWhatThePortableScanFinds)
+{
+    const LineEndScanner scan = lineEndScanner(GetParam());
+    if (scan == nullptr)
+        GTEST_SKIP() << "this build or this processor lacks the width";
+    std::vector<std::string> texts;
+    for (const std::string special : {"\n", "\r", "\t", "\f", "\\", "(", ")", "\xC3\xA9", "\xE2\x82\xAC", "\x80", "\xBF",
+                                      "\xC0", "\xFF", "\x01", "\x0E", "'", "*"}) {
+        for (std::size_t at = 0; at <= 140; ++at) {
+            texts.push_back(std::string(at, 'a') + special + std::string(140 - at, '(') + "\r\n");
+            texts.push_back(std::string(at, '\\') + "\n" + special + std::string(140 - at, 'b'));
+            texts.push_back(std::string(at, 'a') + special);  // no line end: the text ends inside a block
+        }
+    }
+    for (const std::string& text : texts) {
+        // From an offset too, so that the blocks meet the text unaligned.
+        for (const std::size_t offset : {0U, 1U, 33U}) {
+            const std::string_view view = std::string_view(text).substr(std::min(offset, text.size()));
+            LineFindings vector, portable;
+            EXPECT_EQ(scan(view, vector), scanToLineEndPortable(view, portable)) << ::testing::PrintToString(view);
+            EXPECT_TRUE(vector == portable) << ::testing::PrintToString(view) << ": " << describe(vector);
+        }
+    }
+}
+
+std::string widthName(const ::testing::TestParamInfo<LineEndWidth>& info)
+{
+    const char* const names[] = {"Portable", "Sse2", "Avx2", "Avx512"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, LineEndScanWidth,
+                         ::testing::Values(LineEndWidth::Sse2, LineEndWidth::Avx2, LineEndWidth::Avx512), widthName);
+
 TEST(LineEndScan, AsciiPrefixEndsAtTheFirstHighByte)
 {
     for (std::size_t at = 0; at <= 100; ++at) {

@@ -177,6 +177,62 @@ TEST(Cp1252, OnePassStopsWhereTheUtf8OrTheCharacterSetEnds)
     }
 }
 
+// Each vector width of the conversion against the portable one: a table of pieces, each at every
+// place of three blocks of sixty-four (so that its bytes fall on both sides of every block edge), after
+// text of Windows-1252 characters, and with a character after it that the conversion takes or not.
+// The bytes after the text would finish a character the text ends inside, were they taken.
+class Cp1252ConversionWidth : public ::testing::TestWithParam<Cp1252Width> {};
+
+TEST_P(Cp1252ConversionWidth, StopsWhereThePortableConversionStops)
+{
+    const Cp1252Converter convert = cp1252Converter(GetParam());
+    if (convert == nullptr)
+        GTEST_SKIP() << "this build or this processor lacks the width";
+    std::vector<std::string> pieces = {
+        "\xC2\xA0", "\xC2\xBF", "\xC3\x80", "\xC3\xBF",  // Latin-1 from its first to its last
+        "\xC2\x80", "\xC2\x9F",                            // C1 controls, which Windows-1252 lacks
+        "\xC0\xA9", "\xC1\xBF", "\xE0\x82\xAC", "\xF0\x82\x82\xAC",  // overlong forms
+        "\xED\xA0\x80", "\xED\xBF\xBF",                      // surrogates
+        "\xC4\x80", "\xC5\x91", "\xC5\xBF", "\xCB\x87",        // near Œ Ž ˆ, outside Windows-1252
+        "\xE2\x80\x92", "\xE2\x82\xAD", "\xE2\x84\xA3",       // near – € ™
+        "\xE2\x86\x92", "\xE2\x81\x94", "\xE2\x83\xAC",       // the last bytes of ƒ € under another middle byte
+        "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\xCC\x81",         // CJK, beyond the BMP, a combining mark
+        "\x80", "\xBF", "\xF8\x88\x80\x80\x80", "\xFF",          // bytes that start no character
+        "\xC3", "\xE2\x82", "\xE2", "\xC3(", "\xE2\x82(", "\xE2(\xAC",  // characters cut off
+    };
+    for (unsigned byte = 0x80; byte <= 0x9F; ++byte) {  // all 27 characters of bytes 80 to 9F
+        if (const char32_t c = cp1252Character(static_cast<unsigned char>(byte)); c != 0) {
+            pieces.emplace_back();
+            appendUtf8(pieces.back(), c);
+        }
+    }
+    const std::string before = "caf\xC3\xA9 \xE2\x80\x9C";  // é and “ before the run of ASCII
+    for (const std::string& piece : pieces) {
+        for (std::size_t at = 0; at <= 3 * 64; ++at) {
+            for (const std::string after : {"", "z", "\xC5\xBD.", "\xE4\xB8\xAD"}) {
+                const std::string text = (at >= before.size() ? before + std::string(at - before.size(), 'a')
+                                                               : std::string(at, 'a'))
+                                         + piece + after;
+                const std::string input = text + std::string(cp1252Slack, '\xAC');
+                const std::string_view view(input.data(), text.size());
+                std::vector<char> out(text.size() + cp1252Slack);
+                std::vector<char> expectedOut(text.size() + cp1252Slack);
+                const Cp1252Stretch got = convert(view, out.data());
+                const Cp1252Stretch expected = utf8ToCp1252Portable(view, expectedOut.data());
+                SCOPED_TRACE(::testing::PrintToString(text));
+                ASSERT_EQ(got.read, expected.read);
+                EXPECT_EQ(std::string(out.data(), got.written), std::string(expectedOut.data(), expected.written));
+                EXPECT_EQ(got.addedInPdf13, expected.addedInPdf13);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, Cp1252ConversionWidth, ::testing::Values(Cp1252Width::Avx2, Cp1252Width::Avx512),
+                         [](const ::testing::TestParamInfo<Cp1252Width>& info) {
+                             return std::string(info.param == Cp1252Width::Avx2 ? "Avx2" : "Avx512");
+                         });
+
 TEST(WrapLine, CutsWhereBreakingIsAllowedAndTheWidthRunsOut)
 {
     struct Case {
