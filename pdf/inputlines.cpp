@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "pdf/maskedlines.h"
+
 namespace brevund {
 
 namespace {
@@ -17,13 +19,70 @@ char* allocate(char* bytes, std::size_t size)
     return grown;
 }
 
+// The ordinary lines at the front of block, up to count of them, into lines.
+[[gnu::always_inline]] inline InputLines::TakenLines takeLines(ChunkMasker masker, std::string_view block, bool droplf,
+                                                               OrdinaryLine* lines, std::size_t count, std::size_t widest)
+{
+    MaskedLines masked(masker, block);
+    InputLines::TakenLines taken{};
+    std::size_t begin = 0;
+    while (taken.given < count) {
+        if (droplf && begin < block.size()) {
+            droplf = false;
+            if (block[begin] == '\n')
+                ++begin;
+        }
+        LineTraits traits;
+        const std::size_t cr = masked.next(traits);
+        if (cr == block.size() || cr - begin + traits.escapes > widest || traits.formfeed) {
+            // nextline goes on from what this scan found: up to the carriage return, or all the block holds.
+            taken.scanned = cr - begin;
+            taken.partial = traits;
+            break;
+        }
+        lines[taken.given++] = OrdinaryLine{block.substr(begin, cr - begin), traits.escapes};
+        begin = cr + 1;
+        droplf = true;
+    }
+    taken.begin = begin;
+    taken.droplf = droplf;
+    return taken;
+}
+
+// The same walk twice: with the processor's bit count where it has one (every processor with AVX2
+// does), and with the library's for the rest.
+InputLines::TakenLines takeLinesBaseline(ChunkMasker masker, std::string_view block, bool droplf, OrdinaryLine* lines,
+                                         std::size_t count, std::size_t widest)
+{
+    return takeLines(masker, block, droplf, lines, count, widest);
+}
+
+#if defined(__x86_64__) || defined(_M_X64)
+__attribute__((target("popcnt,bmi"))) InputLines::TakenLines takeLinesPopcnt(ChunkMasker masker, std::string_view block,
+                                                                              bool droplf, OrdinaryLine* lines,
+                                                                              std::size_t count, std::size_t widest)
+{
+    return takeLines(masker, block, droplf, lines, count, widest);
+}
+#endif
+
+InputLines::LineTaker lineTaker(ScanWidth width)
+{
+#if defined(__x86_64__) || defined(_M_X64)
+    if (width == ScanWidth::Avx2 || width == ScanWidth::Avx512)
+        return takeLinesPopcnt;
+#endif
+    (void)width;
+    return takeLinesBaseline;
+}
+
 }  // namespace
 
 void InputLines::Free::operator()(char* bytes) const { std::free(bytes); }
 
-InputLines::InputLines(std::unique_ptr<InputFile> file, CodePage codepage, std::size_t blocksize)
+InputLines::InputLines(std::unique_ptr<InputFile> file, CodePage codepage, std::size_t blocksize, ScanWidth width)
     : file_(std::move(file)), codepage_(codepage), buffer_(allocate(nullptr, blocksize)), capacity_(blocksize), blocksize_(blocksize),
-      scan_(lineScanner()), longline_(*file_, blocksize)
+      scan_(lineScanner(width)), masker_(chunkMasker(width)), take_(lineTaker(width)), longline_(*file_, blocksize)
 {
 }
 
@@ -78,34 +137,13 @@ std::size_t InputLines::ordinarylines(OrdinaryLine* lines, std::size_t count, st
 {
     if (scanned_ != 0)
         return 0;  // a line begun in an earlier block: nextline goes on with it
-    const LineScanner scan = scan_;
-    const char* const data = buffer_.get();
-    std::size_t begin = begin_;
-    bool droplf = droplf_;
-    std::size_t given = 0;
     holdinglong_ = false;
-    while (given < count) {
-        if (droplf && begin < end_) {
-            droplf = false;
-            if (data[begin] == '\n')
-                ++begin;
-        }
-        const std::string_view unscanned(data + begin, end_ - begin);
-        LineTraits traits;
-        const std::size_t cr = scan(unscanned, traits);
-        if (cr == unscanned.size() || cr + traits.escapes > widest || traits.formfeed) {
-            // nextline goes on from what this scan found: up to the carriage return, or all the block holds.
-            scanned_ = cr;
-            partial_ = traits;
-            break;
-        }
-        lines[given++] = OrdinaryLine{std::string_view(data + begin, cr), traits.escapes};
-        begin += cr + 1;
-        droplf = true;
-    }
-    begin_ = begin;
-    droplf_ = droplf;
-    return given;
+    const TakenLines taken = take_(masker_, std::string_view(buffer_.get() + begin_, end_ - begin_), droplf_, lines, count, widest);
+    begin_ += taken.begin;
+    droplf_ = taken.droplf;
+    scanned_ = taken.scanned;
+    partial_ = taken.partial;
+    return taken.given;
 }
 
 bool InputLines::readmore()

@@ -53,6 +53,22 @@ std::size_t scanPortable(std::string_view text, LineTraits& traits)
     return scanTail(text, at, traits);
 }
 
+void masksPortable(const char* data, std::size_t count, ChunkMasks* masks)
+{
+    for (std::size_t chunk = 0; chunk < count; ++chunk) {
+        ChunkMasks found{};
+        for (std::size_t at = 0; at < 64; ++at) {
+            const char c = data[chunk * 64 + at];
+            const std::uint64_t bit = std::uint64_t{1} << at;
+            found.crs |= c == '\r' ? bit : 0;
+            found.escapes |= isEscaped(c) ? bit : 0;
+            found.formfeeds |= c == '\f' ? bit : 0;
+            found.highbytes |= static_cast<unsigned char>(c) >= 0x80 ? bit : 0;
+        }
+        masks[chunk] = found;
+    }
+}
+
 #ifdef BREVUND_X86
 
 // One bit for each backslash or parenthesis among sixteen bytes.
@@ -84,6 +100,24 @@ std::size_t scanSse2(std::string_view text, LineTraits& traits)
         addMasks(traits, escapes, formfeeds, high);
     }
     return scanTail(text, at, traits);
+}
+
+void masksSse2(const char* data, std::size_t count, ChunkMasks* masks)
+{
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i formfeed = _mm_set1_epi8('\f');
+    for (std::size_t chunk = 0; chunk < count; ++chunk) {
+        ChunkMasks found{};
+        for (std::size_t part = 0; part < 64; part += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + chunk * 64 + part));
+            const auto bits = [part](int mask) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(mask)) << part; };
+            found.crs |= bits(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+            found.escapes |= static_cast<std::uint64_t>(escapeMask(v)) << part;
+            found.formfeeds |= bits(_mm_movemask_epi8(_mm_cmpeq_epi8(v, formfeed)));
+            found.highbytes |= bits(_mm_movemask_epi8(v));
+        }
+        masks[chunk] = found;
+    }
 }
 
 // Each backslash or parenthesis among 32 bytes marked with all bits set.
@@ -118,6 +152,55 @@ __attribute__((target("avx2"))) std::size_t scanAvx2(std::string_view text, Line
     // The last bytes in sixteen-byte steps, then one at a time.
     const std::size_t rest = scanSse2(text.substr(at), traits);
     return at + rest;
+}
+
+__attribute__((target("avx2"))) void masksAvx2(const char* data, std::size_t count, ChunkMasks* masks)
+{
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i formfeed = _mm256_set1_epi8('\f');
+    for (std::size_t chunk = 0; chunk < count; ++chunk) {
+        ChunkMasks found{};
+        for (std::size_t part = 0; part < 64; part += 32) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + chunk * 64 + part));
+            const auto bits = [part](int mask) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(mask)) << part; };
+            found.crs |= bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr)));
+            found.escapes |= bits(_mm256_movemask_epi8(escapesAvx2(v)));
+            found.formfeeds |= bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, formfeed)));
+            found.highbytes |= bits(_mm256_movemask_epi8(v));
+        }
+        masks[chunk] = found;
+    }
+}
+
+// The masks of 64 bytes, one compare each.
+__attribute__((target("avx512bw,popcnt"))) inline ChunkMasks masksOfAvx512(const char* bytes)
+{
+    const __m512i v = _mm512_loadu_si512(bytes);
+    return ChunkMasks{_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\r')),
+                      _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\\')) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('('))
+                          | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(')')),
+                      _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\f')), _mm512_movepi8_mask(v)};
+}
+
+__attribute__((target("avx512bw,popcnt"))) void masksAvx512(const char* data, std::size_t count, ChunkMasks* masks)
+{
+    for (std::size_t chunk = 0; chunk < count; ++chunk)
+        masks[chunk] = masksOfAvx512(data + chunk * 64);
+}
+
+__attribute__((target("avx512bw,popcnt"))) std::size_t scanAvx512(std::string_view text, LineTraits& traits)
+{
+    std::size_t at = 0;
+    for (; at + 64 <= text.size(); at += 64) {
+        const ChunkMasks found = masksOfAvx512(text.data() + at);
+        const std::uint64_t before = found.crs != 0 ? (found.crs & (0 - found.crs)) - 1 : ~std::uint64_t{0};
+        traits.escapes += static_cast<std::size_t>(std::popcount(found.escapes & before));
+        traits.formfeed |= (found.formfeeds & before) != 0;
+        traits.highbytes |= (found.highbytes & before) != 0;
+        if (found.crs != 0)
+            return at + static_cast<std::size_t>(std::countr_zero(found.crs));
+    }
+    return at + scanAvx2(text.substr(at), traits);
 }
 
 // A long stretch of a line: 128 bytes at a time are only tested for any byte the scan looks for, and
@@ -315,9 +398,11 @@ BreakFinder breakFinder(ScanWidth width)
 #ifdef BREVUND_X86
     case ScanWidth::Sse2: return afterRightmostBreakSse2;
     case ScanWidth::Avx2: return __builtin_cpu_supports("avx2") ? afterRightmostBreakAvx2 : nullptr;
+    case ScanWidth::Avx512: return __builtin_cpu_supports("avx512bw") ? afterRightmostBreakAvx2 : nullptr;
 #else
     case ScanWidth::Sse2:
-    case ScanWidth::Avx2: break;
+    case ScanWidth::Avx2:
+    case ScanWidth::Avx512: break;
 #endif
     }
     return nullptr;
@@ -336,17 +421,42 @@ LineScanner lineScanner(ScanWidth width)
 #ifdef BREVUND_X86
     case ScanWidth::Sse2: return scanSse2;
     case ScanWidth::Avx2: return __builtin_cpu_supports("avx2") ? scanAvx2 : nullptr;
+    case ScanWidth::Avx512: return __builtin_cpu_supports("avx512bw") ? scanAvx512 : nullptr;
 #else
     case ScanWidth::Sse2:
-    case ScanWidth::Avx2: break;
+    case ScanWidth::Avx2:
+    case ScanWidth::Avx512: break;
 #endif
     }
     return nullptr;
 }
 
+ChunkMasker chunkMasker(ScanWidth width)
+{
+    switch (width) {
+    case ScanWidth::Portable: return masksPortable;
+#ifdef BREVUND_X86
+    case ScanWidth::Sse2: return masksSse2;
+    case ScanWidth::Avx2: return __builtin_cpu_supports("avx2") ? masksAvx2 : nullptr;
+    case ScanWidth::Avx512: return __builtin_cpu_supports("avx512bw") ? masksAvx512 : nullptr;
+#else
+    case ScanWidth::Sse2:
+    case ScanWidth::Avx2:
+    case ScanWidth::Avx512: break;
+#endif
+    }
+    return nullptr;
+}
+
+ChunkMasker chunkMasker()
+{
+    static const ChunkMasker widest = chunkMasker(widestScanWidth());
+    return widest;
+}
+
 ScanWidth widestScanWidth()
 {
-    for (const ScanWidth width : {ScanWidth::Avx2, ScanWidth::Sse2})
+    for (const ScanWidth width : {ScanWidth::Avx512, ScanWidth::Avx2, ScanWidth::Sse2})
         if (lineScanner(width) != nullptr)
             return width;
     return ScanWidth::Portable;

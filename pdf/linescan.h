@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace brevund {
@@ -14,7 +15,7 @@ struct LineTraits {
     bool held = true;         // false: the line was too long to hold, and LineSource::longline reads it
 };
 
-enum class ScanWidth { Portable, Sse2, Avx2 };
+enum class ScanWidth { Portable, Sse2, Avx2, Avx512 };
 
 // Scans text up to its first carriage return, adding what it passes to traits. Returns the offset of
 // that carriage return, or text.size() when there is none.
@@ -28,6 +29,19 @@ ScanWidth widestScanWidth();
 // over runs of ordinary bytes faster, and short lines slower.
 LineScanner stretchScanner();
 
+// The bytes a scan looks for among 64 bytes, one bit a byte, the first byte in the lowest bit.
+struct ChunkMasks {
+    std::uint64_t crs;
+    std::uint64_t escapes;    // backslashes and parentheses
+    std::uint64_t formfeeds;
+    std::uint64_t highbytes;  // bytes above 127
+};
+
+// Fills masks[0] to masks[count - 1] for the count chunks of 64 bytes from data on, all of them readable.
+using ChunkMasker = void (*)(const char* data, std::size_t count, ChunkMasks* masks);
+ChunkMasker chunkMasker();                  // the widest this processor runs
+ChunkMasker chunkMasker(ScanWidth width);  // nullptr when this build or processor lacks the width
+
 // One of the 19 characters a long line may be cut after.
 bool isBreakCharacter(char c);
 
@@ -36,7 +50,9 @@ bool isBreakCharacter(char c);
 std::size_t afterRightmostBreak(std::string_view text);
 std::size_t afterRightmostBreakPortable(std::string_view text);  // a byte at a time, for the tests
 using BreakFinder = std::size_t (*)(std::string_view text);
-BreakFinder breakFinder(ScanWidth width);  // nullptr when this build or processor lacks the width
+// nullptr when this build or processor lacks the width; 64 bytes at a time gain nothing here, so
+// ScanWidth::Avx512 finds them 32 at a time.
+BreakFinder breakFinder(ScanWidth width);
 
 // Copies text to out with a backslash before each backslash and parenthesis; out has room for the
 // text and its escapes. Returns the end of what it wrote.
