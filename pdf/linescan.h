@@ -3,7 +3,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+
+#if defined(__x86_64__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace brevund {
 
@@ -57,6 +62,36 @@ BreakFinder breakFinder(ScanWidth width);
 // Copies text to out with a backslash before each backslash and parenthesis; out has room for the
 // text and its escapes. Returns the end of what it wrote.
 char* copyEscaped(char* out, std::string_view text);
+
+// Copies the size bytes of a line from in to out in sixteen-byte moves, the last overlapping the one
+// before, writing nothing past them: for the lengths of a line the library's copy costs more in its
+// call than in its moves. Returns the end of what it wrote.
+[[gnu::always_inline]] inline char* copyLine(char* out, const char* in, std::size_t size)
+{
+    const auto move16 = [](char* to, const char* from) {
+#if defined(__x86_64__) || defined(_M_X64)
+        // Not a memcpy call: the compiler might turn a loop of them back into the library's copy.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+#else
+        std::memcpy(to, from, 16);
+#endif
+    };
+    if (size >= 16) {
+        for (std::size_t at = 0; at + 16 < size; at += 16)
+            move16(out + at, in + at);
+        move16(out + size - 16, in + size - 16);
+    } else if (size >= 8) {
+        std::memcpy(out, in, 8);
+        std::memcpy(out + size - 8, in + size - 8, 8);
+    } else if (size >= 4) {
+        std::memcpy(out, in, 4);
+        std::memcpy(out + size - 4, in + size - 4, 4);
+    } else {
+        for (std::size_t at = 0; at < size; ++at)
+            out[at] = in[at];
+    }
+    return out + size;
+}
 
 // The traits of a whole line, carriage returns included as ordinary bytes.
 LineTraits traitsOf(std::string_view line);
