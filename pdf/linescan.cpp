@@ -1,5 +1,6 @@
 #include "pdf/linescan.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -288,7 +289,7 @@ inline char* copyInnerBlockEscaped(char* out, __m128i block, std::uint32_t escap
     return out + (16 - done);
 }
 
-char* copyEscaped(char* out, std::string_view text)
+char* copyEscapedSse2(char* out, std::string_view text)
 {
     const char* from = text.data();
     const char* const end = from + text.size();
@@ -379,8 +380,45 @@ __attribute__((target("avx2"))) std::size_t afterRightmostBreakAvx2(std::string_
         end = start;
     }
 }
-#else
-char* copyEscaped(char* out, std::string_view text)
+// Up to 32 bytes at a time: each stretch goes out in one expanding move that leaves the escaping
+// backslashes' places free, and one blend that fills them.
+__attribute__((target("avx512bw,avx512vbmi2,bmi,popcnt"))) char* copyEscapedVbmi2(char* out, std::string_view text)
+{
+    const __m512i backslashes = _mm512_set1_epi8('\\');
+    const __m512i open = _mm512_set1_epi8('(');
+    const __m512i close = _mm512_set1_epi8(')');
+    const char* from = text.data();
+    const char* const end = from + text.size();
+    while (from < end) {
+        const auto size = static_cast<std::size_t>(std::min<std::ptrdiff_t>(end - from, 32));
+        const std::uint64_t bytes = (std::uint64_t{1} << size) - 1;
+        // A short last stretch reads only its own bytes; the bytes after them are zeros.
+        const __m512i v = _mm512_maskz_loadu_epi8(bytes, from);
+        const std::uint64_t escapes = _mm512_cmpeq_epi8_mask(v, backslashes) | _mm512_cmpeq_epi8_mask(v, open)
+                                      | _mm512_cmpeq_epi8_mask(v, close);
+        if (escapes == 0) {
+            _mm512_mask_storeu_epi8(out, bytes, v);
+        } else {
+            // The escaped byte with rank j among the escapes of the stretch goes j places on, its
+            // backslash just before it.
+            std::uint64_t slashes = 0;
+            std::size_t rank = 0;
+            for (std::uint64_t left = escapes; left != 0; left &= left - 1, ++rank)
+                slashes |= std::uint64_t{1} << (static_cast<std::size_t>(std::countr_zero(left)) + rank);
+            const std::size_t written = size + rank;
+            const std::uint64_t all = written == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << written) - 1;
+            const __m512i spread = _mm512_maskz_expand_epi8(all & ~slashes, v);
+            _mm512_mask_storeu_epi8(out, all, _mm512_mask_blend_epi8(slashes, spread, backslashes));
+            out += rank;
+        }
+        out += size;
+        from += size;
+    }
+    return out;
+}
+#endif
+
+char* copyEscapedPortable(char* out, std::string_view text)
 {
     for (const char c : text) {
         if (isEscaped(c))
@@ -389,7 +427,38 @@ char* copyEscaped(char* out, std::string_view text)
     }
     return out;
 }
+
+EscapedCopier escapedCopier(ScanWidth width)
+{
+    switch (width) {
+    case ScanWidth::Portable: return copyEscapedPortable;
+#ifdef BREVUND_X86
+    case ScanWidth::Sse2:
+    case ScanWidth::Avx2: return lineScanner(width) != nullptr ? copyEscapedSse2 : nullptr;
+    case ScanWidth::Avx512:
+        return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2")
+                   ? copyEscapedVbmi2
+                   : nullptr;
+#else
+    case ScanWidth::Sse2:
+    case ScanWidth::Avx2:
+    case ScanWidth::Avx512: break;
 #endif
+    }
+    return nullptr;
+}
+
+namespace {
+// Chosen once: every escaped line goes through it.
+const EscapedCopier widestCopier = [] {
+    for (const ScanWidth width : {ScanWidth::Avx512, ScanWidth::Avx2, ScanWidth::Sse2})
+        if (const EscapedCopier copier = escapedCopier(width))
+            return copier;
+    return escapedCopier(ScanWidth::Portable);
+}();
+}  // namespace
+
+char* copyEscaped(char* out, std::string_view text) { return widestCopier(out, text); }
 
 BreakFinder breakFinder(ScanWidth width)
 {

@@ -62,6 +62,10 @@ BreakFinder breakFinder(ScanWidth width);
 // Copies text to out with a backslash before each backslash and parenthesis; out has room for the
 // text and its escapes. Returns the end of what it wrote.
 char* copyEscaped(char* out, std::string_view text);
+using EscapedCopier = char* (*)(char* out, std::string_view text);
+// The same copy at one width, for the tests: 32 bytes at a time with AVX-512 VBMI2 for ScanWidth::Avx512,
+// 16 at a time with SSE2 for the two below; nullptr when this build or processor lacks the width.
+EscapedCopier escapedCopier(ScanWidth width);
 
 // Copies the size bytes of a line from in to out in sixteen-byte moves, the last overlapping the one
 // before, writing nothing past them: for the lengths of a line the library's copy costs more in its

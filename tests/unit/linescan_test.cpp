@@ -127,4 +127,34 @@ TEST(LineScan, TheLineCopyWritesEachByteAndNothingPastThem)
     }
 }
 
+class EscapedCopyWidth : public testing::TestWithParam<ScanWidth> {};
+
+TEST_P(EscapedCopyWidth, EachWidthCopiesWhatTheByteAtATimeCopyWrites)
+{
+    const EscapedCopier copy = escapedCopier(GetParam());
+    if (copy == nullptr)
+        GTEST_SKIP() << "this build or processor lacks the width";
+    std::vector<std::string> texts = mixedTexts();
+    // Escapes at the edges of 16- and 32-byte stretches, a stretch of nothing but escapes, long texts.
+    for (const std::size_t place : {0U, 1U, 15U, 16U, 31U, 32U, 33U, 63U, 64U, 95U}) {
+        std::string text(100, 'x');
+        text[place] = '(';
+        texts.push_back(text);
+        texts.push_back(text.substr(0, place + 1));
+    }
+    texts.push_back(std::string(70, '\\'));
+    texts.push_back(std::string(33, ')') + std::string(40, 'y') + std::string(31, '('));
+    for (const std::string& text : texts) {
+        const std::size_t size = text.size() + traitsOf(text).escapes;
+        // Guard bytes after the room the copy has: it must write exactly its bytes.
+        std::string out(size + 80, '#'), expected(size + 80, '#');
+        EXPECT_EQ(copy(out.data(), text), out.data() + size) << text;
+        escapedCopier(ScanWidth::Portable)(expected.data(), text);
+        EXPECT_EQ(out, expected) << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, EscapedCopyWidth,
+                         testing::Values(ScanWidth::Portable, ScanWidth::Sse2, ScanWidth::Avx2, ScanWidth::Avx512));
+
 }  // namespace brevund
