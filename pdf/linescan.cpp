@@ -416,6 +416,20 @@ __attribute__((target("avx512bw,avx512vbmi2,bmi,popcnt"))) char* copyEscapedVbmi
     }
     return out;
 }
+
+// A line of up to 64 bytes in one masked move, a longer one in 64-byte moves and a masked last one:
+// no branch on its length below 64 bytes.
+__attribute__((target("avx512bw,bmi2"))) char* copyLineAvx512(char* out, const char* in, std::size_t size)
+{
+    std::size_t at = 0;
+    for (; size - at > 64; at += 64)
+        _mm512_storeu_si512(out + at, _mm512_loadu_si512(in + at));
+    const std::uint64_t last = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(size - at));
+    _mm512_mask_storeu_epi8(out + at, last, _mm512_maskz_loadu_epi8(last, in + at));
+    return out + size;
+}
+
+char* copyLineSse2(char* out, const char* in, std::size_t size) { return copyLine(out, in, size); }
 #endif
 
 char* copyEscapedPortable(char* out, std::string_view text)
@@ -447,6 +461,29 @@ EscapedCopier escapedCopier(ScanWidth width)
     }
     return nullptr;
 }
+
+LineCopier lineCopier(ScanWidth width)
+{
+    switch (width) {
+#ifdef BREVUND_X86
+    case ScanWidth::Avx512:
+        return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("bmi2") ? copyLineAvx512 : nullptr;
+    case ScanWidth::Sse2:
+    case ScanWidth::Avx2: return lineScanner(width) != nullptr ? copyLineSse2 : nullptr;
+#else
+    case ScanWidth::Sse2:
+    case ScanWidth::Avx2:
+    case ScanWidth::Avx512: return nullptr;
+#endif
+    case ScanWidth::Portable: break;
+    }
+    return [](char* out, const char* in, std::size_t size) { return copyLine(out, in, size); };
+}
+
+const LineCopier widestLineCopier = [] {
+    const LineCopier wide = lineCopier(ScanWidth::Avx512);
+    return wide != nullptr ? wide : lineCopier(ScanWidth::Portable);
+}();
 
 namespace {
 // Chosen once: every escaped line goes through it.

@@ -97,6 +97,13 @@ EscapedCopier escapedCopier(ScanWidth width);
     return out + size;
 }
 
+using LineCopier = char* (*)(char* out, const char* in, std::size_t size);
+// copyLine at one width, for the tests: with AVX-512 a line of up to 64 bytes goes in one masked move;
+// nullptr when this build or processor lacks the width.
+LineCopier lineCopier(ScanWidth width);
+// The widest: AVX-512's where the processor has it, else copyLine itself.
+extern const LineCopier widestLineCopier;
+
 // The traits of a whole line, carriage returns included as ordinary bytes.
 LineTraits traitsOf(std::string_view line);
 

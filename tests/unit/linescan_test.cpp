@@ -110,22 +110,30 @@ TEST(LineScan, TheRightmostBreakAndTheEscapedCopyMatchTheirByteAtATimeForms)
     }
 }
 
-TEST(LineScan, TheLineCopyWritesEachByteAndNothingPastThem)
+class LineCopyWidth : public testing::TestWithParam<ScanWidth> {};
+
+TEST_P(LineCopyWidth, TheLineCopyWritesEachByteAndNothingPastThem)
 {
-    // Every length across the steps of its moves (bytes, four, eight, sixteen and more), unaligned.
-    std::string source(200, 'x');
+    const LineCopier copy = lineCopier(GetParam());
+    if (copy == nullptr)
+        GTEST_SKIP() << "this build or processor lacks the width";
+    // Every length across the steps of its moves (bytes, four, eight, sixteen, 64 and more), unaligned.
+    std::string source(300, 'x');
     for (std::size_t at = 0; at < source.size(); ++at)
         source[at] = static_cast<char>('!' + at % 90);
-    for (std::size_t size = 0; size <= 100; ++size) {
+    for (std::size_t size = 0; size <= 200; ++size) {
         for (std::size_t offset = 0; offset < 3; ++offset) {
-            std::string out(140, '#');
-            const char* const end = copyLine(out.data() + offset, source.data() + 5 + offset, size);
+            std::string out(240, '#');
+            const char* const end = copy(out.data() + offset, source.data() + 5 + offset, size);
             EXPECT_EQ(end, out.data() + offset + size) << size;
             EXPECT_EQ(out.substr(offset, size), source.substr(5 + offset, size)) << size;
-            EXPECT_EQ(out.substr(0, offset) + out.substr(offset + size), std::string(140 - size, '#')) << size;
+            EXPECT_EQ(out.substr(0, offset) + out.substr(offset + size), std::string(240 - size, '#')) << size;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, LineCopyWidth,
+                         testing::Values(ScanWidth::Portable, ScanWidth::Sse2, ScanWidth::Avx2, ScanWidth::Avx512));
 
 class EscapedCopyWidth : public testing::TestWithParam<ScanWidth> {};
 
