@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "pdf/bytescan.h"
 #include "pdf/maskedlines.h"
 
 namespace brevund {
@@ -38,6 +39,7 @@ char* allocate(char* bytes, std::size_t size)
             // nextline goes on from what this scan found: up to the carriage return, or all the block holds.
             taken.scanned = cr - begin;
             taken.partial = traits;
+            taken.partial.highbytes = !isAscii(block.substr(begin, cr - begin));
             break;
         }
         lines[taken.given++] = OrdinaryLine{block.substr(begin, cr - begin), traits.escapes};

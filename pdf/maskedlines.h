@@ -43,7 +43,6 @@ private:
     struct Counts {
         std::size_t escapes;
         std::size_t formfeeds;
-        std::size_t highbytes;
     };
 
     // Adds the bytes from the last end given to end; returns end.
@@ -54,11 +53,9 @@ private:
         const ChunkMasks& masks = masks_[chunk];
         const Counts& running = before_[chunk];
         const Counts now{running.escapes + static_cast<std::size_t>(std::popcount(masks.escapes & before)),
-                         running.formfeeds + static_cast<std::size_t>(std::popcount(masks.formfeeds & before)),
-                         running.highbytes + static_cast<std::size_t>(std::popcount(masks.highbytes & before))};
+                         running.formfeeds + static_cast<std::size_t>(std::popcount(masks.formfeeds & before))};
         traits.escapes += now.escapes - counted_.escapes;
         traits.formfeed |= now.formfeeds != counted_.formfeeds;
-        traits.highbytes |= now.highbytes != counted_.highbytes;
         counted_ = now;
         return end;
     }
@@ -86,8 +83,7 @@ private:
         for (std::size_t at = 0; at < count; ++at) {
             const ChunkMasks& masks = masks_[at];
             before_[at + 1] = Counts{before_[at].escapes + static_cast<std::size_t>(std::popcount(masks.escapes)),
-                                     before_[at].formfeeds + static_cast<std::size_t>(std::popcount(masks.formfeeds)),
-                                     before_[at].highbytes + static_cast<std::size_t>(std::popcount(masks.highbytes))};
+                                     before_[at].formfeeds + static_cast<std::size_t>(std::popcount(masks.formfeeds))};
             // Four ends written whatever the chunk holds, most chunks holding no more: no branch on how many.
             const auto base = static_cast<std::uint32_t>(at * 64);
             std::uint64_t crs = masks.crs;

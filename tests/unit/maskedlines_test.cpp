@@ -140,7 +140,11 @@ TEST_P(MaskedLinesWidth, LineEndsAndTraitsMatchTheByteAtATimeScan)
                 if (end == view.size())
                     break;
             }
-            EXPECT_EQ(ends, scannedEnds(view)) << "text of " << view.size() << " bytes";
+            // The walk leaves bytes above 127 to its caller.
+            std::vector<LineEnd> expected = scannedEnds(view);
+            for (LineEnd& end : expected)
+                end.traits.highbytes = false;
+            EXPECT_EQ(ends, expected) << "text of " << view.size() << " bytes";
         }
     }
 }
