@@ -8,12 +8,19 @@ namespace brevund {
 
 namespace {
 
+// The few characters of a number a byte at a time: a library copy call costs more than they do.
+void appendShort(std::string& out, const char* begin, const char* end)
+{
+    for (; begin != end; ++begin)
+        out.push_back(*begin);
+}
+
 template <typename Number>
 void appendChars(std::string& out, Number value)
 {
     std::array<char, 32> buffer;  // to_chars fills what is appended
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    out.append(buffer.data(), result.ptr);
+    appendShort(out, buffer.data(), result.ptr);
 }
 
 template <typename Number>
@@ -39,7 +46,7 @@ void appendNumber(std::string& out, std::int64_t value)
     } while (magnitude != 0);
     if (value < 0)
         out += '-';
-    out.append(at, static_cast<std::size_t>(end - at));
+    appendShort(out, at, end);
 }
 
 void appendNumber(std::string& out, double value) { appendChars(out, value); }
@@ -63,7 +70,7 @@ void appendNumber(std::string& out, Fixed4 value)
         }
         for (int at = count; at >= 1; --at, fraction /= 10)
             digits[at] = static_cast<char>('0' + fraction % 10);
-        out.append(digits, static_cast<std::size_t>(count) + 1);
+        appendShort(out, digits, digits + count + 1);
     }
 }
 
