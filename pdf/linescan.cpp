@@ -480,7 +480,19 @@ LineCopier lineCopier(ScanWidth width)
     return [](char* out, const char* in, std::size_t size) { return copyLine(out, in, size); };
 }
 
+namespace {
+// The processor's features for the copiers chosen while the program starts, perhaps before the
+// library's own start-up code has looked at them.
+void lookAtProcessor()
+{
+#ifdef BREVUND_X86
+    __builtin_cpu_init();
+#endif
+}
+}  // namespace
+
 const LineCopier widestLineCopier = [] {
+    lookAtProcessor();
     const LineCopier wide = lineCopier(ScanWidth::Avx512);
     return wide != nullptr ? wide : lineCopier(ScanWidth::Portable);
 }();
@@ -488,6 +500,7 @@ const LineCopier widestLineCopier = [] {
 namespace {
 // Chosen once: every escaped line goes through it.
 const EscapedCopier widestCopier = [] {
+    lookAtProcessor();
     for (const ScanWidth width : {ScanWidth::Avx512, ScanWidth::Avx2, ScanWidth::Sse2})
         if (const EscapedCopier copier = escapedCopier(width))
             return copier;
