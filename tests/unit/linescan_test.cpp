@@ -5,6 +5,7 @@
 
 #include "pdf/linescan.h"
 #include "pdf/replacetext.h"
+#include "scanwidths.h"
 
 namespace brevund {
 
@@ -132,8 +133,7 @@ TEST_P(LineCopyWidth, TheLineCopyWritesEachByteAndNothingPastThem)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, LineCopyWidth,
-                         testing::Values(ScanWidth::Portable, ScanWidth::Sse2, ScanWidth::Avx2, ScanWidth::Avx512));
+INSTANTIATE_TEST_SUITE_P(Widths, LineCopyWidth, everyScanWidth, scanWidthName);
 
 class EscapedCopyWidth : public testing::TestWithParam<ScanWidth> {};
 
@@ -162,7 +162,6 @@ TEST_P(EscapedCopyWidth, EachWidthCopiesWhatTheByteAtATimeCopyWrites)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, EscapedCopyWidth,
-                         testing::Values(ScanWidth::Portable, ScanWidth::Sse2, ScanWidth::Avx2, ScanWidth::Avx512));
+INSTANTIATE_TEST_SUITE_P(Widths, EscapedCopyWidth, everyScanWidth, scanWidthName);
 
 }  // namespace brevund

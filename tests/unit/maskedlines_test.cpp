@@ -8,6 +8,7 @@
 
 #include "pdf/linescan.h"
 #include "pdf/maskedlines.h"
+#include "scanwidths.h"
 
 namespace brevund {
 
@@ -23,17 +24,6 @@ protected:
     }
     ChunkMasker masker_ = nullptr;
 };
-
-std::string widthName(const testing::TestParamInfo<ScanWidth>& info)
-{
-    switch (info.param) {
-    case ScanWidth::Portable: return "Portable";
-    case ScanWidth::Sse2: return "Sse2";
-    case ScanWidth::Avx2: return "Avx2";
-    case ScanWidth::Avx512: return "Avx512";
-    }
-    return "Unknown";
-}
 
 // One special byte at each place around the edges of chunks (64 bytes) and stretches (16 chunks), in a
 // text of ordinary bytes, and random texts of the bytes the scans look for.
@@ -160,8 +150,6 @@ TEST_P(MaskedLinesWidth, TheLineScannerMatchesThePortableOne)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, MaskedLinesWidth,
-                         testing::Values(ScanWidth::Portable, ScanWidth::Sse2, ScanWidth::Avx2, ScanWidth::Avx512),
-                         widthName);
+INSTANTIATE_TEST_SUITE_P(Widths, MaskedLinesWidth, everyScanWidth, scanWidthName);
 
 }  // namespace brevund

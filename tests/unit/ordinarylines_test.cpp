@@ -6,6 +6,7 @@
 
 #include "batchlane.h"
 #include "pdf/inputlines.h"
+#include "scanwidths.h"
 
 namespace brevund {
 
@@ -125,7 +126,6 @@ TEST_P(OrdinaryLinesWidth, LinesAcrossChunksStretchesAndBlocksGiveTheSameBytes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, OrdinaryLinesWidth,
-                         testing::Values(ScanWidth::Portable, ScanWidth::Sse2, ScanWidth::Avx2, ScanWidth::Avx512));
+INSTANTIATE_TEST_SUITE_P(Widths, OrdinaryLinesWidth, everyScanWidth, scanWidthName);
 
 }  // namespace brevund
