@@ -103,24 +103,6 @@ std::size_t scanSse2(std::string_view text, LineTraits& traits)
     return scanTail(text, at, traits);
 }
 
-void masksSse2(const char* data, std::size_t count, ChunkMasks* masks)
-{
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i formfeed = _mm_set1_epi8('\f');
-    for (std::size_t chunk = 0; chunk < count; ++chunk) {
-        ChunkMasks found{};
-        for (std::size_t part = 0; part < 64; part += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + chunk * 64 + part));
-            const auto bits = [part](int mask) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(mask)) << part; };
-            found.crs |= bits(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
-            found.escapes |= static_cast<std::uint64_t>(escapeMask(v)) << part;
-            found.formfeeds |= bits(_mm_movemask_epi8(_mm_cmpeq_epi8(v, formfeed)));
-            found.highbytes |= bits(_mm_movemask_epi8(v));
-        }
-        masks[chunk] = found;
-    }
-}
-
 // Each backslash or parenthesis among 32 bytes marked with all bits set.
 __attribute__((target("avx2"))) inline __m256i escapesAvx2(__m256i v)
 {
@@ -153,24 +135,6 @@ __attribute__((target("avx2"))) std::size_t scanAvx2(std::string_view text, Line
     // The last bytes in sixteen-byte steps, then one at a time.
     const std::size_t rest = scanSse2(text.substr(at), traits);
     return at + rest;
-}
-
-__attribute__((target("avx2"))) void masksAvx2(const char* data, std::size_t count, ChunkMasks* masks)
-{
-    const __m256i cr = _mm256_set1_epi8('\r');
-    const __m256i formfeed = _mm256_set1_epi8('\f');
-    for (std::size_t chunk = 0; chunk < count; ++chunk) {
-        ChunkMasks found{};
-        for (std::size_t part = 0; part < 64; part += 32) {
-            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + chunk * 64 + part));
-            const auto bits = [part](int mask) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(mask)) << part; };
-            found.crs |= bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr)));
-            found.escapes |= bits(_mm256_movemask_epi8(escapesAvx2(v)));
-            found.formfeeds |= bits(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, formfeed)));
-            found.highbytes |= bits(_mm256_movemask_epi8(v));
-        }
-        masks[chunk] = found;
-    }
 }
 
 // The masks of 64 bytes, one compare each.
@@ -555,22 +519,14 @@ ChunkMasker chunkMasker(ScanWidth width)
     switch (width) {
     case ScanWidth::Portable: return masksPortable;
 #ifdef BREVUND_X86
-    case ScanWidth::Sse2: return masksSse2;
-    case ScanWidth::Avx2: return __builtin_cpu_supports("avx2") ? masksAvx2 : nullptr;
     case ScanWidth::Avx512: return __builtin_cpu_supports("avx512bw") ? masksAvx512 : nullptr;
 #else
-    case ScanWidth::Sse2:
-    case ScanWidth::Avx2:
     case ScanWidth::Avx512: break;
 #endif
+    case ScanWidth::Sse2:
+    case ScanWidth::Avx2: break;  // masks of 64 bytes from two or four vectors cost more than they save
     }
     return nullptr;
-}
-
-ChunkMasker chunkMasker()
-{
-    static const ChunkMasker widest = chunkMasker(widestScanWidth());
-    return widest;
 }
 
 ScanWidth widestScanWidth()

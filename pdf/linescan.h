@@ -44,8 +44,9 @@ struct ChunkMasks {
 
 // Fills masks[0] to masks[count - 1] for the count chunks of 64 bytes from data on, all of them readable.
 using ChunkMasker = void (*)(const char* data, std::size_t count, ChunkMasks* masks);
-ChunkMasker chunkMasker();                  // the widest this processor runs
-ChunkMasker chunkMasker(ScanWidth width);  // nullptr when this build or processor lacks the width
+// Masks come one compare a kind with AVX-512 and a byte at a time for the tests; nullptr for the widths
+// between, and when this build or processor lacks the width.
+ChunkMasker chunkMasker(ScanWidth width);
 
 // One of the 19 characters a long line may be cut after.
 bool isBreakCharacter(char c);

@@ -139,10 +139,16 @@ TEST_P(MaskedLinesWidth, LineEndsAndTraitsMatchTheByteAtATimeScan)
     }
 }
 
-TEST_P(MaskedLinesWidth, TheLineScannerMatchesThePortableOne)
+// The widths with masks of their own.
+INSTANTIATE_TEST_SUITE_P(Widths, MaskedLinesWidth, testing::Values(ScanWidth::Portable, ScanWidth::Avx512), scanWidthName);
+
+class LineScanWidth : public testing::TestWithParam<ScanWidth> {};
+
+TEST_P(LineScanWidth, TheLineScannerMatchesThePortableOne)
 {
     const LineScanner scan = lineScanner(GetParam());
-    ASSERT_NE(scan, nullptr);
+    if (scan == nullptr)
+        GTEST_SKIP() << "this build or processor lacks the width";
     for (const std::string& text : edgeTexts()) {
         LineTraits expected, traits;
         const std::size_t expectedEnd = lineScanner(ScanWidth::Portable)(text, expected);
@@ -150,6 +156,6 @@ TEST_P(MaskedLinesWidth, TheLineScannerMatchesThePortableOne)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, MaskedLinesWidth, everyScanWidth, scanWidthName);
+INSTANTIATE_TEST_SUITE_P(Widths, LineScanWidth, everyScanWidth, scanWidthName);
 
 }  // namespace brevund

@@ -84,7 +84,7 @@ class OrdinaryLinesWidth : public testing::TestWithParam<ScanWidth> {
 protected:
     void SetUp() override
     {
-        if (chunkMasker(GetParam()) == nullptr)
+        if (lineScanner(GetParam()) == nullptr)
             GTEST_SKIP() << "this build or processor lacks the width";
     }
 };
@@ -108,21 +108,24 @@ TEST_P(OrdinaryLinesWidth, LinesAcrossChunksStretchesAndBlocksGiveTheSameBytes)
         }
         inputs.push_back(input);
     }
-    const ScanWidth width = GetParam();
-    const SourceMaker withWidth = [width](FakePlatform& fake, const Flow& read, std::size_t blocksize) {
-        return std::make_unique<InputLines>(fake.files.openForReading("in.txt"), read.codepage, blocksize, width);
+    // Both walks at this width (a width without masks of its own scans either way), against the
+    // portable scan.
+    const auto maker = [](ScanWidth width, LineWalk walk) -> SourceMaker {
+        return [width, walk](FakePlatform& fake, const Flow& read, std::size_t blocksize) {
+            return std::make_unique<InputLines>(fake.files.openForReading("in.txt"), read.codepage, blocksize, width, walk);
+        };
     };
-    const SourceMaker portable = [](FakePlatform& fake, const Flow& read, std::size_t blocksize) {
-        return std::make_unique<InputLines>(fake.files.openForReading("in.txt"), read.codepage, blocksize,
-                                            ScanWidth::Portable);
-    };
-    for (std::size_t at = 0; at < inputs.size(); ++at) {
-        const Flow flow{inputs[at], CodePage(static_cast<CodePage::Kind>(at % 3)), 120, 60, at % 2 == 0};
-        const std::string name = "input " + std::to_string(at);
-        brevund::expectSameAsOneByOne(flow, name, withWidth, {7, 64, 1000, 1025, 4096, 1 << 16});
-        for (const std::size_t blocksize : {std::size_t{63}, std::size_t{1 << 16}})
-            EXPECT_TRUE(runFlow(flow, withWidth, blocksize, false).pdf == runFlow(flow, portable, blocksize, false).pdf)
-                << name << ", block " << blocksize;
+    const SourceMaker portable = maker(ScanWidth::Portable, LineWalk::Scanned);
+    for (const LineWalk walk : {LineWalk::Masked, LineWalk::Scanned}) {
+        const SourceMaker withWidth = maker(GetParam(), walk);
+        for (std::size_t at = 0; at < inputs.size(); ++at) {
+            const Flow flow{inputs[at], CodePage(static_cast<CodePage::Kind>(at % 3)), 120, 60, at % 2 == 0};
+            const std::string name = "input " + std::to_string(at) + (walk == LineWalk::Masked ? ", masked" : ", scanned");
+            brevund::expectSameAsOneByOne(flow, name, withWidth, {7, 64, 1000, 1025, 4096, 1 << 16});
+            for (const std::size_t blocksize : {std::size_t{63}, std::size_t{1 << 16}})
+                EXPECT_TRUE(runFlow(flow, withWidth, blocksize, false).pdf == runFlow(flow, portable, blocksize, false).pdf)
+                    << name << ", block " << blocksize;
+        }
     }
 }
 
