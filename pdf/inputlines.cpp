@@ -42,7 +42,7 @@ private:
 
 // The ordinary lines at the front of block, up to count of them, into lines, their ends from ends.
 template <typename LineEnds>
-[[gnu::always_inline]] inline InputLines::TakenLines takeLines(LineEnds ends, std::string_view block, bool droplf,
+[[gnu::always_inline]] inline InputLines::TakenLines takeLines(LineEnds& ends, std::string_view block, bool droplf,
                                                                OrdinaryLine* lines, std::size_t count, std::size_t widest)
 {
     InputLines::TakenLines taken{};
@@ -74,7 +74,8 @@ template <typename LineEnds>
 InputLines::TakenLines takeScannedLines(const InputLines::Scans& scans, std::string_view block, bool droplf,
                                         OrdinaryLine* lines, std::size_t count, std::size_t widest)
 {
-    return takeLines(ScannedLines(scans.scan, block), block, droplf, lines, count, widest);
+    ScannedLines ends(scans.scan, block);
+    return takeLines(ends, block, droplf, lines, count, widest);
 }
 
 // The masked walk with the processor's bit count (every processor with AVX-512 has one) and with the
@@ -83,7 +84,8 @@ InputLines::TakenLines takeScannedLines(const InputLines::Scans& scans, std::str
                                                                            bool droplf, OrdinaryLine* lines,
                                                                            std::size_t count, std::size_t widest)
 {
-    return takeLines(MaskedLines(scans.masker, block), block, droplf, lines, count, widest);
+    MaskedLines ends(scans.masker, block);
+    return takeLines(ends, block, droplf, lines, count, widest);
 }
 
 InputLines::TakenLines takeMaskedLines(const InputLines::Scans& scans, std::string_view block, bool droplf,
