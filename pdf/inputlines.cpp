@@ -25,11 +25,13 @@ char* allocate(char* bytes, std::size_t size)
 // byte is one compare of 64).
 class ScannedLines {
 public:
+    static constexpr bool findsHighBytes = true;
+
     ScannedLines(LineScanner scan, std::string_view block) : scan_(scan), block_(block) {}
 
     std::size_t next(LineTraits& traits)
     {
-        const std::size_t end = from_ + scan_(block_.substr(from_), traits);
+        const std::size_t end = from_ + scan_(std::string_view(block_.data() + from_, block_.size() - from_), traits);
         from_ = std::min(end + 1, block_.size());
         return end;
     }
@@ -59,7 +61,8 @@ template <typename LineEnds>
             // nextline goes on from what this scan found: up to the carriage return, or all the block holds.
             taken.scanned = cr - begin;
             taken.partial = traits;
-            taken.partial.highbytes = !isAscii(block.substr(begin, cr - begin));
+            if constexpr (!LineEnds::findsHighBytes)
+                taken.partial.highbytes = !isAscii(block.substr(begin, cr - begin));
             break;
         }
         lines[taken.given++] = OrdinaryLine{block.substr(begin, cr - begin), traits.escapes};

@@ -22,6 +22,8 @@ public:
     // with two and doubles them, so that one that stops early has compared few bytes it did not need.
     static constexpr std::size_t stretchChunks = 16;
 
+    static constexpr bool findsHighBytes = false;  // see next
+
     MaskedLines(ChunkMasker masker, std::string_view block) : masker_(masker), block_(block) {}
 
     // The offset of the next carriage return after the one given last (the first of the block at the

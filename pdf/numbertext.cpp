@@ -8,19 +8,12 @@ namespace brevund {
 
 namespace {
 
-// The few characters of a number a byte at a time: a library copy call costs more than they do.
-void appendShort(std::string& out, const char* begin, const char* end)
-{
-    for (; begin != end; ++begin)
-        out.push_back(*begin);
-}
-
 template <typename Number>
 void appendChars(std::string& out, Number value)
 {
     std::array<char, 32> buffer;  // to_chars fills what is appended
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    appendShort(out, buffer.data(), result.ptr);
+    out.append(buffer.data(), result.ptr);
 }
 
 template <typename Number>
@@ -46,7 +39,7 @@ void appendNumber(std::string& out, std::int64_t value)
     } while (magnitude != 0);
     if (value < 0)
         out += '-';
-    appendShort(out, at, end);
+    out.append(at, static_cast<std::size_t>(end - at));
 }
 
 void appendNumber(std::string& out, double value) { appendChars(out, value); }
@@ -70,7 +63,7 @@ void appendNumber(std::string& out, Fixed4 value)
         }
         for (int at = count; at >= 1; --at, fraction /= 10)
             digits[at] = static_cast<char>('0' + fraction % 10);
-        appendShort(out, digits, digits + count + 1);
+        out.append(digits, static_cast<std::size_t>(count) + 1);
     }
 }
 
