@@ -5,6 +5,9 @@
 #include <cstring>
 #include <new>
 
+#include "pdf/bytescan.h"
+#include "pdf/maskedlines.h"
+
 namespace brevund {
 
 namespace {
@@ -17,13 +20,113 @@ char* allocate(char* bytes, std::size_t size)
     return grown;
 }
 
+// Line ends found by scanning each line on its own, with the same calls as MaskedLines: where the
+// masks of 64 bytes take more work than they save (everywhere but with AVX-512, where each kind of
+// byte is one compare of 64).
+class ScannedLines {
+public:
+    static constexpr bool findsHighBytes = true;
+
+    ScannedLines(LineScanner scan, std::string_view block) : scan_(scan), block_(block) {}
+
+    std::size_t next(LineTraits& traits)
+    {
+        const std::size_t end = from_ + scan_(std::string_view(block_.data() + from_, block_.size() - from_), traits);
+        from_ = std::min(end + 1, block_.size());
+        return end;
+    }
+
+private:
+    LineScanner scan_;
+    std::string_view block_;
+    std::size_t from_ = 0;
+};
+
+// The ordinary lines at the front of block, up to count of them, into lines, their ends from ends.
+template <typename LineEnds>
+[[gnu::always_inline]] inline InputLines::TakenLines takeLines(LineEnds& ends, std::string_view block, bool droplf,
+                                                               OrdinaryLine* lines, std::size_t count, std::size_t widest)
+{
+    InputLines::TakenLines taken{};
+    std::size_t begin = 0;
+    while (taken.given < count) {
+        if (droplf && begin < block.size()) {
+            droplf = false;
+            if (block[begin] == '\n')
+                ++begin;
+        }
+        LineTraits traits;
+        const std::size_t cr = ends.next(traits);
+        if (cr == block.size() || cr - begin + traits.escapes > widest || traits.formfeed) {
+            // nextline goes on from what this scan found: up to the carriage return, or all the block holds.
+            taken.scanned = cr - begin;
+            taken.partial = traits;
+            if constexpr (!LineEnds::findsHighBytes)
+                taken.partial.highbytes = !isAscii(block.substr(begin, cr - begin));
+            break;
+        }
+        lines[taken.given++] = OrdinaryLine{block.substr(begin, cr - begin), traits.escapes};
+        begin = cr + 1;
+        droplf = true;
+    }
+    taken.begin = begin;
+    taken.droplf = droplf;
+    return taken;
+}
+
+InputLines::TakenLines takeScannedLines(const InputLines::Scans& scans, std::string_view block, bool droplf,
+                                        OrdinaryLine* lines, std::size_t count, std::size_t widest)
+{
+    ScannedLines ends(scans.scan, block);
+    return takeLines(ends, block, droplf, lines, count, widest);
+}
+
+// The masked walk with the processor's bit count (every processor with AVX-512 has one) and with the
+// library's (the portable masks, for the tests on other processors).
+[[gnu::always_inline]] inline InputLines::TakenLines takeMaskedLinesInline(const InputLines::Scans& scans, std::string_view block,
+                                                                           bool droplf, OrdinaryLine* lines,
+                                                                           std::size_t count, std::size_t widest)
+{
+    MaskedLines ends(scans.masker, block);
+    return takeLines(ends, block, droplf, lines, count, widest);
+}
+
+InputLines::TakenLines takeMaskedLines(const InputLines::Scans& scans, std::string_view block, bool droplf,
+                                       OrdinaryLine* lines, std::size_t count, std::size_t widest)
+{
+    return takeMaskedLinesInline(scans, block, droplf, lines, count, widest);
+}
+
+#if defined(__x86_64__) || defined(_M_X64)
+__attribute__((target("popcnt,bmi"))) InputLines::TakenLines takeMaskedLinesPopcnt(const InputLines::Scans& scans,
+                                                                                    std::string_view block, bool droplf,
+                                                                                    OrdinaryLine* lines, std::size_t count,
+                                                                                    std::size_t widest)
+{
+    return takeMaskedLinesInline(scans, block, droplf, lines, count, widest);
+}
+#endif
+
+InputLines::LineTaker lineTaker(ScanWidth width, LineWalk walk)
+{
+    if (chunkMasker(width) == nullptr || walk == LineWalk::Scanned
+        || (walk == LineWalk::Fastest && width != ScanWidth::Avx512))
+        return takeScannedLines;
+#if defined(__x86_64__) || defined(_M_X64)
+    if (width == ScanWidth::Avx512)
+        return takeMaskedLinesPopcnt;
+#endif
+    return takeMaskedLines;
+}
+
 }  // namespace
 
 void InputLines::Free::operator()(char* bytes) const { std::free(bytes); }
 
-InputLines::InputLines(std::unique_ptr<InputFile> file, CodePage codepage, std::size_t blocksize)
+InputLines::InputLines(std::unique_ptr<InputFile> file, CodePage codepage, std::size_t blocksize, ScanWidth width,
+                       LineWalk walk)
     : file_(std::move(file)), codepage_(codepage), buffer_(allocate(nullptr, blocksize)), capacity_(blocksize), blocksize_(blocksize),
-      scan_(lineScanner()), longline_(*file_, blocksize)
+      scans_{lineScanner(width), chunkMasker(width)}, take_(lineTaker(width, walk)), longline_(*file_, blocksize)
 {
 }
 
@@ -36,7 +139,7 @@ std::size_t InputLines::RereadLine::read(std::uint64_t offset, char* buffer, std
 
 bool InputLines::nextline(std::string_view& line, LineTraits& traits)
 {
-    const LineScanner scan = scan_;
+    const LineScanner scan = scans_.scan;
     holdinglong_ = false;
     for (;;) {
         if (droplf_ && begin_ < end_) {
@@ -78,34 +181,13 @@ std::size_t InputLines::ordinarylines(OrdinaryLine* lines, std::size_t count, st
 {
     if (scanned_ != 0)
         return 0;  // a line begun in an earlier block: nextline goes on with it
-    const LineScanner scan = scan_;
-    const char* const data = buffer_.get();
-    std::size_t begin = begin_;
-    bool droplf = droplf_;
-    std::size_t given = 0;
     holdinglong_ = false;
-    while (given < count) {
-        if (droplf && begin < end_) {
-            droplf = false;
-            if (data[begin] == '\n')
-                ++begin;
-        }
-        const std::string_view unscanned(data + begin, end_ - begin);
-        LineTraits traits;
-        const std::size_t cr = scan(unscanned, traits);
-        if (cr == unscanned.size() || cr + traits.escapes > widest || traits.formfeed) {
-            // nextline goes on from what this scan found: up to the carriage return, or all the block holds.
-            scanned_ = cr;
-            partial_ = traits;
-            break;
-        }
-        lines[given++] = OrdinaryLine{std::string_view(data + begin, cr), traits.escapes};
-        begin += cr + 1;
-        droplf = true;
-    }
-    begin_ = begin;
-    droplf_ = droplf;
-    return given;
+    const TakenLines taken = take_(scans_, std::string_view(buffer_.get() + begin_, end_ - begin_), droplf_, lines, count, widest);
+    begin_ += taken.begin;
+    droplf_ = taken.droplf;
+    scanned_ = taken.scanned;
+    partial_ = taken.partial;
+    return taken.given;
 }
 
 bool InputLines::readmore()

@@ -1,5 +1,6 @@
 #include "pdf/linescan.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -51,6 +52,22 @@ std::size_t scanPortable(std::string_view text, LineTraits& traits)
             scanTail(text.substr(0, at + 8), at, traits);
     }
     return scanTail(text, at, traits);
+}
+
+void masksPortable(const char* data, std::size_t count, ChunkMasks* masks)
+{
+    for (std::size_t chunk = 0; chunk < count; ++chunk) {
+        ChunkMasks found{};
+        for (std::size_t at = 0; at < 64; ++at) {
+            const char c = data[chunk * 64 + at];
+            const std::uint64_t bit = std::uint64_t{1} << at;
+            found.crs |= c == '\r' ? bit : 0;
+            found.escapes |= isEscaped(c) ? bit : 0;
+            found.formfeeds |= c == '\f' ? bit : 0;
+            found.highbytes |= static_cast<unsigned char>(c) >= 0x80 ? bit : 0;
+        }
+        masks[chunk] = found;
+    }
 }
 
 #ifdef BREVUND_X86
@@ -118,6 +135,37 @@ __attribute__((target("avx2"))) std::size_t scanAvx2(std::string_view text, Line
     // The last bytes in sixteen-byte steps, then one at a time.
     const std::size_t rest = scanSse2(text.substr(at), traits);
     return at + rest;
+}
+
+// The masks of 64 bytes, one compare each.
+__attribute__((target("avx512bw,popcnt"))) inline ChunkMasks masksOfAvx512(const char* bytes)
+{
+    const __m512i v = _mm512_loadu_si512(bytes);
+    return ChunkMasks{_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\r')),
+                      _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\\')) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('('))
+                          | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(')')),
+                      _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\f')), _mm512_movepi8_mask(v)};
+}
+
+__attribute__((target("avx512bw,popcnt"))) void masksAvx512(const char* data, std::size_t count, ChunkMasks* masks)
+{
+    for (std::size_t chunk = 0; chunk < count; ++chunk)
+        masks[chunk] = masksOfAvx512(data + chunk * 64);
+}
+
+__attribute__((target("avx512bw,popcnt"))) std::size_t scanAvx512(std::string_view text, LineTraits& traits)
+{
+    std::size_t at = 0;
+    for (; at + 64 <= text.size(); at += 64) {
+        const ChunkMasks found = masksOfAvx512(text.data() + at);
+        const std::uint64_t before = found.crs != 0 ? (found.crs & (0 - found.crs)) - 1 : ~std::uint64_t{0};
+        traits.escapes += static_cast<std::size_t>(std::popcount(found.escapes & before));
+        traits.formfeed |= (found.formfeeds & before) != 0;
+        traits.highbytes |= (found.highbytes & before) != 0;
+        if (found.crs != 0)
+            return at + static_cast<std::size_t>(std::countr_zero(found.crs));
+    }
+    return at + scanAvx2(text.substr(at), traits);
 }
 
 // A long stretch of a line: 128 bytes at a time are only tested for any byte the scan looks for, and
@@ -205,7 +253,7 @@ inline char* copyInnerBlockEscaped(char* out, __m128i block, std::uint32_t escap
     return out + (16 - done);
 }
 
-char* copyEscaped(char* out, std::string_view text)
+char* copyEscapedSse2(char* out, std::string_view text)
 {
     const char* from = text.data();
     const char* const end = from + text.size();
@@ -296,8 +344,59 @@ __attribute__((target("avx2"))) std::size_t afterRightmostBreakAvx2(std::string_
         end = start;
     }
 }
-#else
-char* copyEscaped(char* out, std::string_view text)
+// Up to 32 bytes at a time: each stretch goes out in one expanding move that leaves the escaping
+// backslashes' places free, and one blend that fills them.
+__attribute__((target("avx512bw,avx512vbmi2,bmi,popcnt"))) char* copyEscapedVbmi2(char* out, std::string_view text)
+{
+    const __m512i backslashes = _mm512_set1_epi8('\\');
+    const __m512i open = _mm512_set1_epi8('(');
+    const __m512i close = _mm512_set1_epi8(')');
+    const char* from = text.data();
+    const char* const end = from + text.size();
+    while (from < end) {
+        const auto size = static_cast<std::size_t>(std::min<std::ptrdiff_t>(end - from, 32));
+        const std::uint64_t bytes = (std::uint64_t{1} << size) - 1;
+        // A short last stretch reads only its own bytes; the bytes after them are zeros.
+        const __m512i v = _mm512_maskz_loadu_epi8(bytes, from);
+        const std::uint64_t escapes = _mm512_cmpeq_epi8_mask(v, backslashes) | _mm512_cmpeq_epi8_mask(v, open)
+                                      | _mm512_cmpeq_epi8_mask(v, close);
+        if (escapes == 0) {
+            _mm512_mask_storeu_epi8(out, bytes, v);
+        } else {
+            // The escaped byte with rank j among the escapes of the stretch goes j places on, its
+            // backslash just before it.
+            std::uint64_t slashes = 0;
+            std::size_t rank = 0;
+            for (std::uint64_t left = escapes; left != 0; left &= left - 1, ++rank)
+                slashes |= std::uint64_t{1} << (static_cast<std::size_t>(std::countr_zero(left)) + rank);
+            const std::size_t written = size + rank;
+            const std::uint64_t all = written == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << written) - 1;
+            const __m512i spread = _mm512_maskz_expand_epi8(all & ~slashes, v);
+            _mm512_mask_storeu_epi8(out, all, _mm512_mask_blend_epi8(slashes, spread, backslashes));
+            out += rank;
+        }
+        out += size;
+        from += size;
+    }
+    return out;
+}
+
+// A line of up to 64 bytes in one masked move, a longer one in 64-byte moves and a masked last one:
+// no branch on its length below 64 bytes.
+__attribute__((target("avx512bw,bmi2"))) char* copyLineAvx512(char* out, const char* in, std::size_t size)
+{
+    std::size_t at = 0;
+    for (; size - at > 64; at += 64)
+        _mm512_storeu_si512(out + at, _mm512_loadu_si512(in + at));
+    const std::uint64_t last = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(size - at));
+    _mm512_mask_storeu_epi8(out + at, last, _mm512_maskz_loadu_epi8(last, in + at));
+    return out + size;
+}
+
+char* copyLineSse2(char* out, const char* in, std::size_t size) { return copyLine(out, in, size); }
+#endif
+
+char* copyEscapedPortable(char* out, std::string_view text)
 {
     for (const char c : text) {
         if (isEscaped(c))
@@ -306,7 +405,74 @@ char* copyEscaped(char* out, std::string_view text)
     }
     return out;
 }
+
+EscapedCopier escapedCopier(ScanWidth width)
+{
+    switch (width) {
+    case ScanWidth::Portable: return copyEscapedPortable;
+#ifdef BREVUND_X86
+    case ScanWidth::Sse2:
+    case ScanWidth::Avx2: return lineScanner(width) != nullptr ? copyEscapedSse2 : nullptr;
+    case ScanWidth::Avx512:
+        return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2")
+                   ? copyEscapedVbmi2
+                   : nullptr;
+#else
+    case ScanWidth::Sse2:
+    case ScanWidth::Avx2:
+    case ScanWidth::Avx512: break;
 #endif
+    }
+    return nullptr;
+}
+
+LineCopier lineCopier(ScanWidth width)
+{
+    switch (width) {
+#ifdef BREVUND_X86
+    case ScanWidth::Avx512:
+        return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("bmi2") ? copyLineAvx512 : nullptr;
+    case ScanWidth::Sse2:
+    case ScanWidth::Avx2: return lineScanner(width) != nullptr ? copyLineSse2 : nullptr;
+#else
+    case ScanWidth::Sse2:
+    case ScanWidth::Avx2:
+    case ScanWidth::Avx512: return nullptr;
+#endif
+    case ScanWidth::Portable: break;
+    }
+    return [](char* out, const char* in, std::size_t size) { return copyLine(out, in, size); };
+}
+
+namespace {
+// The processor's features for the copiers chosen while the program starts, perhaps before the
+// library's own start-up code has looked at them.
+void lookAtProcessor()
+{
+#ifdef BREVUND_X86
+    __builtin_cpu_init();
+#endif
+}
+}  // namespace
+
+const LineCopier widestLineCopier = [] {
+    lookAtProcessor();
+    const LineCopier wide = lineCopier(ScanWidth::Avx512);
+    return wide != nullptr ? wide : lineCopier(ScanWidth::Portable);
+}();
+
+namespace {
+// Chosen once: every escaped line goes through it.
+const EscapedCopier widestCopier = [] {
+    lookAtProcessor();
+    for (const ScanWidth width : {ScanWidth::Avx512, ScanWidth::Avx2, ScanWidth::Sse2})
+        if (const EscapedCopier copier = escapedCopier(width))
+            return copier;
+    return escapedCopier(ScanWidth::Portable);
+}();
+}  // namespace
+
+char* copyEscaped(char* out, std::string_view text) { return widestCopier(out, text); }
 
 BreakFinder breakFinder(ScanWidth width)
 {
@@ -315,9 +481,11 @@ BreakFinder breakFinder(ScanWidth width)
 #ifdef BREVUND_X86
     case ScanWidth::Sse2: return afterRightmostBreakSse2;
     case ScanWidth::Avx2: return __builtin_cpu_supports("avx2") ? afterRightmostBreakAvx2 : nullptr;
+    case ScanWidth::Avx512: return __builtin_cpu_supports("avx512bw") ? afterRightmostBreakAvx2 : nullptr;
 #else
     case ScanWidth::Sse2:
-    case ScanWidth::Avx2: break;
+    case ScanWidth::Avx2:
+    case ScanWidth::Avx512: break;
 #endif
     }
     return nullptr;
@@ -336,17 +504,34 @@ LineScanner lineScanner(ScanWidth width)
 #ifdef BREVUND_X86
     case ScanWidth::Sse2: return scanSse2;
     case ScanWidth::Avx2: return __builtin_cpu_supports("avx2") ? scanAvx2 : nullptr;
+    case ScanWidth::Avx512: return __builtin_cpu_supports("avx512bw") ? scanAvx512 : nullptr;
 #else
     case ScanWidth::Sse2:
-    case ScanWidth::Avx2: break;
+    case ScanWidth::Avx2:
+    case ScanWidth::Avx512: break;
 #endif
+    }
+    return nullptr;
+}
+
+ChunkMasker chunkMasker(ScanWidth width)
+{
+    switch (width) {
+    case ScanWidth::Portable: return masksPortable;
+#ifdef BREVUND_X86
+    case ScanWidth::Avx512: return __builtin_cpu_supports("avx512bw") ? masksAvx512 : nullptr;
+#else
+    case ScanWidth::Avx512: break;
+#endif
+    case ScanWidth::Sse2:
+    case ScanWidth::Avx2: break;  // masks of 64 bytes from two or four vectors cost more than they save
     }
     return nullptr;
 }
 
 ScanWidth widestScanWidth()
 {
-    for (const ScanWidth width : {ScanWidth::Avx2, ScanWidth::Sse2})
+    for (const ScanWidth width : {ScanWidth::Avx512, ScanWidth::Avx2, ScanWidth::Sse2})
         if (lineScanner(width) != nullptr)
             return width;
     return ScanWidth::Portable;

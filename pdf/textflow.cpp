@@ -54,8 +54,7 @@ std::size_t shownSize(std::string_view piece, std::size_t escapes)
     std::memcpy(out, shownHead.data(), shownHead.size());
     out += shownHead.size();
     if (escapes == 0) {
-        std::memcpy(out, piece.data(), piece.size());
-        out += piece.size();
+        out = widestLineCopier(out, piece.data(), piece.size());
     } else {
         out = copyEscaped(out, piece);
     }

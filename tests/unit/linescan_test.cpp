@@ -5,6 +5,7 @@
 
 #include "pdf/linescan.h"
 #include "pdf/replacetext.h"
+#include "scanwidths.h"
 
 namespace brevund {
 
@@ -109,5 +110,58 @@ TEST(LineScan, TheRightmostBreakAndTheEscapedCopyMatchTheirByteAtATimeForms)
         }
     }
 }
+
+class LineCopyWidth : public testing::TestWithParam<ScanWidth> {};
+
+TEST_P(LineCopyWidth, TheLineCopyWritesEachByteAndNothingPastThem)
+{
+    const LineCopier copy = lineCopier(GetParam());
+    if (copy == nullptr)
+        GTEST_SKIP() << "this build or processor lacks the width";
+    // Every length across the steps of its moves (bytes, four, eight, sixteen, 64 and more), unaligned.
+    std::string source(300, 'x');
+    for (std::size_t at = 0; at < source.size(); ++at)
+        source[at] = static_cast<char>('!' + at % 90);
+    for (std::size_t size = 0; size <= 200; ++size) {
+        for (std::size_t offset = 0; offset < 3; ++offset) {
+            std::string out(240, '#');
+            const char* const end = copy(out.data() + offset, source.data() + 5 + offset, size);
+            EXPECT_EQ(end, out.data() + offset + size) << size;
+            EXPECT_EQ(out.substr(offset, size), source.substr(5 + offset, size)) << size;
+            EXPECT_EQ(out.substr(0, offset) + out.substr(offset + size), std::string(240 - size, '#')) << size;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, LineCopyWidth, everyScanWidth, scanWidthName);
+
+class EscapedCopyWidth : public testing::TestWithParam<ScanWidth> {};
+
+TEST_P(EscapedCopyWidth, EachWidthCopiesWhatTheByteAtATimeCopyWrites)
+{
+    const EscapedCopier copy = escapedCopier(GetParam());
+    if (copy == nullptr)
+        GTEST_SKIP() << "this build or processor lacks the width";
+    std::vector<std::string> texts = mixedTexts();
+    // Escapes at the edges of 16- and 32-byte stretches, a stretch of nothing but escapes, long texts.
+    for (const std::size_t place : {0U, 1U, 15U, 16U, 31U, 32U, 33U, 63U, 64U, 95U}) {
+        std::string text(100, 'x');
+        text[place] = '(';
+        texts.push_back(text);
+        texts.push_back(text.substr(0, place + 1));
+    }
+    texts.push_back(std::string(70, '\\'));
+    texts.push_back(std::string(33, ')') + std::string(40, 'y') + std::string(31, '('));
+    for (const std::string& text : texts) {
+        const std::size_t size = text.size() + traitsOf(text).escapes;
+        // Guard bytes after the room the copy has: it must write exactly its bytes.
+        std::string out(size + 80, '#'), expected(size + 80, '#');
+        EXPECT_EQ(copy(out.data(), text), out.data() + size) << text;
+        escapedCopier(ScanWidth::Portable)(expected.data(), text);
+        EXPECT_EQ(out, expected) << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, EscapedCopyWidth, everyScanWidth, scanWidthName);
 
 }  // namespace brevund

@@ -6,6 +6,7 @@
 
 #include "batchlane.h"
 #include "pdf/inputlines.h"
+#include "scanwidths.h"
 
 namespace brevund {
 
@@ -78,5 +79,56 @@ TEST(OrdinaryLines, RandomLinesGiveTheSameBytes)
                              "sample " + std::to_string(sample), {1, 3, 8, 29, 1024});
     }
 }
+
+class OrdinaryLinesWidth : public testing::TestWithParam<ScanWidth> {
+protected:
+    void SetUp() override
+    {
+        if (lineScanner(GetParam()) == nullptr)
+            GTEST_SKIP() << "this build or processor lacks the width";
+    }
+};
+
+TEST_P(OrdinaryLinesWidth, LinesAcrossChunksStretchesAndBlocksGiveTheSameBytes)
+{
+    // Lines of every length from none to longer than a stretch of masks, with CR LF and CR, escapes and
+    // form feeds and high bytes; blocks that cut them anywhere, a CR LF between two blocks too.
+    std::mt19937 random(17);
+    const std::string specials = "()\\\f\xE9 ";
+    std::vector<std::string> inputs;
+    for (int sample = 0; sample < 6; ++sample) {
+        std::string input;
+        while (input.size() < 6000) {
+            const std::size_t length = random() % 8 == 0 ? random() % 1500 : random() % 90;
+            std::string line(length, static_cast<char>('a' + random() % 26));
+            for (char& c : line)
+                if (random() % 40 == 0)
+                    c = specials[random() % specials.size()];
+            input += line + (random() % 3 == 0 ? "\r" : "\r\n");
+        }
+        inputs.push_back(input);
+    }
+    // Both walks at this width (a width without masks of its own scans either way), against the
+    // portable scan.
+    const auto maker = [](ScanWidth width, LineWalk walk) -> SourceMaker {
+        return [width, walk](FakePlatform& fake, const Flow& read, std::size_t blocksize) {
+            return std::make_unique<InputLines>(fake.files.openForReading("in.txt"), read.codepage, blocksize, width, walk);
+        };
+    };
+    const SourceMaker portable = maker(ScanWidth::Portable, LineWalk::Scanned);
+    for (const LineWalk walk : {LineWalk::Masked, LineWalk::Scanned}) {
+        const SourceMaker withWidth = maker(GetParam(), walk);
+        for (std::size_t at = 0; at < inputs.size(); ++at) {
+            const Flow flow{inputs[at], CodePage(static_cast<CodePage::Kind>(at % 3)), 120, 60, at % 2 == 0};
+            const std::string name = "input " + std::to_string(at) + (walk == LineWalk::Masked ? ", masked" : ", scanned");
+            brevund::expectSameAsOneByOne(flow, name, withWidth, {7, 64, 1000, 1025, 4096, 1 << 16});
+            for (const std::size_t blocksize : {std::size_t{63}, std::size_t{1 << 16}})
+                EXPECT_TRUE(runFlow(flow, withWidth, blocksize, false).pdf == runFlow(flow, portable, blocksize, false).pdf)
+                    << name << ", block " << blocksize;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, OrdinaryLinesWidth, everyScanWidth, scanWidthName);
 
 }  // namespace brevund
