@@ -1,7 +1,8 @@
 // The lines of a block taken from bitmaps of its bytes: each 64 bytes are compared once, however many
-// lines they hold. The carriage returns of a stretch of the block are listed first, and the bytes of
+// lines they hold. The line ends of a stretch of the block are listed first, and the bytes of
 // each kind before a position are counted from running totals, so that taking a line takes no branch
-// on where its end falls.
+// on where its end falls. What a line end is and which bytes are counted is the Kind's: the classic
+// reading's carriage returns here, the default reading's LF and CR in text/lineendscan.h.
 #pragma once
 
 #include <algorithm>
@@ -11,25 +12,54 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "pdf/linescan.h"
 
 namespace brevund {
 
-class MaskedLines {
+// The classic reading's lines: they end at carriage returns, and each counts its escapes and form feeds.
+struct CarriageReturnLines {
+    using Masks = ChunkMasks;
+    using Traits = LineTraits;
+    static constexpr std::size_t kinds = 2;  // the kinds of byte counted
+    static constexpr bool findsHighBytes = false;  // see MaskedLinesOf::findsHighBytes
+
+    [[gnu::always_inline]] static std::uint64_t ends(const Masks& masks) { return masks.crs; }
+    [[gnu::always_inline]] static std::array<std::uint64_t, kinds> counted(const Masks& masks)
+    {
+        return {masks.escapes, masks.formfeeds};
+    }
+    // Adds to traits the count bytes of the kind (the index in counted) between two ends.
+    template <std::size_t kind>
+    [[gnu::always_inline]] static void add(Traits& traits, std::size_t count)
+    {
+        if constexpr (kind == 0)
+            traits.escapes += count;
+        else
+            traits.formfeed |= count != 0;
+    }
+};
+
+template <typename Kind>
+class MaskedLinesOf {
 public:
+    using Masks = typename Kind::Masks;
+    using Traits = typename Kind::Traits;
+    using Masker = void (*)(const char* data, std::size_t count, Masks* masks);
+
     // The most chunks masked at a time, their masks and lists in the first-level cache. A walk starts
     // with two and doubles them, so that one that stops early has compared few bytes it did not need.
     static constexpr std::size_t stretchChunks = 16;
 
-    static constexpr bool findsHighBytes = false;  // see next
+    static constexpr bool findsHighBytes = Kind::findsHighBytes;  // see next
 
-    MaskedLines(ChunkMasker masker, std::string_view block) : masker_(masker), block_(block) {}
+    MaskedLinesOf(Masker masker, std::string_view block) : masker_(masker), block_(block) {}
 
-    // The offset of the next carriage return after the one given last (the first of the block at the
+    // The offset of the next line end after the one given last (the first of the block at the
     // first call), or the block's size when none is left. Adds to traits the bytes between the two:
     // line ends are none of the bytes it counts, so a line that starts after a LF takes the same.
-    [[gnu::always_inline]] std::size_t next(LineTraits& traits)
+    [[gnu::always_inline]] std::size_t next(Traits& traits)
     {
         std::size_t end = block_.size();
         while (taken_ == listed_) {
@@ -42,27 +72,42 @@ public:
     }
 
 private:
-    struct Counts {
-        std::size_t escapes;
-        std::size_t formfeeds;
-    };
+    using Counts = std::array<std::size_t, Kind::kinds>;
+    static constexpr auto kindIndexes = std::make_index_sequence<Kind::kinds>();
+
+    // Each kind written out rather than looped over, which the compiler would keep a loop through memory,
+    // and each on its own: counts stored one at a time and loaded as a vector would wait on the stores.
+    template <std::size_t... kind>
+    [[gnu::always_inline]] void countTo(Traits& traits, const Counts& running, const std::array<std::uint64_t, Kind::kinds>& masks,
+                                        std::uint64_t mask, std::index_sequence<kind...>)
+    {
+        (countKind<kind>(traits, running[kind] + static_cast<std::size_t>(std::popcount(masks[kind] & mask))), ...);
+    }
+    template <std::size_t kind>
+    [[gnu::always_inline]] void countKind(Traits& traits, std::size_t now)
+    {
+        Kind::template add<kind>(traits, now - counted_[kind]);
+        counted_[kind] = now;
+    }
+
+    // counts with the bytes of each kind that mask selects added.
+    template <std::size_t... kind>
+    [[gnu::always_inline]] static Counts added(const Counts& counts, const std::array<std::uint64_t, Kind::kinds>& masks,
+                                               std::uint64_t mask, std::index_sequence<kind...>)
+    {
+        return Counts{(counts[kind] + static_cast<std::size_t>(std::popcount(masks[kind] & mask)))...};
+    }
 
     // Adds the bytes from the last end given to end; returns end.
-    [[gnu::always_inline]] std::size_t countTo(std::size_t end, LineTraits& traits)
+    [[gnu::always_inline]] std::size_t countTo(std::size_t end, Traits& traits)
     {
         const std::size_t chunk = end / 64 - first_;
         const std::uint64_t before = (std::uint64_t{1} << (end % 64)) - 1;
-        const ChunkMasks& masks = masks_[chunk];
-        const Counts& running = before_[chunk];
-        const Counts now{running.escapes + static_cast<std::size_t>(std::popcount(masks.escapes & before)),
-                         running.formfeeds + static_cast<std::size_t>(std::popcount(masks.formfeeds & before))};
-        traits.escapes += now.escapes - counted_.escapes;
-        traits.formfeed |= now.formfeeds != counted_.formfeeds;
-        counted_ = now;
+        countTo(traits, before_[chunk], Kind::counted(masks_[chunk]), before, kindIndexes);
         return end;
     }
 
-    // Masks the stretch that begins at chunk, lists its carriage returns and keeps the running totals.
+    // Masks the stretch that begins at chunk, lists its line ends and keeps the running totals.
     // The block's last bytes, short of a chunk, are masked from a copy padded with zero bytes, which
     // match nothing.
     [[gnu::always_inline]] void load(std::size_t chunk)
@@ -78,25 +123,23 @@ private:
             masker_(padded.data(), 1, &masks_[count]);
             ++count;
         }
-        masks_[count] = ChunkMasks{};  // the chunk after the stretch: the block's size may fall at its start
+        masks_[count] = Masks{};  // the chunk after the stretch: the block's size may fall at its start
         before_[0] = first_ == last_ ? Counts{} : before_[last_ - first_];
         taken_ = 0;
         listed_ = 0;
         for (std::size_t at = 0; at < count; ++at) {
-            const ChunkMasks& masks = masks_[at];
-            before_[at + 1] = Counts{before_[at].escapes + static_cast<std::size_t>(std::popcount(masks.escapes)),
-                                     before_[at].formfeeds + static_cast<std::size_t>(std::popcount(masks.formfeeds))};
+            before_[at + 1] = added(before_[at], Kind::counted(masks_[at]), ~std::uint64_t{0}, kindIndexes);
             // Four ends written whatever the chunk holds, most chunks holding no more: no branch on how many.
             const auto base = static_cast<std::uint32_t>(at * 64);
-            std::uint64_t crs = masks.crs;
-            const auto found = static_cast<std::size_t>(std::popcount(crs));
+            std::uint64_t marked = Kind::ends(masks_[at]);
+            const auto found = static_cast<std::size_t>(std::popcount(marked));
             for (std::size_t slot = 0; slot < 4; ++slot) {
-                ends_[listed_ + slot] = base + static_cast<std::uint32_t>(std::countr_zero(crs));
-                crs &= crs - 1;
+                ends_[listed_ + slot] = base + static_cast<std::uint32_t>(std::countr_zero(marked));
+                marked &= marked - 1;
             }
             for (std::size_t slot = 4; slot < found; ++slot) {
-                ends_[listed_ + slot] = base + static_cast<std::uint32_t>(std::countr_zero(crs));
-                crs &= crs - 1;
+                ends_[listed_ + slot] = base + static_cast<std::uint32_t>(std::countr_zero(marked));
+                marked &= marked - 1;
             }
             listed_ += found;
         }
@@ -104,17 +147,19 @@ private:
         last_ = chunk + count;
     }
 
-    ChunkMasker masker_;
+    Masker masker_;
     std::string_view block_;
     std::size_t stretchSize_ = 2;
     std::size_t first_ = 0;  // the chunks masks_ holds: first_ to last_ - 1
     std::size_t last_ = 0;
-    std::array<ChunkMasks, stretchChunks + 1> masks_;
+    std::array<Masks, stretchChunks + 1> masks_;
     std::array<Counts, stretchChunks + 1> before_;  // the bytes of each kind in the block before each chunk
-    std::array<std::uint32_t, stretchChunks * 64 + 4> ends_;  // the carriage returns of the stretch, from its start
+    std::array<std::uint32_t, stretchChunks * 64 + 4> ends_;  // the line ends of the stretch, from its start
     std::size_t listed_ = 0;
     std::size_t taken_ = 0;
     Counts counted_{};  // the bytes of each kind before the last end given
 };
+
+using MaskedLines = MaskedLinesOf<CarriageReturnLines>;
 
 }  // namespace brevund

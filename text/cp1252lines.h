@@ -24,9 +24,10 @@ public:
     enum class Text { Known, Unknown };
 
     // compose: composition (NFC) changes some line; an unknown text is composed wherever it may.
+    // width and walk: how the batch lane finds its lines (see RawLines).
     Cp1252Lines(FileSystem& files, const std::string& path, const std::string& encoding, int tabSize, bool compose,
-                Text text = Text::Known)
-        : raw_(files, path, encoding), tabSize_(tabSize), compose_(compose || text == Text::Unknown),
+                Text text = Text::Known, LineEndWidth width = widestLineEndWidth(), LineWalk walk = LineWalk::Fastest)
+        : raw_(files, path, encoding, width, walk), tabSize_(tabSize), compose_(compose || text == Text::Unknown),
           optimistic_(text == Text::Unknown)
     {
     }
@@ -129,13 +130,14 @@ private:
         std::size_t given = 0;
         bool fromStretch = false;  // a line given points into the stretch, which then must not start anew
         std::string_view line;
-        LineFindings findings;
-        while (given < count && raw_.peekBuffered(line, findings)) {
-            if (findings.tabs || findings.traits.formfeed)
+        BatchFindings findings;
+        raw_.startBatch();
+        while (given < count && raw_.nextBatched(line, findings)) {
+            if (findings.stop)
                 break;
             const std::uint64_t at = raw_.position(line);
             std::string_view text = line;
-            if (findings.traits.highbytes) {
+            if (findings.highbytes) {
                 const std::optional<std::string_view> converted = convertedLine(line, at, findings.trailing, !fromStretch);
                 if (!converted)
                     break;
@@ -143,15 +145,15 @@ private:
             }
             const std::size_t convertedLength = text.size();
             // The flow trims the end spaces itself: they are trimmed here only where the line does not fit with them.
-            if (text.size() + findings.traits.escapes > widest) {
+            if (text.size() + findings.escapes > widest) {
                 text = text.substr(0, lengthWithoutEndSpaces(text));
-                if (text.size() + findings.traits.escapes > widest)
+                if (text.size() + findings.escapes > widest)
                     break;
             }
             follow(at, line.size(), convertedLength);
-            fromStretch = fromStretch || findings.traits.highbytes;
-            raw_.takeBuffered();
-            lines[given++] = OrdinaryLine{text, findings.traits.escapes};
+            fromStretch = fromStretch || findings.highbytes;
+            raw_.takeBatched(line);
+            lines[given++] = OrdinaryLine{text, findings.escapes};
         }
         return given;
     }

@@ -131,6 +131,16 @@ BREVUND_AVX512 std::size_t scanAvx512(std::string_view text, LineFindings& findi
     return at;
 }
 
+BREVUND_AVX512 void masksAvx512(const char* data, std::size_t count, LineEndMasks* masks)
+{
+    for (std::size_t chunk = 0; chunk < count; ++chunk) {
+        const __m512i v = _mm512_loadu_si512(data + chunk * 64);
+        masks[chunk] = LineEndMasks{equal64(v, '\n') | equal64(v, '\r'), equal64(v, '\\') | equal64(v, '(') | equal64(v, ')'),
+                                    equal64(v, '\t') | equal64(v, '\f'), _mm512_movepi8_mask(v),
+                                    _mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(static_cast<char>(0xC0)))};
+    }
+}
+
 #undef BREVUND_AVX512
 
 bool hasAvx512Scan()
@@ -154,7 +164,44 @@ LineEndScanner widestScanner()
 
 #endif
 
+void masksPortable(const char* data, std::size_t count, LineEndMasks* masks)
+{
+    for (std::size_t chunk = 0; chunk < count; ++chunk) {
+        LineEndMasks found{};
+        for (std::size_t at = 0; at < 64; ++at) {
+            const char c = data[chunk * 64 + at];
+            const auto byte = static_cast<unsigned char>(c);
+            const std::uint64_t bit = std::uint64_t{1} << at;
+            found.ends |= c == '\n' || c == '\r' ? bit : 0;
+            found.escapes |= c == '\\' || c == '(' || c == ')' ? bit : 0;
+            found.stops |= c == '\t' || c == '\f' ? bit : 0;
+            found.highbytes |= byte >= 0x80 ? bit : 0;
+            found.trailing |= (byte & 0xC0) == 0x80 ? bit : 0;
+        }
+        masks[chunk] = found;
+    }
+}
+
 }  // namespace
+
+LineEndWidth widestLineEndWidth()
+{
+    for (const LineEndWidth width : {LineEndWidth::Avx512, LineEndWidth::Avx2, LineEndWidth::Sse2})
+        if (lineEndScanner(width) != nullptr)
+            return width;
+    return LineEndWidth::Portable;
+}
+
+LineEndMasker lineEndMasker(LineEndWidth width)
+{
+    if (width == LineEndWidth::Portable)
+        return masksPortable;
+#ifdef BREVUND_SCAN_SSE2
+    if (width == LineEndWidth::Avx512 && hasAvx512Scan())
+        return masksAvx512;
+#endif
+    return nullptr;
+}
 
 std::size_t scanToLineEndPortable(std::string_view text, LineFindings& findings)
 {

@@ -2,8 +2,10 @@
 // holds that needs more than a copy on its way to the page.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #if defined(__x86_64__) || defined(_M_X64)
@@ -32,6 +34,58 @@ enum class LineEndWidth { Portable, Sse2, Avx2, Avx512 };
 using LineEndScanner = std::size_t (*)(std::string_view text, LineFindings& findings);
 // The scan of that width, or nullptr where this build or this processor lacks it.
 LineEndScanner lineEndScanner(LineEndWidth width);
+
+// The widest of the scan that this build and this processor run.
+LineEndWidth widestLineEndWidth();
+
+// The bytes a batch of lines looks for among 64 bytes, one bit a byte, the first byte in the lowest bit.
+struct LineEndMasks {
+    std::uint64_t ends;       // LF and CR
+    std::uint64_t escapes;    // backslashes and parentheses
+    std::uint64_t stops;      // tabs and form feeds, which stop a batch
+    std::uint64_t highbytes;  // bytes above 127
+    std::uint64_t trailing;   // bytes 80 to BF
+};
+// Fills masks[0] to masks[count - 1] for the count chunks of 64 bytes from data on, all of them readable.
+using LineEndMasker = void (*)(const char* data, std::size_t count, LineEndMasks* masks);
+// One compare a kind with AVX-512, a byte at a time for the tests; nullptr for the widths between, and
+// where this build or this processor lacks the width.
+LineEndMasker lineEndMasker(LineEndWidth width);
+
+// What a batch of lines needs to know of each line.
+struct BatchFindings {
+    std::size_t escapes = 0;
+    std::size_t trailing = 0;  // bytes 80 to BF
+    bool highbytes = false;
+    bool stop = false;  // a tab or form feed: the line goes the slow way
+};
+
+// The default reading's lines for MaskedLinesOf: they end at LF and at CR (a CR LF's LF is a line end
+// of its own there, which the reader passes over), and count what BatchFindings holds.
+struct LineEndLines {
+    using Masks = LineEndMasks;
+    using Traits = BatchFindings;
+    static constexpr std::size_t kinds = 4;
+    static constexpr bool findsHighBytes = true;
+
+    [[gnu::always_inline]] static std::uint64_t ends(const Masks& masks) { return masks.ends; }
+    [[gnu::always_inline]] static std::array<std::uint64_t, kinds> counted(const Masks& masks)
+    {
+        return {masks.escapes, masks.stops, masks.highbytes, masks.trailing};
+    }
+    template <std::size_t kind>
+    [[gnu::always_inline]] static void add(Traits& findings, std::size_t count)
+    {
+        if constexpr (kind == 0)
+            findings.escapes += count;
+        else if constexpr (kind == 1)
+            findings.stop |= count != 0;
+        else if constexpr (kind == 2)
+            findings.highbytes |= count != 0;
+        else
+            findings.trailing += count;
+    }
+};
 
 // How many bytes at the start of text are below 128. Inline, for the short runs of ASCII between the
 // letters of other scripts.

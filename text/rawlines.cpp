@@ -7,9 +7,23 @@
 
 namespace brevund {
 
-RawLines::RawLines(FileSystem& files, const std::string& path, const std::string& encoding)
-    : buffer_(blockSize + slack)
+RawLines::RawLines(FileSystem& files, const std::string& path, const std::string& encoding, LineEndWidth width,
+                   LineWalk walk)
+    : buffer_(blockSize + slack), batchScan_(lineEndScanner(width)), batchMasker_(lineEndMasker(width))
 {
+    // The masks of 64 bytes pay where each kind is one compare (AVX-512); elsewhere each line is scanned.
+    if (batchScan_ == nullptr)
+        batchScan_ = scanToLineEnd;
+    if (batchMasker_ == nullptr || walk == LineWalk::Scanned || (walk == LineWalk::Fastest && width != LineEndWidth::Avx512)) {
+        batchMasker_ = nullptr;
+        nextBatched_ = &RawLines::nextScanned;
+    } else {
+#if defined(__x86_64__) || defined(_M_X64)
+        nextBatched_ = width == LineEndWidth::Avx512 ? &RawLines::nextMaskedPopcnt : &RawLines::nextMasked;
+#else
+        nextBatched_ = &RawLines::nextMasked;
+#endif
+    }
     if (namesUtf8(encoding))
         file_ = files.openForReading(path);
     else
@@ -92,6 +106,66 @@ bool RawLines::nextUnchecked(std::string_view& line, LineFindings& findings)
     scanned_ = 0;
     return true;
 }
+
+void RawLines::startBatch()
+{
+    // scanned_ is 0 between calls: nextUnchecked leaves no line begun.
+    batch_ = started_ ? unscannedBytes() : std::string_view();
+    batchFrom_ = 0;
+    batchAfterCr_ = false;
+    if (batchMasker_ != nullptr)
+        maskedEnds_.emplace(batchMasker_, batch_);
+    else
+        scannedEnds_.emplace(batchScan_, batch_);
+}
+
+std::size_t RawLines::ScannedLineEnds::next(BatchFindings& findings)
+{
+    LineFindings found;
+    const std::size_t end = from_ + scan_(block_.substr(from_), found);
+    from_ = std::min(end + 1, block_.size());
+    findings.escapes += found.traits.escapes;
+    findings.trailing += found.trailing;
+    findings.highbytes |= found.traits.highbytes;
+    findings.stop |= found.tabs || found.traits.formfeed;
+    return end;
+}
+
+template <typename LineEnds>
+[[gnu::always_inline]] inline bool RawLines::nextBatchedFrom(LineEnds& ends, std::string_view& line, BatchFindings& findings)
+{
+    findings = BatchFindings{};
+    if (batchAfterCr_ && batchFrom_ < batch_.size() && batch_[batchFrom_] == '\n') {
+        ends.next(findings);  // the LF of a CR LF, an end of its own to the walk, with nothing before it
+        ++batchFrom_;
+    }
+    const std::size_t end = ends.next(findings);
+    if (end == batch_.size())
+        return false;
+    line = batch_.substr(batchFrom_, end - batchFrom_);
+    batchAfterCr_ = batch_[end] == '\r';
+    batchFrom_ = end + 1;
+    return true;
+}
+
+bool RawLines::nextScanned(std::string_view& line, BatchFindings& findings)
+{
+    return nextBatchedFrom(*scannedEnds_, line, findings);
+}
+
+bool RawLines::nextMasked(std::string_view& line, BatchFindings& findings)
+{
+    return nextBatchedFrom(*maskedEnds_, line, findings);
+}
+
+#if defined(__x86_64__) || defined(_M_X64)
+__attribute__((target("popcnt,bmi"))) bool RawLines::nextMaskedPopcnt(std::string_view& line, BatchFindings& findings)
+{
+    return nextBatchedFrom(*maskedEnds_, line, findings);
+}
+#else
+bool RawLines::nextMaskedPopcnt(std::string_view& line, BatchFindings& findings) { return nextMasked(line, findings); }
+#endif
 
 void RawLines::check(std::string_view line) const
 {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/inputlines.h"
+#include "pdf/maskedlines.h"
 #include "text/decoder.h"
 #include "text/lineendscan.h"
 
@@ -25,8 +27,10 @@ public:
     // thirty-two bytes at a time.
     static constexpr std::size_t slack = 32;
 
-    // Throws what TextDecoder's constructor throws.
-    RawLines(FileSystem& files, const std::string& path, const std::string& encoding);
+    // Throws what TextDecoder's constructor throws. width and walk: how a batch finds its lines, the
+    // widest scan and the fastest walk unless a test holds them side by side.
+    RawLines(FileSystem& files, const std::string& path, const std::string& encoding,
+             LineEndWidth width = widestLineEndWidth(), LineWalk walk = LineWalk::Fastest);
 
     // Sets line to the next line, valid until the next call, and findings to what it holds; false when
     // there is none. Throws DecodeError at bytes that are not valid (at their offset in the file), and
@@ -37,43 +41,29 @@ public:
     // its own, or through check before it takes the line for UTF-8.
     bool nextUnchecked(std::string_view& line, LineFindings& findings);
 
-    // The next line where it ends inside the bytes read so far, unchecked as nextUnchecked gives it,
-    // without moving past it: takeBuffered does that, or nextUnchecked gives it again without a second
-    // scan. False where the line goes on past those bytes (or the text has not begun), which
-    // nextUnchecked then reads on.
-    bool peekBuffered(std::string_view& line, LineFindings& findings)
+    // A batch: the lines that end inside the bytes read so far, from where nextUnchecked would go on,
+    // one after another and unchecked as nextUnchecked gives them, without moving past them:
+    // takeBatched does that. Where the batch stops, nextUnchecked reads on from the first line not
+    // taken. startBatch begins one; the lines of the one before are not valid after it.
+    void startBatch();
+    // The batch's next line and what it holds; false where no further line ends in the bytes read.
+    bool nextBatched(std::string_view& line, BatchFindings& findings) { return (this->*nextBatched_)(line, findings); }
+    // Moves past line, the latest that nextBatched gave.
+    void takeBatched(std::string_view line)
     {
-        if (!started_)
-            return false;
-        // What this scan passes stays in partial_ and scanned_, as nextUnchecked leaves it before it reads on.
-        const std::string_view unscanned = unscannedBytes();
-        const std::size_t found = scanToLineEnd(unscanned, partial_);
-        scanned_ += found;
-        if (found == unscanned.size())
-            return false;
-        line = std::string_view(buffer_.data() + begin_, scanned_);
-        findings = partial_;
-        return true;
-    }
-
-    // Moves past the line peekBuffered just gave.
-    void takeBuffered()
-    {
-        dropLf_ = buffer_[begin_ + scanned_] == '\r';
-        begin_ += scanned_ + 1;
-        scanned_ = 0;
-        partial_ = LineFindings{};
+        begin_ = static_cast<std::size_t>(line.data() + line.size() - buffer_.data()) + 1;
+        dropLf_ = buffer_[begin_ - 1] == '\r';
         last_ = false;
     }
 
-    // The bytes read from the start of line, the latest that next or nextUnchecked gave, to the end
+    // The bytes read from the start of line, the latest that next, nextUnchecked or nextBatched gave, to the end
     // of those read so far, followed by slack bytes that may be read; valid until the next call.
     std::string_view buffered(std::string_view line) const
     {
         return {line.data(), static_cast<std::size_t>(buffer_.data() + end_ - line.data())};
     }
 
-    // Where line, the latest that next or nextUnchecked gave, starts in the text (after decoding, for
+    // Where line, the latest that next, nextUnchecked or nextBatched gave, starts in the text (after decoding, for
     // an encoding other than UTF-8).
     std::uint64_t position(std::string_view line) const
     {
@@ -108,6 +98,24 @@ private:
         return std::string_view(buffer_.data() + begin_ + scanned_, end_ - begin_ - scanned_);
     }
 
+    // The line ends of a batch found a line at a time, with the same call as MaskedLinesOf's.
+    class ScannedLineEnds {
+    public:
+        ScannedLineEnds(LineEndScanner scan, std::string_view block) : scan_(scan), block_(block) {}
+        std::size_t next(BatchFindings& findings);
+
+    private:
+        LineEndScanner scan_;
+        std::string_view block_;
+        std::size_t from_ = 0;
+    };
+    using NextBatched = bool (RawLines::*)(std::string_view& line, BatchFindings& findings);
+    template <typename LineEnds>
+    bool nextBatchedFrom(LineEnds& ends, std::string_view& line, BatchFindings& findings);
+    bool nextScanned(std::string_view& line, BatchFindings& findings);
+    bool nextMasked(std::string_view& line, BatchFindings& findings);
+    bool nextMaskedPopcnt(std::string_view& line, BatchFindings& findings);  // with the processor's bit count
+
     bool readMore();  // false at the end of the text
     void skipByteOrderMark();
 
@@ -124,6 +132,16 @@ private:
     bool ended_ = false;
     bool dropLf_ = false;        // the last line ended with a CR: an LF right after it belongs to that line end
     bool last_ = false;          // the latest line has no line end: the text ends with it
+
+    // The batch: its bytes, where its next line starts in them, whether the line before ended in a CR.
+    NextBatched nextBatched_;
+    LineEndScanner batchScan_;
+    LineEndMasker batchMasker_;
+    std::string_view batch_;
+    std::size_t batchFrom_ = 0;
+    bool batchAfterCr_ = false;
+    std::optional<ScannedLineEnds> scannedEnds_;
+    std::optional<MaskedLinesOf<LineEndLines>> maskedEnds_;
 };
 
 }  // namespace brevund

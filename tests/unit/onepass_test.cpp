@@ -6,7 +6,9 @@
 
 #include "batchlane.h"
 #include "platform/fake/memoryfilesystem.h"
+#include "pdf/inputlines.h"
 #include "pdf/linescan.h"
+#include "pdf/maskedlines.h"
 #include "text/cp1252lines.h"
 #include "text/lineendscan.h"
 #include "text/rawlines.h"
@@ -147,6 +149,78 @@ std::string widthName(const ::testing::TestParamInfo<LineEndWidth>& info)
 
 INSTANTIATE_TEST_SUITE_P(Widths, LineEndScanWidth,
                          ::testing::Values(LineEndWidth::Sse2, LineEndWidth::Avx2, LineEndWidth::Avx512), widthName);
+
+class LineEndMaskWidth : public ::testing::TestWithParam<LineEndWidth> {
+protected:
+    void SetUp() override
+    {
+        masker_ = lineEndMasker(GetParam());
+        if (masker_ == nullptr)
+            GTEST_SKIP() << "this build or this processor lacks the width";
+    }
+    LineEndMasker masker_ = nullptr;
+};
+
+TEST_P(LineEndMaskWidth, MasksMatchTheBytes)
+{
+    // Every byte value in every place of a chunk, in a text of several chunks read from unaligned starts.
+    std::string text(64 * 9 + 3, 'x');
+    for (std::size_t at = 0; at < text.size(); ++at)
+        text[at] = static_cast<char>((at * 7 + at / 64) % 256);
+    for (std::size_t offset = 0; offset < 4; ++offset) {
+        std::vector<LineEndMasks> masks(9);
+        masker_(text.data() + offset, 9, masks.data());
+        for (std::size_t at = 0; at < 64 * 9; ++at) {
+            const auto c = static_cast<unsigned char>(text[offset + at]);
+            const LineEndMasks& chunk = masks[at / 64];
+            const std::uint64_t bit = std::uint64_t{1} << (at % 64);
+            EXPECT_EQ((chunk.ends & bit) != 0, c == '\n' || c == '\r') << offset << " " << at;
+            EXPECT_EQ((chunk.escapes & bit) != 0, c == '\\' || c == '(' || c == ')') << offset << " " << at;
+            EXPECT_EQ((chunk.stops & bit) != 0, c == '\t' || c == '\f') << offset << " " << at;
+            EXPECT_EQ((chunk.highbytes & bit) != 0, c >= 0x80) << offset << " " << at;
+            EXPECT_EQ((chunk.trailing & bit) != 0, c >= 0x80 && c < 0xC0) << offset << " " << at;
+        }
+    }
+}
+
+TEST_P(LineEndMaskWidth, TheMaskedWalkFindsWhatTheByteAtATimeScanFinds)
+{
+    // One byte of interest moving across chunks, and random texts from crowded ones to lines longer
+    // than a stretch of masks.
+    std::vector<std::string> texts = textsWithOneByteMoving();
+    const std::string alphabet = std::string("\n\r\r\n\t\f\\()x \xC3\xA9\x80\xFF") + '\0';
+    std::mt19937 random(5);
+    for (int sample = 0; sample < 200; ++sample) {
+        std::string text(random() % (sample < 150 ? 300 : 5000), 'a');
+        const std::size_t density = 2 + random() % 300;
+        for (char& c : text)
+            if (random() % density == 0)
+                c = alphabet[random() % alphabet.size()];
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        for (std::size_t offset = 0; offset < 3 && offset <= text.size(); ++offset) {
+            const std::string_view view = std::string_view(text).substr(offset);
+            MaskedLinesOf<LineEndLines> walk(masker_, view);
+            for (std::size_t from = 0;;) {
+                LineFindings expected;
+                const std::size_t expectedEnd = from + scanToLineEndPortable(view.substr(from), expected);
+                BatchFindings found;
+                ASSERT_EQ(walk.next(found), expectedEnd) << ::testing::PrintToString(view) << " from " << from;
+                EXPECT_EQ(found.escapes, expected.traits.escapes) << ::testing::PrintToString(view) << " from " << from;
+                EXPECT_EQ(found.trailing, expected.trailing) << ::testing::PrintToString(view) << " from " << from;
+                EXPECT_EQ(found.highbytes, expected.traits.highbytes) << ::testing::PrintToString(view) << " from " << from;
+                EXPECT_EQ(found.stop, expected.tabs || expected.traits.formfeed) << ::testing::PrintToString(view) << " from " << from;
+                if (expectedEnd == view.size())
+                    break;
+                from = expectedEnd + 1;
+            }
+        }
+    }
+}
+
+// The widths with masks of their own.
+INSTANTIATE_TEST_SUITE_P(Widths, LineEndMaskWidth, ::testing::Values(LineEndWidth::Portable, LineEndWidth::Avx512), widthName);
 
 TEST(LineEndScan, AsciiPrefixEndsAtTheFirstHighByte)
 {
@@ -305,12 +379,18 @@ TEST(Cp1252Lines, LinesConvertedInStretchesAreThoseConvertedOneByOne)
     }
 }
 
-TEST(Cp1252Lines, TheBatchLaneWritesWhatNextlineWrites)
+// The batch lane's lines found with each width of the scan, by masks of 64 bytes and a line at a time.
+class Cp1252BatchLane : public ::testing::TestWithParam<std::tuple<LineEndWidth, LineWalk>> {};
+
+TEST_P(Cp1252BatchLane, TheBatchLaneWritesWhatNextlineWrites)
 {
+    const auto [width, walk] = GetParam();
+    if (lineEndScanner(width) == nullptr || (walk == LineWalk::Masked && lineEndMasker(width) == nullptr))
+        GTEST_SKIP() << "this build or this processor lacks the width";
     // The default reading: leading spaces kept, the text read in blocks of a few bytes.
-    const SourceMaker cp1252Lines = [](FakePlatform& fake, const Flow&, std::size_t blocksize) {
+    const SourceMaker cp1252Lines = [width, walk](FakePlatform& fake, const Flow&, std::size_t blocksize) {
         fake.files.readSize = blocksize;
-        return std::make_unique<Cp1252Lines>(fake.files, "in.txt", "UTF-8", 8, true);
+        return std::make_unique<Cp1252Lines>(fake.files, "in.txt", "UTF-8", 8, true, Cp1252Lines::Text::Known, width, walk);
     };
     const auto expectSame = [&](const std::string& input, const std::string& name) {
         expectSameAsOneByOne({input, CodePage(), 10, 4, true}, name, cp1252Lines, {1, 2, 3, 5, 7, 11, 64, 1 << 20});
@@ -335,6 +415,14 @@ TEST(Cp1252Lines, TheBatchLaneWritesWhatNextlineWrites)
     };
     for (const auto& [name, input] : cases)
         expectSame(input, name);
+    // Many short lines, so that a batch runs across chunks and stretches of masks, with every kind of
+    // line end at every place of a chunk (a CR LF split between two chunks among them).
+    std::string shortLines;
+    const std::string words[] = {"", "a", "(b)", "caf\xC3\xA9", "  x  ", "\xE2\x82\xAC" "5", "\\", "abcdefg"};
+    const std::string lineEnds[] = {"\n", "\r\n", "\r"};
+    for (std::size_t line = 0; line < 700; ++line)
+        shortLines += words[line % std::size(words)] + lineEnds[line % 7 % 3];
+    expectSameAsOneByOne({shortLines, CodePage(), 10, 40, true}, "short lines", cp1252Lines, {1, 64, 1000, 1 << 20});
     std::mt19937 random(3);
     const std::string pieces[] = {"ab", " ", "  ", "\t", "(", ")", "\\", "\f", "\n", "\r", "\r\n", "caf\xC3\xA9",
                                   "\xE2\x82\xAC", "\xE2\x80\x9Cq\xE2\x80\x9D", "e\xCC\x81", "wrapping words here"};
@@ -345,5 +433,23 @@ TEST(Cp1252Lines, TheBatchLaneWritesWhatNextlineWrites)
         expectSame(input, "sample " + std::to_string(sample));
     }
 }
+
+std::string batchLaneName(const ::testing::TestParamInfo<std::tuple<LineEndWidth, LineWalk>>& info)
+{
+    const char* const widths[] = {"Portable", "Sse2", "Avx2", "Avx512"};
+    return std::string(widths[static_cast<int>(std::get<0>(info.param))])
+           + (std::get<1>(info.param) == LineWalk::Masked ? "Masked" : "Scanned");
+}
+
+// The masked walk at the widths with masks of their own, the scanned one at every width.
+INSTANTIATE_TEST_SUITE_P(Masked, Cp1252BatchLane,
+                         ::testing::Combine(::testing::Values(LineEndWidth::Portable, LineEndWidth::Avx512),
+                                            ::testing::Values(LineWalk::Masked)),
+                         batchLaneName);
+INSTANTIATE_TEST_SUITE_P(Scanned, Cp1252BatchLane,
+                         ::testing::Combine(::testing::Values(LineEndWidth::Portable, LineEndWidth::Sse2, LineEndWidth::Avx2,
+                                                              LineEndWidth::Avx512),
+                                            ::testing::Values(LineWalk::Scanned)),
+                         batchLaneName);
 
 }  // namespace brevund
