@@ -133,8 +133,6 @@ private:
         BatchFindings findings;
         raw_.startBatch();
         while (given < count && raw_.nextBatched(line, findings)) {
-            if (findings.stop)
-                break;
             const std::uint64_t at = raw_.position(line);
             std::string_view text = line;
             if (findings.highbytes) {

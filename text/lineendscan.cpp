@@ -133,10 +133,13 @@ BREVUND_AVX512 std::size_t scanAvx512(std::string_view text, LineFindings& findi
 
 BREVUND_AVX512 void masksAvx512(const char* data, std::size_t count, LineEndMasks* masks)
 {
+    std::uint64_t crBefore = 0;  // a CR last in the chunk before
     for (std::size_t chunk = 0; chunk < count; ++chunk) {
         const __m512i v = _mm512_loadu_si512(data + chunk * 64);
-        masks[chunk] = LineEndMasks{equal64(v, '\n') | equal64(v, '\r'), equal64(v, '\\') | equal64(v, '(') | equal64(v, ')'),
-                                    equal64(v, '\t') | equal64(v, '\f'), _mm512_movepi8_mask(v),
+        const std::uint64_t crs = equal64(v, '\r');
+        const std::uint64_t ends = (equal64(v, '\n') & ~(crs << 1 | crBefore)) | crs | equal64(v, '\t') | equal64(v, '\f');
+        crBefore = crs >> 63;
+        masks[chunk] = LineEndMasks{ends, equal64(v, '\\') | equal64(v, '(') | equal64(v, ')'), _mm512_movepi8_mask(v),
                                     _mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(static_cast<char>(0xC0)))};
     }
 }
@@ -172,9 +175,9 @@ void masksPortable(const char* data, std::size_t count, LineEndMasks* masks)
             const char c = data[chunk * 64 + at];
             const auto byte = static_cast<unsigned char>(c);
             const std::uint64_t bit = std::uint64_t{1} << at;
-            found.ends |= c == '\n' || c == '\r' ? bit : 0;
+            const bool afterCr = (chunk > 0 || at > 0) && data[chunk * 64 + at - 1] == '\r';
+            found.ends |= (c == '\n' && !afterCr) || c == '\r' || c == '\t' || c == '\f' ? bit : 0;
             found.escapes |= c == '\\' || c == '(' || c == ')' ? bit : 0;
-            found.stops |= c == '\t' || c == '\f' ? bit : 0;
             found.highbytes |= byte >= 0x80 ? bit : 0;
             found.trailing |= (byte & 0xC0) == 0x80 ? bit : 0;
         }

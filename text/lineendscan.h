@@ -40,9 +40,10 @@ LineEndWidth widestLineEndWidth();
 
 // The bytes a batch of lines looks for among 64 bytes, one bit a byte, the first byte in the lowest bit.
 struct LineEndMasks {
-    std::uint64_t ends;       // LF and CR
+    // LF and CR but the LF of a CR LF (where the CR is in the chunks masked in the same call), and
+    // tabs and form feeds: a batch stops at them.
+    std::uint64_t ends;
     std::uint64_t escapes;    // backslashes and parentheses
-    std::uint64_t stops;      // tabs and form feeds, which stop a batch
     std::uint64_t highbytes;  // bytes above 127
     std::uint64_t trailing;   // bytes 80 to BF
 };
@@ -57,21 +58,20 @@ struct BatchFindings {
     std::size_t escapes = 0;
     std::size_t trailing = 0;  // bytes 80 to BF
     bool highbytes = false;
-    bool stop = false;  // a tab or form feed: the line goes the slow way
 };
 
-// The default reading's lines for MaskedLinesOf: they end at LF and at CR (a CR LF's LF is a line end
-// of its own there, which the reader passes over), and count what BatchFindings holds.
+// The default reading's lines for MaskedLinesOf: they end at LF, CR and CR LF, and where a tab or form
+// feed stops the batch; each counts what BatchFindings holds.
 struct LineEndLines {
     using Masks = LineEndMasks;
     using Traits = BatchFindings;
-    static constexpr std::size_t kinds = 4;
+    static constexpr std::size_t kinds = 3;
     static constexpr bool findsHighBytes = true;
 
     [[gnu::always_inline]] static std::uint64_t ends(const Masks& masks) { return masks.ends; }
     [[gnu::always_inline]] static std::array<std::uint64_t, kinds> counted(const Masks& masks)
     {
-        return {masks.escapes, masks.stops, masks.highbytes, masks.trailing};
+        return {masks.escapes, masks.highbytes, masks.trailing};
     }
     template <std::size_t kind>
     [[gnu::always_inline]] static void add(Traits& findings, std::size_t count)
@@ -79,8 +79,6 @@ struct LineEndLines {
         if constexpr (kind == 0)
             findings.escapes += count;
         else if constexpr (kind == 1)
-            findings.stop |= count != 0;
-        else if constexpr (kind == 2)
             findings.highbytes |= count != 0;
         else
             findings.trailing += count;

@@ -112,7 +112,6 @@ void RawLines::startBatch()
     // scanned_ is 0 between calls: nextUnchecked leaves no line begun.
     batch_ = started_ ? unscannedBytes() : std::string_view();
     batchFrom_ = 0;
-    batchAfterCr_ = false;
     if (batchMasker_ != nullptr)
         maskedEnds_.emplace(batchMasker_, batch_);
     else
@@ -127,24 +126,22 @@ std::size_t RawLines::ScannedLineEnds::next(BatchFindings& findings)
     findings.escapes += found.traits.escapes;
     findings.trailing += found.trailing;
     findings.highbytes |= found.traits.highbytes;
-    findings.stop |= found.tabs || found.traits.formfeed;
-    return end;
+    return found.tabs || found.traits.formfeed ? block_.size() : end;
 }
 
 template <typename LineEnds>
 [[gnu::always_inline]] inline bool RawLines::nextBatchedFrom(LineEnds& ends, std::string_view& line, BatchFindings& findings)
 {
     findings = BatchFindings{};
-    if (batchAfterCr_ && batchFrom_ < batch_.size() && batch_[batchFrom_] == '\n') {
-        ends.next(findings);  // the LF of a CR LF, an end of its own to the walk, with nothing before it
-        ++batchFrom_;
-    }
-    const std::size_t end = ends.next(findings);
-    if (end == batch_.size())
+    std::size_t end = ends.next(findings);
+    if (end + 1 == batchFrom_)
+        end = ends.next(findings);  // the LF of a CR LF, where the masks did not hold the CR (nothing comes between)
+    if (end == batch_.size() || batch_[end] == '\t' || batch_[end] == '\f')
         return false;
     line = batch_.substr(batchFrom_, end - batchFrom_);
-    batchAfterCr_ = batch_[end] == '\r';
     batchFrom_ = end + 1;
+    if (batch_[end] == '\r' && batchFrom_ < batch_.size() && batch_[batchFrom_] == '\n')
+        ++batchFrom_;
     return true;
 }
 

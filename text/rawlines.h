@@ -102,6 +102,7 @@ private:
     class ScannedLineEnds {
     public:
         ScannedLineEnds(LineEndScanner scan, std::string_view block) : scan_(scan), block_(block) {}
+        // The next LF or CR, or the block's size where the line holds a tab or form feed, which stops the batch.
         std::size_t next(BatchFindings& findings);
 
     private:
@@ -133,13 +134,12 @@ private:
     bool dropLf_ = false;        // the last line ended with a CR: an LF right after it belongs to that line end
     bool last_ = false;          // the latest line has no line end: the text ends with it
 
-    // The batch: its bytes, where its next line starts in them, whether the line before ended in a CR.
+    // The batch: its bytes and where its next line starts in them.
     NextBatched nextBatched_;
     LineEndScanner batchScan_;
     LineEndMasker batchMasker_;
     std::string_view batch_;
     std::size_t batchFrom_ = 0;
-    bool batchAfterCr_ = false;
     std::optional<ScannedLineEnds> scannedEnds_;
     std::optional<MaskedLinesOf<LineEndLines>> maskedEnds_;
 };

@@ -150,6 +150,25 @@ std::string widthName(const ::testing::TestParamInfo<LineEndWidth>& info)
 INSTANTIATE_TEST_SUITE_P(Widths, LineEndScanWidth,
                          ::testing::Values(LineEndWidth::Sse2, LineEndWidth::Avx2, LineEndWidth::Avx512), widthName);
 
+namespace {
+
+// Where a batch's line from from on ends, a byte at a time: at its LF or CR, or at a tab or form feed,
+// which stops the batch; and what comes before.
+std::size_t batchEndPortable(std::string_view text, std::size_t from, BatchFindings& findings)
+{
+    for (; from < text.size(); ++from) {
+        const char c = text[from];
+        if (c == '\n' || c == '\r' || c == '\t' || c == '\f')
+            break;
+        findings.escapes += c == '\\' || c == '(' || c == ')';
+        findings.highbytes |= static_cast<unsigned char>(c) >= 0x80;
+        findings.trailing += (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+    }
+    return from;
+}
+
+}  // namespace
+
 class LineEndMaskWidth : public ::testing::TestWithParam<LineEndWidth> {
 protected:
     void SetUp() override
@@ -167,6 +186,10 @@ TEST_P(LineEndMaskWidth, MasksMatchTheBytes)
     std::string text(64 * 9 + 3, 'x');
     for (std::size_t at = 0; at < text.size(); ++at)
         text[at] = static_cast<char>((at * 7 + at / 64) % 256);
+    // CR LF inside a chunk, and across the chunks of each start below (its LF an end there: the masks
+    // of one chunk do not see the CR before it).
+    for (const std::size_t at : {63U, 128U, 193U, 258U, 300U, 401U})
+        text.replace(at, 2, "\r\n");
     for (std::size_t offset = 0; offset < 4; ++offset) {
         std::vector<LineEndMasks> masks(9);
         masker_(text.data() + offset, 9, masks.data());
@@ -174,9 +197,10 @@ TEST_P(LineEndMaskWidth, MasksMatchTheBytes)
             const auto c = static_cast<unsigned char>(text[offset + at]);
             const LineEndMasks& chunk = masks[at / 64];
             const std::uint64_t bit = std::uint64_t{1} << (at % 64);
-            EXPECT_EQ((chunk.ends & bit) != 0, c == '\n' || c == '\r') << offset << " " << at;
+            const bool afterCr = at > 0 && text[offset + at - 1] == '\r';
+            EXPECT_EQ((chunk.ends & bit) != 0, (c == '\n' && !afterCr) || c == '\r' || c == '\t' || c == '\f')
+                << offset << " " << at;
             EXPECT_EQ((chunk.escapes & bit) != 0, c == '\\' || c == '(' || c == ')') << offset << " " << at;
-            EXPECT_EQ((chunk.stops & bit) != 0, c == '\t' || c == '\f') << offset << " " << at;
             EXPECT_EQ((chunk.highbytes & bit) != 0, c >= 0x80) << offset << " " << at;
             EXPECT_EQ((chunk.trailing & bit) != 0, c >= 0x80 && c < 0xC0) << offset << " " << at;
         }
@@ -203,17 +227,22 @@ TEST_P(LineEndMaskWidth, TheMaskedWalkFindsWhatTheByteAtATimeScanFinds)
             const std::string_view view = std::string_view(text).substr(offset);
             MaskedLinesOf<LineEndLines> walk(masker_, view);
             for (std::size_t from = 0;;) {
-                LineFindings expected;
-                const std::size_t expectedEnd = from + scanToLineEndPortable(view.substr(from), expected);
+                BatchFindings expected;
+                const std::size_t expectedEnd = batchEndPortable(view, from, expected);
                 BatchFindings found;
-                ASSERT_EQ(walk.next(found), expectedEnd) << ::testing::PrintToString(view) << " from " << from;
-                EXPECT_EQ(found.escapes, expected.traits.escapes) << ::testing::PrintToString(view) << " from " << from;
+                std::size_t end = walk.next(found);
+                if (end + 1 == from) {
+                    // The LF of a CR LF, an end where its CR was in the masks before: nothing comes between.
+                    EXPECT_EQ(found.escapes + found.trailing, 0U) << ::testing::PrintToString(view) << " from " << from;
+                    end = walk.next(found);
+                }
+                ASSERT_EQ(end, expectedEnd) << ::testing::PrintToString(view) << " from " << from;
+                EXPECT_EQ(found.escapes, expected.escapes) << ::testing::PrintToString(view) << " from " << from;
                 EXPECT_EQ(found.trailing, expected.trailing) << ::testing::PrintToString(view) << " from " << from;
-                EXPECT_EQ(found.highbytes, expected.traits.highbytes) << ::testing::PrintToString(view) << " from " << from;
-                EXPECT_EQ(found.stop, expected.tabs || expected.traits.formfeed) << ::testing::PrintToString(view) << " from " << from;
-                if (expectedEnd == view.size())
+                EXPECT_EQ(found.highbytes, expected.highbytes) << ::testing::PrintToString(view) << " from " << from;
+                if (end == view.size())
                     break;
-                from = expectedEnd + 1;
+                from = end + 1 + (view.substr(end).starts_with("\r\n") ? 1 : 0);
             }
         }
     }
