@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "convert/converter.h"
 #include "fonts/unicodelibraries.h"
@@ -48,14 +49,13 @@ public:
             refs_.push_back(glyphs_.glyph(c));
             advances_.push_back(refs_.back().advance);
         }
+        const std::span<const GlyphRef> refs(refs_);
         std::size_t start = 0;
         for (std::size_t cut : wrapLine(text_, advances_, limit_)) {
-            piece_.assign(refs_.begin() + static_cast<std::ptrdiff_t>(start), refs_.begin() + static_cast<std::ptrdiff_t>(cut));
-            flow_.writepiece(piece_);
+            flow_.writepiece(refs.subspan(start, cut - start));
             start = cut;
         }
-        piece_.assign(refs_.begin() + static_cast<std::ptrdiff_t>(start), refs_.end());
-        flow_.writepiece(piece_);
+        flow_.writepiece(refs.subspan(start));
     }
 
 private:
@@ -64,7 +64,6 @@ private:
     std::int64_t limit_;
     std::u32string text_;
     std::vector<GlyphRef> refs_;
-    std::vector<GlyphRef> piece_;
     std::vector<std::int64_t> advances_;
 };
 
