@@ -1,5 +1,7 @@
 #include "pdf/cidtextflow.h"
 
+#include <array>
+#include <cstring>
 #include <stdexcept>
 
 #include "pdf/cidfontobjects.h"
@@ -9,41 +11,41 @@ namespace brevund {
 
 namespace {
 
-// Writes byte at out as a literal string holds it; returns the end of what it wrote.
-char* putByte(char* out, unsigned char byte)
+// Each byte as a literal string holds it: itself, or a backslash and the byte or letter for it.
+struct EscapedByte {
+    char text[2];
+    std::uint8_t length;
+};
+
+constexpr std::array<EscapedByte, 256> escapedBytes = [] {
+    std::array<EscapedByte, 256> table{};
+    for (unsigned byte = 0; byte < 256; ++byte)
+        table[byte] = {{static_cast<char>(byte), 0}, 1};
+    for (char byte : {'(', ')', '\\'})
+        table[static_cast<unsigned char>(byte)] = {{'\\', byte}, 2};
+    table['\r'] = {{'\\', 'r'}, 2};  // a reader would take a bare line end in a string for one LF
+    table['\n'] = {{'\\', 'n'}, 2};
+    return table;
+}();
+
+// Writes byte at out escaped, with no branch on which bytes need it: two bytes always go, and out
+// moves past those that count. Returns the end of what it wrote.
+inline char* putByte(char* out, unsigned char byte)
 {
-    if (byte > ')' && byte != '\\') {  // most bytes
-        *out++ = static_cast<char>(byte);
-        return out;
-    }
-    switch (byte) {
-    case '(': case ')': case '\\':
-        *out++ = '\\';
-        *out++ = static_cast<char>(byte);
-        return out;
-    case '\r':  // a reader would take a bare line end in a string for one LF
-        *out++ = '\\';
-        *out++ = 'r';
-        return out;
-    case '\n':
-        *out++ = '\\';
-        *out++ = 'n';
-        return out;
-    default:
-        *out++ = static_cast<char>(byte);
-        return out;
-    }
+    const EscapedByte& escaped = escapedBytes[byte];
+    std::memcpy(out, escaped.text, 2);
+    return out + escaped.length;
 }
 
-// The codes of glyphs[from, to) into out, escaped.
-void appendCodes(std::string& out, const std::vector<GlyphRef>& glyphs, std::size_t from, std::size_t to)
+// The codes of glyphs into out, escaped.
+void appendCodes(std::string& out, std::span<const GlyphRef> glyphs)
 {
     const std::size_t size = out.size();
-    out.resize(size + 4 * (to - from));  // at most two bytes for each of the two bytes of a code
+    out.resize(size + 4 * glyphs.size());  // at most two bytes for each of the two bytes of a code
     char* at = out.data() + size;
-    for (std::size_t i = from; i < to; ++i) {
-        at = putByte(at, static_cast<unsigned char>(glyphs[i].code >> 8));
-        at = putByte(at, static_cast<unsigned char>(glyphs[i].code & 0xFF));
+    for (const GlyphRef& glyph : glyphs) {
+        at = putByte(at, static_cast<unsigned char>(glyph.code >> 8));
+        at = putByte(at, static_cast<unsigned char>(glyph.code & 0xFF));
     }
     out.resize(static_cast<std::size_t>(at - out.data()));
 }
@@ -94,7 +96,7 @@ void CidTextFlow::newpage()
     beginpage();
 }
 
-void CidTextFlow::writepiece(const std::vector<GlyphRef>& glyphs)
+void CidTextFlow::writepiece(std::span<const GlyphRef> glyphs)
 {
     if (state_.pageline >= state_.linesperpage)
         newpage();
@@ -105,7 +107,7 @@ void CidTextFlow::writepiece(const std::vector<GlyphRef>& glyphs)
 }
 
 // Each stretch of glyphs of one font as one string, selecting the font where it changes.
-void CidTextFlow::appendRuns(const std::vector<GlyphRef>& glyphs)
+void CidTextFlow::appendRuns(std::span<const GlyphRef> glyphs)
 {
     for (std::size_t at = 0; at < glyphs.size();) {
         const std::uint16_t font = glyphs[at].font;
@@ -118,7 +120,7 @@ void CidTextFlow::appendRuns(const std::vector<GlyphRef>& glyphs)
         const std::size_t from = at;
         while (at < glyphs.size() && glyphs[at].font == font)
             ++at;
-        appendCodes(line_, glyphs, from, at);
+        appendCodes(line_, glyphs.subspan(from, at - from));
         line_ += ") Tj";
     }
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ public:
     // Ends the open page and begins the next.
     void newpage();
     // One line on the page, the page ended first when it is full.
-    void writepiece(const std::vector<GlyphRef>& glyphs);
+    void writepiece(std::span<const GlyphRef> glyphs);
     // Closes the last page: after it, every code is handed out and the fonts can be subset.
     void end();
     // The resources, the fonts, the catalog, the page tree and the trailer.
@@ -33,7 +34,7 @@ public:
 private:
     void beginpage();
     void closepage();
-    void appendRuns(const std::vector<GlyphRef>& glyphs);
+    void appendRuns(std::span<const GlyphRef> glyphs);
     const std::string& fontSelection(std::uint16_t font);
 
     PdfWriter& writer_;

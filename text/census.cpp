@@ -65,9 +65,9 @@ public:
     {
         for (unsigned byte = 0x80; byte <= 0xFF; ++byte)
             if (written_[byte])
-                bmp_[cp1252Character(static_cast<unsigned char>(byte))] = true;
+                bmp_[cp1252Character(static_cast<unsigned char>(byte))] = 1;
         for (char32_t c = 0x80; c < 0x10000; ++c)
-            if (bmp_[c])
+            if (bmp_[c] != 0)
                 others_.insert(c);
         Census census;
         census.composes = composes_;
@@ -95,14 +95,16 @@ private:
         text_.assign(lines);
         // Line ends never compose, so whole lines compose as each would alone.
         composes_ = composeLine(text_) || composes_;
-        for (std::size_t at = 0; at < text_.size();) {
-            if (static_cast<unsigned char>(text_[at]) < 0x80) {
-                at += asciiPrefix(std::string_view(text_).substr(at));
+        const std::string_view text(text_);
+        unsigned char* const bmp = bmp_.data();
+        for (std::size_t at = 0; at < text.size();) {
+            if (static_cast<unsigned char>(text[at]) < 0x80) {
+                at += asciiPrefix(text.substr(at));
                 continue;
             }
-            const char32_t c = nextCodePoint(text_, at);
+            const char32_t c = nextCodePoint(text, at);
             if (c < 0x10000)
-                bmp_[c] = true;
+                bmp[c] = 1;
             else
                 others_.insert(c);
         }
@@ -110,7 +112,8 @@ private:
 
     const bool checks_;                    // the text is UTF-8 as it stands in the file, not yet checked
     const bool listed_;                    // every character is to be listed
-    std::vector<bool> bmp_ = std::vector<bool>(0x10000);  // the characters up to U+FFFF, at a bit each
+    // The characters up to U+FFFF, a byte each: a store of its own for each, not a change to a shared word.
+    std::vector<unsigned char> bmp_ = std::vector<unsigned char>(0x10000);
     std::unordered_set<char32_t> others_;
     std::array<bool, 256> written_{};      // the bytes the quick pass wrote, where it lists them
     bool addedInPdf13_ = false;

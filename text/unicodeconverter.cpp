@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "convert/converter.h"
 #include "fonts/unicodelibraries.h"
@@ -44,28 +45,40 @@ public:
             const char32_t c = nextCodePoint(line, at);
             if (isControl(c))
                 continue;  // form feeds and other controls are not drawn
+            const GlyphRef ref = glyph(c);
             text_.push_back(c);
-            refs_.push_back(glyphs_.glyph(c));
-            advances_.push_back(refs_.back().advance);
+            refs_.push_back(ref);
+            advances_.push_back(ref.advance);
         }
+        const std::span<const GlyphRef> refs(refs_);
         std::size_t start = 0;
         for (std::size_t cut : wrapLine(text_, advances_, limit_)) {
-            piece_.assign(refs_.begin() + static_cast<std::ptrdiff_t>(start), refs_.begin() + static_cast<std::ptrdiff_t>(cut));
-            flow_.writepiece(piece_);
+            flow_.writepiece(refs.subspan(start, cut - start));
             start = cut;
         }
-        piece_.assign(refs_.begin() + static_cast<std::ptrdiff_t>(start), refs_.end());
-        flow_.writepiece(piece_);
+        flow_.writepiece(refs.subspan(start));
     }
 
 private:
+    // A character's glyph does not change once it is drawn (code 0 is none yet): the first 65536
+    // characters keep theirs here, without a call into the fonts for every character.
+    GlyphRef glyph(char32_t c)
+    {
+        if (c >= known_.size())
+            return glyphs_.glyph(c);
+        GlyphRef& ref = known_[c];
+        if (ref.code == 0)
+            ref = glyphs_.glyph(c);
+        return ref;
+    }
+
     CidTextFlow& flow_;
     GlyphSource& glyphs_;
     std::int64_t limit_;
     std::u32string text_;
     std::vector<GlyphRef> refs_;
-    std::vector<GlyphRef> piece_;
     std::vector<std::int64_t> advances_;
+    std::vector<GlyphRef> known_ = std::vector<GlyphRef>(0x10000);
 };
 
 // The file system of a conversion, which remembers the output file it opened last, to write over its

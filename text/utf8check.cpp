@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "text/lineendscan.h"
+#include "text/utf8blocks.h"
 
 namespace brevund {
 
@@ -35,9 +36,8 @@ constexpr Sequence sequenceOf(std::uint8_t lead)
 
 constexpr bool isTrail(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
-}  // namespace
-
-Utf8Check checkUtf8(std::string_view bytes)
+// A character at a time; the one that finds where a fault is.
+Utf8Check checkUtf8Portable(std::string_view bytes)
 {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     const std::size_t length = bytes.size();
@@ -81,5 +81,52 @@ Utf8Check checkUtf8(std::string_view bytes)
     }
     return {bytes.size(), Utf8Check::Stop::End};
 }
+
+#ifdef BREVUND_SCAN_SSE2
+// The blocks before the one the vector check stops at hold whole, valid characters but for the last,
+// which may run into that block: the portable check starts at that character's lead and finds the
+// fault as it would from the start.
+Utf8Check checkUtf8Avx2(std::string_view bytes)
+{
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const std::size_t faulty = firstFaultyBlockAvx2(data, bytes.size());
+    if (faulty == noFaultyBlock)
+        return {bytes.size(), Utf8Check::Stop::End};
+    std::size_t from = faulty == 0 ? 0 : faulty - 1;
+    while (from > 0 && isTrail(data[from]))
+        --from;
+    Utf8Check rest = checkUtf8Portable(bytes.substr(from));
+    rest.valid += from;
+    return rest;
+}
+#endif
+
+Utf8Checker widestChecker()
+{
+    static const Utf8Checker widest = [] {
+        if (const Utf8Checker avx2 = utf8Checker(Utf8Width::Avx2))
+            return avx2;
+        return checkUtf8Portable;
+    }();
+    return widest;
+}
+
+}  // namespace
+
+Utf8Checker utf8Checker(Utf8Width width)
+{
+    switch (width) {
+    case Utf8Width::Portable:
+        return checkUtf8Portable;
+#ifdef BREVUND_SCAN_SSE2
+    case Utf8Width::Avx2:
+        return __builtin_cpu_supports("avx2") ? checkUtf8Avx2 : nullptr;
+#endif
+    default:
+        return nullptr;
+    }
+}
+
+Utf8Check checkUtf8(std::string_view bytes) { return widestChecker()(bytes); }
 
 }  // namespace brevund

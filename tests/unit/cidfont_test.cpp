@@ -1,5 +1,6 @@
 // The objects of an embedded font, byte for byte where a reader depends on them.
 #include "pdf/cidfontobjects.h"
+#include "pdf/cidtextflow.h"
 #include "writerfixture.h"
 
 namespace brevund {
@@ -70,6 +71,46 @@ TEST_F(CidFontObjects, CffOutlinesAreAnOpenTypeProgramWithoutAGlyphMap)
     EXPECT_NE(all.find("<< /Length 4 /Filter /FlateDecode /Subtype /OpenType >>"), std::string::npos);
     EXPECT_EQ(all.find("/CIDToGIDMap"), std::string::npos);
     EXPECT_EQ(all.find("/Length1"), std::string::npos);
+}
+
+}  // namespace brevund
+
+namespace brevund {
+
+namespace {
+
+// Each character's glyph in font 0 under the character's own number as its code.
+class CharacterCodes : public GlyphSource {
+public:
+    GlyphRef glyph(char32_t c) override { return GlyphRef{0, static_cast<std::uint16_t>(c), 600}; }
+};
+
+}  // namespace
+
+class CidTextLines : public WriterTest {};
+
+// Every byte of a code that a literal string cannot hold as it is comes escaped, in either byte of
+// the code; a change of font between glyphs selects the font before the string of its glyphs.
+TEST_F(CidTextLines, EscapeEachByteAndSelectEachFontWhereItChanges)
+{
+    layout();
+    CharacterCodes codes;
+    CidTextFlow flow(writer, state, codes);
+    flow.begin();
+    const std::pair<std::vector<GlyphRef>, std::string> cases[] = {
+        {{}, "T*"},
+        {{{0, 0x4142, 0}}, "T* (AB) Tj"},
+        {{{0, 0x2829, 0}, {0, 0x5C0D, 0}, {0, 0x0A00, 0}}, std::string("T* (\\(\\)\\\\\\r\\n\0) Tj", 19)},
+        {{{0, 0x0128, 0}, {0, 0x29FF, 0}}, "T* (\x01\\(\\)\xFF) Tj"},
+        {{{1, 0x4142, 0}, {1, 0x435C, 0}, {0, 0x0D0A, 0}, {2, 0x2020, 0}},
+         "T* /F2 12 Tf (ABC\\\\) Tj /F1 12 Tf (\\r\\n) Tj /F3 12 Tf (  ) Tj"},
+        {{{2, 0x4344, 0}}, "T* (CD) Tj"},  // the font of the line before stays selected
+    };
+    for (const auto& [glyphs, shown] : cases) {
+        const std::int64_t at = state.filepos;
+        flow.writepiece(glyphs);
+        EXPECT_EQ(lineAt(at), shown) << shown;
+    }
 }
 
 }  // namespace brevund
