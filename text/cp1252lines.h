@@ -28,7 +28,11 @@ public:
     Cp1252Lines(FileSystem& files, const std::string& path, const std::string& encoding, int tabSize, bool compose,
                 Text text = Text::Known, LineEndWidth width = widestLineEndWidth(), LineWalk walk = LineWalk::Fastest)
         : raw_(files, path, encoding, width, walk), tabSize_(tabSize), compose_(compose || text == Text::Unknown),
-          optimistic_(text == Text::Unknown)
+          optimistic_(text == Text::Unknown),
+          convertedMasker_(walk == LineWalk::Masked || (walk == LineWalk::Fastest && width == LineEndWidth::Avx512)
+                               ? convertedLineMasker(width)
+                               : nullptr),
+          convertedPopcnt_(width == LineEndWidth::Avx512)
     {
     }
 
@@ -135,6 +139,13 @@ private:
         while (given < count && raw_.nextBatched(line, findings)) {
             const std::uint64_t at = raw_.position(line);
             std::string_view text = line;
+            // Where the stretch is converted, its lines are walked there: matching each line found in
+            // the bytes read into the stretch would look at every byte twice.
+            if (convertedMasker_ != nullptr && (findings.highbytes || stretchAt(at))) {
+                if (!stretchAt(at) && (fromStretch || !startStretch(line, at)))
+                    break;
+                return given + takeConverted(lines + given, count - given, widest);
+            }
             if (findings.highbytes) {
                 const std::optional<std::string_view> converted = convertedLine(line, at, findings.trailing, !fromStretch);
                 if (!converted)
@@ -166,28 +177,88 @@ private:
     std::optional<std::string_view> convertedLine(std::string_view line, std::uint64_t at, std::size_t trailing,
                                                   bool mayStart)
     {
-        if (at != rawAt_ || begin_ == end_) {
-            if (!mayStart)
-                return std::nullopt;
-            const std::string_view rest = raw_.buffered(line);
-            if (converted_.size() < rest.size() + cp1252Slack)
-                converted_.resize(rest.size() + cp1252Slack);
-            const Cp1252Stretch stretch = utf8ToCp1252(rest, converted_.data());
-            // Every character of the stretch is given, unless the lines end interrupted.
-            addedInPdf13_ = addedInPdf13_ || stretch.addedInPdf13;
-            const std::size_t lastEnd = std::string_view(converted_.data(), stretch.written).find_last_of("\r\n");
-            rawAt_ = at;
-            begin_ = 0;
-            end_ = lastEnd == std::string_view::npos ? 0 : lastEnd + 1;
-            if (end_ == 0)
-                return std::nullopt;
-        }
+        if (!stretchAt(at) && (!mayStart || !startStretch(line, at)))
+            return std::nullopt;
         const std::size_t length = line.size() - trailing;
         if (length >= end_ - begin_ || (converted_[begin_ + length] != '\r' && converted_[begin_ + length] != '\n')) {
             begin_ = end_;  // out of step with the lines, which no line can be: the slow way, then a new stretch
             return std::nullopt;
         }
         return std::string_view(converted_.data() + begin_, length);
+    }
+
+    // Whether the stretch holds the line at at, its next.
+    bool stretchAt(std::uint64_t at) const { return at == rawAt_ && begin_ != end_; }
+
+    // Converts the bytes read from line, at at, on: the new stretch. False where it holds no whole line.
+    bool startStretch(std::string_view line, std::uint64_t at)
+    {
+        const std::string_view rest = raw_.buffered(line);
+        if (converted_.size() < rest.size() + cp1252Slack)
+            converted_.resize(rest.size() + cp1252Slack);
+        const Cp1252Stretch stretch = utf8ToCp1252(rest, converted_.data());
+        // Every character of the stretch is given, unless the lines end interrupted.
+        addedInPdf13_ = addedInPdf13_ || stretch.addedInPdf13;
+        const std::size_t lastEnd = std::string_view(converted_.data(), stretch.written).find_last_of("\r\n");
+        rawAt_ = at;
+        begin_ = 0;
+        end_ = lastEnd == std::string_view::npos ? 0 : lastEnd + 1;
+        return end_ != 0;
+    }
+
+    // The ordinary lines of the stretch from its next on, walked in the stretch; the bytes read move
+    // on past them, each line's UTF-8 longer than it by the bytes its findings count as trailing.
+    std::size_t takeConverted(OrdinaryLine* lines, std::size_t count, std::size_t widest)
+    {
+#if defined(__x86_64__) || defined(_M_X64)
+        if (convertedPopcnt_)
+            return takeConvertedPopcnt(lines, count, widest);
+#endif
+        return takeConvertedFrom(lines, count, widest);
+    }
+#if defined(__x86_64__) || defined(_M_X64)
+    // The same where the masks are AVX-512's: the counts of the walk in one instruction each.
+    __attribute__((target("popcnt,bmi"))) std::size_t takeConvertedPopcnt(OrdinaryLine* lines, std::size_t count,
+                                                                         std::size_t widest)
+    {
+        return takeConvertedFrom(lines, count, widest);
+    }
+#endif
+    [[gnu::always_inline]] std::size_t takeConvertedFrom(OrdinaryLine* lines, std::size_t count, std::size_t widest)
+    {
+        const std::string_view block(converted_.data() + begin_, end_ - begin_);
+        MaskedLinesOf<ConvertedLines> ends(convertedMasker_, block);
+        std::size_t given = 0;
+        std::size_t from = 0;  // the next line's start in block
+        std::uint64_t rawFrom = rawAt_;
+        bool lfDropped = false;
+        while (given < count) {
+            BatchFindings findings;
+            std::size_t end = ends.next(findings);
+            if (end + 1 == from)
+                end = ends.next(findings);  // the LF of a CR LF, where the masks did not hold the CR (nothing comes between)
+            if (end == block.size() || block[end] == '\t' || block[end] == '\f')
+                break;
+            const std::string_view whole = block.substr(from, end - from);
+            std::string_view text = whole;
+            if (text.size() + findings.escapes > widest) {
+                text = text.substr(0, lengthWithoutEndSpaces(text));
+                if (text.size() + findings.escapes > widest)
+                    break;
+            }
+            const bool crLf = block[end] == '\r' && end + 1 < block.size() && block[end + 1] == '\n';
+            from = end + (crLf ? 2 : 1);
+            rawFrom += whole.size() + findings.trailing + (crLf ? 2 : 1);
+            lfDropped = block[end] == '\r' && !crLf;
+            lines[given++] = OrdinaryLine{text, findings.escapes};
+        }
+        if (given == 0)
+            return 0;
+        begin_ += from;
+        rawAt_ = rawFrom;
+        // A CR last in the stretch may yet have its LF in the bytes to come, which the bytes read pass over.
+        raw_.takeBatchedTo(rawFrom, lfDropped && begin_ == end_);
+        return given;
     }
 
     // Moves the stretch on past the line at at, of length bytes there and convertedLength in the
@@ -214,6 +285,8 @@ private:
     int tabSize_;
     bool compose_;
     bool optimistic_;
+    LineEndMasker convertedMasker_;
+    bool convertedPopcnt_;  // the processor counts bits in one instruction  // the masks of the walk through the stretch; nullptr where lines are matched into it
     bool interrupted_ = false;
     bool addedInPdf13_ = false;
     std::string line_;

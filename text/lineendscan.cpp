@@ -1,6 +1,9 @@
 #include "text/lineendscan.h"
 
+#include <array>
 #include <cstdint>
+
+#include "text/cp1252tables.h"
 
 #ifdef BREVUND_SCAN_SSE2
 #include <immintrin.h>
@@ -9,6 +12,16 @@
 namespace brevund {
 
 namespace {
+
+// Per row of sixteen bytes, 80 to 8F and 90 to 9F: FF where the byte's character takes three bytes in
+// UTF-8, the sixteen repeated four times for the lanes of a 64-byte shuffle.
+constexpr std::array<std::array<unsigned char, 64>, 2> threeByteRows = [] {
+    std::array<std::array<unsigned char, 64>, 2> rows{};
+    for (std::size_t i = 0; i < 32; ++i)
+        for (std::size_t lane = 0; lane < 4; ++lane)
+            rows[i / 16][lane * 16 + i % 16] = cp1252tables::high[i] >= 0x800 ? 0xFF : 0;
+    return rows;
+}();
 
 // One vector block of bytes as bit masks, a bit a byte.
 struct BlockMasks {
@@ -131,17 +144,43 @@ BREVUND_AVX512 std::size_t scanAvx512(std::string_view text, LineFindings& findi
     return at;
 }
 
-BREVUND_AVX512 void masksAvx512(const char* data, std::size_t count, LineEndMasks* masks)
+// The masks of the raw UTF-8 (trailing: bytes 80 to BF) or of text converted to Windows-1252
+// (trailing: the bytes 80 to 9F of characters of three UTF-8 bytes, found through two tables of
+// sixteen indexed by the low half of the byte).
+template <bool converted>
+BREVUND_AVX512 void masksAvx512Of(const char* data, std::size_t count, LineEndMasks* masks)
 {
     std::uint64_t crBefore = 0;  // a CR last in the chunk before
+    const __m512i threeBytes80 = _mm512_loadu_si512(threeByteRows[0].data());
+    const __m512i threeBytes90 = _mm512_loadu_si512(threeByteRows[1].data());
     for (std::size_t chunk = 0; chunk < count; ++chunk) {
         const __m512i v = _mm512_loadu_si512(data + chunk * 64);
         const std::uint64_t crs = equal64(v, '\r');
         const std::uint64_t ends = (equal64(v, '\n') & ~(crs << 1 | crBefore)) | crs | equal64(v, '\t') | equal64(v, '\f');
         crBefore = crs >> 63;
-        masks[chunk] = LineEndMasks{ends, equal64(v, '\\') | equal64(v, '(') | equal64(v, ')'), _mm512_movepi8_mask(v),
-                                    _mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(static_cast<char>(0xC0)))};
+        std::uint64_t trailing = 0;
+        if constexpr (converted) {
+            const __m512i low = _mm512_and_si512(v, _mm512_set1_epi8(0x0F));
+            const __m512i row = _mm512_and_si512(v, _mm512_set1_epi8(static_cast<char>(0xF0)));
+            trailing = (_mm512_test_epi8_mask(_mm512_shuffle_epi8(threeBytes80, low), _mm512_shuffle_epi8(threeBytes80, low))
+                        & _mm512_cmpeq_epi8_mask(row, _mm512_set1_epi8(static_cast<char>(0x80))))
+                       | (_mm512_test_epi8_mask(_mm512_shuffle_epi8(threeBytes90, low), _mm512_shuffle_epi8(threeBytes90, low))
+                          & _mm512_cmpeq_epi8_mask(row, _mm512_set1_epi8(static_cast<char>(0x90))));
+        } else {
+            trailing = _mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(static_cast<char>(0xC0)));
+        }
+        masks[chunk] = LineEndMasks{ends, equal64(v, '\\') | equal64(v, '(') | equal64(v, ')'), _mm512_movepi8_mask(v), trailing};
     }
+}
+
+BREVUND_AVX512 void masksAvx512(const char* data, std::size_t count, LineEndMasks* masks)
+{
+    masksAvx512Of<false>(data, count, masks);
+}
+
+BREVUND_AVX512 void convertedMasksAvx512(const char* data, std::size_t count, LineEndMasks* masks)
+{
+    masksAvx512Of<true>(data, count, masks);
 }
 
 #undef BREVUND_AVX512
@@ -167,7 +206,9 @@ LineEndScanner widestScanner()
 
 #endif
 
-void masksPortable(const char* data, std::size_t count, LineEndMasks* masks)
+// The masks a byte at a time, of the raw UTF-8 or of text converted to Windows-1252 (see masksAvx512Of).
+template <bool converted>
+void masksPortableOf(const char* data, std::size_t count, LineEndMasks* masks)
 {
     for (std::size_t chunk = 0; chunk < count; ++chunk) {
         LineEndMasks found{};
@@ -179,10 +220,20 @@ void masksPortable(const char* data, std::size_t count, LineEndMasks* masks)
             found.ends |= (c == '\n' && !afterCr) || c == '\r' || c == '\t' || c == '\f' ? bit : 0;
             found.escapes |= c == '\\' || c == '(' || c == ')' ? bit : 0;
             found.highbytes |= byte >= 0x80 ? bit : 0;
-            found.trailing |= (byte & 0xC0) == 0x80 ? bit : 0;
+            if constexpr (converted)
+                found.trailing |= byte >= 0x80 && byte < 0xA0 && cp1252tables::high[byte - 0x80] >= 0x800 ? bit : 0;
+            else
+                found.trailing |= (byte & 0xC0) == 0x80 ? bit : 0;
         }
         masks[chunk] = found;
     }
+}
+
+void masksPortable(const char* data, std::size_t count, LineEndMasks* masks) { masksPortableOf<false>(data, count, masks); }
+
+void convertedMasksPortable(const char* data, std::size_t count, LineEndMasks* masks)
+{
+    masksPortableOf<true>(data, count, masks);
 }
 
 }  // namespace
@@ -193,6 +244,19 @@ LineEndWidth widestLineEndWidth()
         if (lineEndScanner(width) != nullptr)
             return width;
     return LineEndWidth::Portable;
+}
+
+LineEndMasker convertedLineMasker(LineEndWidth width)
+{
+    // The widths with masks of the raw text have them of the converted text too.
+    const LineEndMasker raw = lineEndMasker(width);
+    if (raw == masksPortable)
+        return convertedMasksPortable;
+#ifdef BREVUND_SCAN_SSE2
+    if (raw == masksAvx512)
+        return convertedMasksAvx512;
+#endif
+    return nullptr;
 }
 
 LineEndMasker lineEndMasker(LineEndWidth width)

@@ -85,6 +85,22 @@ struct LineEndLines {
     }
 };
 
+// The lines of a stretch converted to Windows-1252 for MaskedLinesOf, with masks of the same kinds:
+// highbytes marks each byte above 127, which was a character of two bytes or more in UTF-8, and
+// trailing those of them that were three bytes. Each line counts its escapes and, in trailing, the
+// bytes its UTF-8 had beyond its Windows-1252 bytes: where the text stands after it.
+struct ConvertedLines : LineEndLines {
+    template <std::size_t kind>
+    [[gnu::always_inline]] static void add(Traits& findings, std::size_t count)
+    {
+        LineEndLines::add<kind>(findings, count);
+        if constexpr (kind == 1)
+            findings.trailing += count;
+    }
+};
+// The masks of Windows-1252 text for ConvertedLines, at the same widths as lineEndMasker.
+LineEndMasker convertedLineMasker(LineEndWidth width);
+
 // How many bytes at the start of text are below 128. Inline, for the short runs of ASCII between the
 // letters of other scripts.
 inline std::size_t asciiPrefix(std::string_view text)

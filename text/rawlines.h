@@ -56,6 +56,15 @@ public:
         last_ = false;
     }
 
+    // Moves past the lines of a batch taken some other way: the next line starts at position, in the
+    // bytes read, or after the LF there where lfDropped (the line before ended at a CR last among them).
+    void takeBatchedTo(std::uint64_t position, bool lfDropped)
+    {
+        begin_ = static_cast<std::size_t>(position - offset_);
+        dropLf_ = lfDropped;
+        last_ = false;
+    }
+
     // The bytes read from the start of line, the latest that next, nextUnchecked or nextBatched gave, to the end
     // of those read so far, followed by slack bytes that may be read; valid until the next call.
     std::string_view buffered(std::string_view line) const

@@ -452,6 +452,23 @@ TEST_P(Cp1252BatchLane, TheBatchLaneWritesWhatNextlineWrites)
     for (std::size_t line = 0; line < 700; ++line)
         shortLines += words[line % std::size(words)] + lineEnds[line % 7 % 3];
     expectSameAsOneByOne({shortLines, CodePage(), 10, 40, true}, "short lines", cp1252Lines, {1, 64, 1000, 1 << 20});
+    // Every Windows-1252 character beyond ASCII, of two UTF-8 bytes and of three, on lines of one to
+    // nine characters with every kind of line end: where the lines are walked in the converted text,
+    // each line's UTF-8 is longer than its converted bytes by a count of its own.
+    std::string latin;
+    std::size_t onLine = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
+            if (cp1252Character(static_cast<unsigned char>(byte)) == 0)
+                continue;
+            appendUtf8(latin, cp1252Character(static_cast<unsigned char>(byte)));
+            if (++onLine == byte % 9 + 1) {
+                latin += lineEnds[(byte + static_cast<unsigned>(round)) % 3];
+                onLine = 0;
+            }
+        }
+    }
+    expectSameAsOneByOne({latin, CodePage(), 10, 40, true}, "every character beyond ASCII", cp1252Lines, {1, 64, 1000, 1 << 20});
     std::mt19937 random(3);
     const std::string pieces[] = {"ab", " ", "  ", "\t", "(", ")", "\\", "\f", "\n", "\r", "\r\n", "caf\xC3\xA9",
                                   "\xE2\x82\xAC", "\xE2\x80\x9Cq\xE2\x80\x9D", "e\xCC\x81", "wrapping words here"};
