@@ -285,8 +285,8 @@ private:
     int tabSize_;
     bool compose_;
     bool optimistic_;
-    LineEndMasker convertedMasker_;
-    bool convertedPopcnt_;  // the processor counts bits in one instruction  // the masks of the walk through the stretch; nullptr where lines are matched into it
+    LineEndMasker convertedMasker_;  // the masks of the walk through the stretch; nullptr where lines are matched into it
+    bool convertedPopcnt_;           // the processor counts bits in one instruction
     bool interrupted_ = false;
     bool addedInPdf13_ = false;
     std::string line_;
