@@ -345,8 +345,8 @@ __attribute__((target("avx2"))) std::size_t afterRightmostBreakAvx2(std::string_
     }
 }
 // Up to 32 bytes at a time: each stretch goes out in one expanding move that leaves the escaping
-// backslashes' places free, and one blend that fills them.
-__attribute__((target("avx512bw,avx512vbmi2,bmi,popcnt"))) char* copyEscapedVbmi2(char* out, std::string_view text)
+// backslashes' places free, and one blend that fills them; no branch on how many escapes it holds.
+__attribute__((target("avx512bw,avx512vbmi2,bmi,bmi2,popcnt"))) char* copyEscapedVbmi2(char* out, std::string_view text)
 {
     const __m512i backslashes = _mm512_set1_epi8('\\');
     const __m512i open = _mm512_set1_epi8('(');
@@ -355,27 +355,20 @@ __attribute__((target("avx512bw,avx512vbmi2,bmi,popcnt"))) char* copyEscapedVbmi
     const char* const end = from + text.size();
     while (from < end) {
         const auto size = static_cast<std::size_t>(std::min<std::ptrdiff_t>(end - from, 32));
-        const std::uint64_t bytes = (std::uint64_t{1} << size) - 1;
+        const std::uint64_t bytes = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(size));
         // A short last stretch reads only its own bytes; the bytes after them are zeros.
         const __m512i v = _mm512_maskz_loadu_epi8(bytes, from);
         const std::uint64_t escapes = _mm512_cmpeq_epi8_mask(v, backslashes) | _mm512_cmpeq_epi8_mask(v, open)
                                       | _mm512_cmpeq_epi8_mask(v, close);
-        if (escapes == 0) {
-            _mm512_mask_storeu_epi8(out, bytes, v);
-        } else {
-            // The escaped byte with rank j among the escapes of the stretch goes j places on, its
-            // backslash just before it.
-            std::uint64_t slashes = 0;
-            std::size_t rank = 0;
-            for (std::uint64_t left = escapes; left != 0; left &= left - 1, ++rank)
-                slashes |= std::uint64_t{1} << (static_cast<std::size_t>(std::countr_zero(left)) + rank);
-            const std::size_t written = size + rank;
-            const std::uint64_t all = written == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << written) - 1;
-            const __m512i spread = _mm512_maskz_expand_epi8(all & ~slashes, v);
-            _mm512_mask_storeu_epi8(out, all, _mm512_mask_blend_epi8(slashes, spread, backslashes));
-            out += rank;
-        }
-        out += size;
+        // Two bit places for each byte, its backslash's and its own: the even places of the escaped
+        // bytes and every odd place, packed together, are the output's places, a backslash's set.
+        const std::uint64_t pairs = _pdep_u64(escapes, 0x5555555555555555);
+        const std::uint64_t slashes = _pext_u64(pairs, pairs | 0xAAAAAAAAAAAAAAAA);
+        const auto written = static_cast<unsigned>(size) + static_cast<unsigned>(std::popcount(escapes));
+        const std::uint64_t all = _bzhi_u64(~std::uint64_t{0}, written);
+        const __m512i spread = _mm512_maskz_expand_epi8(all & ~slashes, v);
+        _mm512_mask_storeu_epi8(out, all, _mm512_mask_blend_epi8(slashes, spread, backslashes));
+        out += written;
         from += size;
     }
     return out;
@@ -415,6 +408,7 @@ EscapedCopier escapedCopier(ScanWidth width)
     case ScanWidth::Avx2: return lineScanner(width) != nullptr ? copyEscapedSse2 : nullptr;
     case ScanWidth::Avx512:
         return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2")
+                       && __builtin_cpu_supports("bmi2")
                    ? copyEscapedVbmi2
                    : nullptr;
 #else
