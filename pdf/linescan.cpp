@@ -374,15 +374,19 @@ __attribute__((target("avx512bw,avx512vbmi2,bmi,bmi2,popcnt"))) char* copyEscape
     return out;
 }
 
-// A line of up to 64 bytes in one masked move, a longer one in 64-byte moves and a masked last one:
-// no branch on its length below 64 bytes.
+// A line of up to 128 bytes in two masked moves, a longer one in 64-byte moves before them: no branch
+// on its length below 128 bytes, where ordinary lines are.
 __attribute__((target("avx512bw,bmi2"))) char* copyLineAvx512(char* out, const char* in, std::size_t size)
 {
     std::size_t at = 0;
-    for (; size - at > 64; at += 64)
+    for (; size - at > 128; at += 64)
         _mm512_storeu_si512(out + at, _mm512_loadu_si512(in + at));
-    const std::uint64_t last = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(size - at));
-    _mm512_mask_storeu_epi8(out + at, last, _mm512_maskz_loadu_epi8(last, in + at));
+    // bzhi keeps every bit for a count of 64 to 128; a mask of no bits touches no memory.
+    const std::size_t rest = size - at;
+    const std::uint64_t first = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(rest));
+    const std::uint64_t second = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(rest > 64 ? rest - 64 : 0));
+    _mm512_mask_storeu_epi8(out + at, first, _mm512_maskz_loadu_epi8(first, in + at));
+    _mm512_mask_storeu_epi8(out + at + 64, second, _mm512_maskz_loadu_epi8(second, in + at + 64));
     return out + size;
 }
 
