@@ -42,7 +42,7 @@ private:
     std::size_t from_ = 0;
 };
 
-// The ordinary lines at the front of block, up to count of them, into lines, their ends from ends.
+// The lines at the front of block that end inside it, up to count of them, into lines, their ends from ends.
 template <typename LineEnds>
 [[gnu::always_inline]] inline InputLines::TakenLines takeLines(LineEnds& ends, std::string_view block, bool droplf,
                                                                OrdinaryLine* lines, std::size_t count, std::size_t widest)
@@ -57,15 +57,19 @@ template <typename LineEnds>
         }
         LineTraits traits;
         const std::size_t cr = ends.next(traits);
-        if (cr == block.size() || cr - begin + traits.escapes > widest || traits.formfeed) {
-            // nextline goes on from what this scan found: up to the carriage return, or all the block holds.
+        const std::string_view text = block.substr(begin, cr - begin);
+        if (cr == block.size()) {
+            // nextline goes on from what this scan found: all the block holds.
             taken.scanned = cr - begin;
             taken.partial = traits;
             if constexpr (!LineEnds::findsHighBytes)
-                taken.partial.highbytes = !isAscii(block.substr(begin, cr - begin));
+                taken.partial.highbytes = !isAscii(text);
             break;
         }
-        lines[taken.given++] = OrdinaryLine{block.substr(begin, cr - begin), traits.escapes};
+        const bool ordinary = text.size() + traits.escapes <= widest && !traits.formfeed;
+        if constexpr (!LineEnds::findsHighBytes)
+            traits.highbytes = !ordinary && !isAscii(text);  // only the wrapping asks
+        lines[taken.given++] = OrdinaryLine{text, traits.escapes, ordinary, traits.formfeed, traits.highbytes};
         begin = cr + 1;
         droplf = true;
     }

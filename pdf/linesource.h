@@ -10,10 +10,14 @@
 
 namespace brevund {
 
-// A line that goes out as one shown-text line as it is, escaped.
+// A line of a source's block: one that goes out as one shown-text line as it is, escaped, or, when it
+// is not ordinary, one that holds a form feed or has to be wrapped, with what the wrapping needs.
 struct OrdinaryLine {
     std::string_view text;
     std::size_t escapes = 0;  // bytes that take an escaping backslash
+    bool ordinary = true;
+    bool formfeed = false;    // these two for a line that is not ordinary, as LineTraits has them
+    bool highbytes = false;
 };
 
 class LineSource {
@@ -28,10 +32,11 @@ public:
     // nextline. nullptr for a line held whole.
     virtual LongLine* longline() { return nullptr; }
     // Up to count of the next lines, for a source that holds them in a block: each ends inside the
-    // block, holds no form feed, and with an escaping backslash for each byte that needs one has at
-    // most widest bytes (so at most widest characters). Stops before the first line that is not such a line,
-    // which nextline then gives. Returns how many lines it put in lines; they stay valid until the next
-    // call of either. 0 for a source that gives its lines only through nextline.
+    // block. A line is ordinary when it holds no form feed and with an escaping backslash for each byte
+    // that needs one has at most widest bytes (so at most widest characters); a source may give the
+    // others marked as not ordinary, or stop before the first of them, which nextline then gives. Returns
+    // how many lines it put in lines; they stay valid until the next call of either. 0 for a source that
+    // gives its lines only through nextline.
     virtual std::size_t ordinarylines(OrdinaryLine* /*lines*/, std::size_t /*count*/, std::size_t /*widest*/)
     {
         return 0;

@@ -123,7 +123,7 @@ private:
     void report(const std::exception& error);
     std::string propertyString(const std::string& text) const;
     void startline(bool formfeed);
-    void writeordinarylines(LineSource& source);
+    void writeordinarylines(LineSource& source, const CodePage& codepage);
     void writeinputline(std::string_view line, const LineTraits& traits, const CodePage& codepage);
     void writelongline(LongLine& line, const CodePage& codepage);
     static bool isBytewise(const LineTraits& traits, const CodePage& codepage);

@@ -93,7 +93,7 @@ void PdfWriter::writetext(LineSource& source)
         std::string_view line;
         LineTraits traits;
         for (;;) {
-            writeordinarylines(source);
+            writeordinarylines(source, codepage);
             if (!source.nextline(line, traits))
                 break;
             if (LongLine* held = traits.held ? nullptr : source.longline())
@@ -108,47 +108,55 @@ void PdfWriter::writetext(LineSource& source)
     }
 }
 
-// The lines that fit one shown-text line as they are, straight from the source's block into the output
-// buffer, as many as the open page has room for: the bytes writeinputline gives them, without its steps.
-void PdfWriter::writeordinarylines(LineSource& source)
+// The lines of the source's block straight into the output buffer: those that fit one shown-text line as
+// they are with the bytes writeinputline gives them, without its steps, as long as the open page has room
+// for them; the line that begins a new page, and those to wrap or with a form feed, through writeinputline.
+void PdfWriter::writeordinarylines(LineSource& source, const CodePage& codepage)
 {
     DocState& s = state_;
     if (heldstream_)
         return;  // a stream held for compression goes line by line
     std::string& out = s.outbuffer;
     for (;;) {
-        // Lines before the one that begins a new page.
-        const std::int64_t room = s.linesperpage - 1 - s.pageline;
-        if (room <= 0)
-            return;
-        const std::size_t asked = std::min<std::size_t>(ordinary_.size(), static_cast<std::size_t>(room));
-        const std::size_t given = source.ordinarylines(ordinary_.data(), asked, static_cast<std::size_t>(s.linechars));
-        // Room for the whole batch at once (trimming only makes a line shorter); the lines fill it in turn.
-        std::size_t reserved = 0;
-        for (std::size_t index = 0; index < given; ++index)
-            reserved += shownSize(ordinary_[index].text, ordinary_[index].escapes);
-        std::size_t fill = out.size();
-        out.resize(fill + reserved);
-        for (std::size_t index = 0; index < given; ++index) {
-            const OrdinaryLine& line = ordinary_[index];
-            const std::string_view text = trimmed(line.text, settings_.keepleadingspaces);
-            char* const begin = out.data() + fill;
-            const auto size = static_cast<std::size_t>(formatShown(begin, text, line.escapes) - begin);
-            fill += size;
-            reserved -= size + (line.text.size() - text.size());
-            s.filepos += static_cast<std::int64_t>(size);
-            s.pageline += 1;
-            // Where lineended would write out: the check runs on the buffer as far as it is filled.
-            if (fill > static_cast<std::size_t>(chunkLimit)) {
-                out.resize(fill);
-                if (bufferPassesLimit())
-                    flush();
-                fill = out.size();
-                out.resize(fill + reserved);
+        const std::size_t given = source.ordinarylines(ordinary_.data(), ordinary_.size(), static_cast<std::size_t>(s.linechars));
+        std::size_t index = 0;
+        while (index < given) {
+            if (!ordinary_[index].ordinary || s.pageline + 1 >= s.linesperpage) {
+                const OrdinaryLine& line = ordinary_[index++];
+                writeinputline(line.text, LineTraits{line.escapes, line.formfeed, line.highbytes}, codepage);
+                continue;
             }
+            // The run of ordinary lines from here that the open page has room for. Room for the whole
+            // run at once (trimming only makes a line shorter), which the lines fill in turn; rest is
+            // what the lines not written yet may take.
+            const auto pageroom = static_cast<std::size_t>(s.linesperpage - 1 - s.pageline);
+            std::size_t end = index;
+            std::size_t rest = 0;
+            for (; end < given && end - index < pageroom && ordinary_[end].ordinary; ++end)
+                rest += shownSize(ordinary_[end].text, ordinary_[end].escapes);
+            std::size_t fill = out.size();
+            out.resize(fill + rest);
+            for (; index < end; ++index) {
+                const OrdinaryLine& line = ordinary_[index];
+                rest -= shownSize(line.text, line.escapes);
+                const std::string_view text = trimmed(line.text, settings_.keepleadingspaces);
+                char* const begin = out.data() + fill;
+                const auto size = static_cast<std::size_t>(formatShown(begin, text, line.escapes) - begin);
+                fill += size;
+                s.filepos += static_cast<std::int64_t>(size);
+                s.pageline += 1;
+                // Where lineended would write out: the check runs on the buffer as far as it is filled.
+                if (fill > static_cast<std::size_t>(chunkLimit)) {
+                    out.resize(fill);
+                    if (bufferPassesLimit())
+                        flush();
+                    fill = out.size();
+                    out.resize(fill + rest);
+                }
+            }
+            out.resize(fill);
         }
-        out.resize(fill);
-        if (given < asked)
+        if (given < ordinary_.size())
             return;
     }
 }
