@@ -89,12 +89,15 @@ private:
         appendlines(lines_);
     }
     void appendlines(std::string_view lines);
-    static void appendNumberOrText(std::string& out, std::string_view text) { out.append(text); }
-    template <std::size_t N>
-    static void appendNumberOrText(std::string& out, const char (&text)[N]) { out.append(text, N - 1); }
-    static void appendNumberOrText(std::string& out, const std::string& text) { out.append(text); }
-    template <typename Number>
-    static void appendNumberOrText(std::string& out, Number number) { appendNumber(out, number); }
+    // Into the output buffer or a string.
+    template <typename Out>
+    static void appendNumberOrText(Out& out, std::string_view text) { out.append(text); }
+    template <typename Out, std::size_t N>
+    static void appendNumberOrText(Out& out, const char (&text)[N]) { out.append(std::string_view(text, N - 1)); }
+    template <typename Out>
+    static void appendNumberOrText(Out& out, const std::string& text) { out.append(text); }
+    template <typename Out, typename Number>
+    static void appendNumberOrText(Out& out, Number number) { appendNumber(out, number); }
 
     // The line from start on is in the buffer: adds its CR and writes out when due. Every line of a
     // page's content stream ("BT" in beginpage to "ET" in endpage) passes here or through

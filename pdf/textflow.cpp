@@ -115,7 +115,7 @@ void PdfWriter::writeordinarylines(LineSource& source)
     DocState& s = state_;
     if (heldstream_)
         return;  // a stream held for compression goes line by line
-    std::string& out = s.outbuffer;
+    OutputBuffer& out = s.outbuffer;
     for (;;) {
         // Lines before the one that begins a new page.
         const std::int64_t room = s.linesperpage - 1 - s.pageline;
@@ -128,7 +128,7 @@ void PdfWriter::writeordinarylines(LineSource& source)
         for (std::size_t index = 0; index < given; ++index)
             reserved += shownSize(ordinary_[index].text, ordinary_[index].escapes);
         std::size_t fill = out.size();
-        out.resize(fill + reserved);
+        out.grow(reserved);
         for (std::size_t index = 0; index < given; ++index) {
             const OrdinaryLine& line = ordinary_[index];
             const std::string_view text = trimmed(line.text, settings_.keepleadingspaces);
@@ -140,14 +140,14 @@ void PdfWriter::writeordinarylines(LineSource& source)
             s.pageline += 1;
             // Where lineended would write out: the check runs on the buffer as far as it is filled.
             if (fill > static_cast<std::size_t>(chunkLimit)) {
-                out.resize(fill);
+                out.shrink(fill);
                 if (bufferPassesLimit())
                     flush();
                 fill = out.size();
-                out.resize(fill + reserved);
+                out.grow(reserved);
             }
         }
-        out.resize(fill);
+        out.shrink(fill);
         if (given < asked)
             return;
     }
@@ -275,10 +275,9 @@ std::size_t PdfWriter::pieceEnd(std::string_view line, std::size_t cursor, bool 
 // need their escaping backslash.
 void PdfWriter::writeshown(std::string_view piece, std::size_t escapes)
 {
-    std::string& out = state_.outbuffer;
+    OutputBuffer& out = state_.outbuffer;
     const std::size_t start = out.size();
-    out.resize(start + shownSize(piece, escapes));
-    formatShown(out.data() + start, piece, escapes);
+    formatShown(out.grow(shownSize(piece, escapes)), piece, escapes);
     lineended(start, false);
 }
 
