@@ -147,7 +147,7 @@ private:
     std::unique_ptr<FlateCompressor> compressor_;
     std::string compressed_;
     std::optional<std::int64_t> pagestart_;  // stream start of the open page, while the text flows
-    std::string escaped_;                    // reused for an escaped line that has to be wrapped
+    OutputBuffer escaped_;                   // reused for an escaped line that has to be wrapped
     LongLineWindow::Buffers longwindow_;     // reused by the lines too long to hold
     std::array<OrdinaryLine, 64> ordinary_;  // a batch of lines that go out as they are
     std::string lines_;                      // lines formatted together by writelines

@@ -182,9 +182,10 @@ void PdfWriter::writeinputline(std::string_view line, const LineTraits& traits, 
         return;
     }
     if (traits.escapes > 0) {
-        escaped_.resize(line.size() + traits.escapes);
-        copyEscaped(escaped_.data(), line);
-        line = escaped_;
+        escaped_.clear();
+        char* const begin = escaped_.grow(line.size() + traits.escapes);
+        escaped_.shrink(static_cast<std::size_t>(copyEscaped(begin, line) - begin));
+        line = escaped_.view();
     }
     HeldText text{line};
     const std::uint64_t lastformfeed = traits.formfeed ? line.rfind('\f') : LongLine::none;
