@@ -54,7 +54,7 @@ void PdfWriter::endpdf()
 void PdfWriter::writekids()
 {
     DocState& s = state_;
-    std::string& out = s.outbuffer;
+    OutputBuffer& out = s.outbuffer;
     std::size_t start = out.size();
     out += "/Kids [ ";
     for (std::int64_t page = 1; page <= s.pagecount; ++page) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "pdf/outputbuffer.h"
+
 namespace brevund {
 
 // A value scaled by 10,000: four exact decimal places, so 12 * 1.2 is exactly 14.4.
@@ -60,7 +62,7 @@ struct DocState {
     std::string infile;
     std::string outfile;
     std::int32_t linechars = 0;
-    std::string outbuffer;          // lines not yet appended to the output file, each with its CR
+    OutputBuffer outbuffer;         // lines not yet appended to the output file, each with its CR
     std::size_t outbuffercounted = 0;  // bytes at the start of outbuffer whose characters are counted
     std::int64_t outbufferchars = 0;   // characters in those bytes (a multi-byte character counts once)
 

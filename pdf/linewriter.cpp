@@ -11,7 +11,7 @@ namespace {
 // small enough to sit inside every line's end.
 [[gnu::noinline]] bool countPassesLimit(DocState& s, const CodePage& codepage, std::int64_t limit)
 {
-    const std::string_view uncounted = std::string_view(s.outbuffer).substr(s.outbuffercounted);
+    const std::string_view uncounted = s.outbuffer.view().substr(s.outbuffercounted);
     s.outbufferchars += static_cast<std::int64_t>(countEscapedChars(codepage, uncounted));
     s.outbuffercounted = s.outbuffer.size();
     return s.outbufferchars > limit;
@@ -29,13 +29,13 @@ void PdfWriter::writeline(std::string_view line, bool final)
 void PdfWriter::compressstream()
 {
     // The held data runs from the stream start to "ET"; the CR after it is the line end before "endstream".
-    std::string& buffer = state_.outbuffer;
+    OutputBuffer& buffer = state_.outbuffer;
     const std::size_t start = *heldstream_;
     const std::size_t end = buffer.size() - 1;
     heldstream_.reset();
     if (!compressor_)
         compressor_ = std::make_unique<FlateCompressor>();
-    compressor_->compress(std::string_view(buffer).substr(start, end - start), compressed_);
+    compressor_->compress(buffer.view().substr(start, end - start), compressed_);
     buffer.replace(start, end - start, compressed_);
     // Nothing in the stream was written out or had its position taken, so filepos may move back.
     state_.filepos -= static_cast<std::int64_t>(end - start) - static_cast<std::int64_t>(compressed_.size());

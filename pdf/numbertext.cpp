@@ -67,6 +67,10 @@ void appendNumber(std::string& out, Fixed4 value)
     }
 }
 
+void appendNumber(OutputBuffer& out, std::int64_t value) { out.append(textOf(value)); }
+void appendNumber(OutputBuffer& out, Fixed4 value) { out.append(textOf(value)); }
+void appendNumber(OutputBuffer& out, double value) { out.append(textOf(value)); }
+
 std::string numberText(std::int64_t value) { return textOf(value); }
 std::string numberText(Fixed4 value) { return textOf(value); }
 std::string numberText(double value) { return textOf(value); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pdf/docstate.h"
+#include "pdf/outputbuffer.h"
 
 namespace brevund {
 
@@ -16,6 +17,9 @@ std::string numberText(double value);   // shortest form that reads back as the 
 void appendNumber(std::string& out, std::int64_t value);
 void appendNumber(std::string& out, Fixed4 value);
 void appendNumber(std::string& out, double value);
+void appendNumber(OutputBuffer& out, std::int64_t value);
+void appendNumber(OutputBuffer& out, Fixed4 value);
+void appendNumber(OutputBuffer& out, double value);
 
 // The offset of a cross-reference entry: exactly ten digits, zero-padded.
 // Throws std::length_error when the value does not fit ten digits.

@@ -61,7 +61,7 @@ void PdfWriter::endpage(std::int64_t streamstart)
 
 void PdfWriter::appendlines(std::string_view lines)
 {
-    std::string& out = state_.outbuffer;
+    OutputBuffer& out = state_.outbuffer;
     // No line end inside the block can find the buffer past its limit: one append does for all.
     if (out.size() + lines.size() <= static_cast<std::size_t>(chunkLimit)) {
         out.append(lines);

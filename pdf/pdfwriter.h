@@ -89,12 +89,15 @@ private:
         appendlines(lines_);
     }
     void appendlines(std::string_view lines);
-    static void appendNumberOrText(std::string& out, std::string_view text) { out.append(text); }
-    template <std::size_t N>
-    static void appendNumberOrText(std::string& out, const char (&text)[N]) { out.append(text, N - 1); }
-    static void appendNumberOrText(std::string& out, const std::string& text) { out.append(text); }
-    template <typename Number>
-    static void appendNumberOrText(std::string& out, Number number) { appendNumber(out, number); }
+    // Into the output buffer or a string.
+    template <typename Out>
+    static void appendNumberOrText(Out& out, std::string_view text) { out.append(text); }
+    template <typename Out, std::size_t N>
+    static void appendNumberOrText(Out& out, const char (&text)[N]) { out.append(std::string_view(text, N - 1)); }
+    template <typename Out>
+    static void appendNumberOrText(Out& out, const std::string& text) { out.append(text); }
+    template <typename Out, typename Number>
+    static void appendNumberOrText(Out& out, Number number) { appendNumber(out, number); }
 
     // The line from start on is in the buffer: adds its CR and writes out when due. Every line of a
     // page's content stream ("BT" in beginpage to "ET" in endpage) passes here or through
@@ -144,7 +147,7 @@ private:
     std::unique_ptr<FlateCompressor> compressor_;
     std::string compressed_;
     std::optional<std::int64_t> pagestart_;  // stream start of the open page, while the text flows
-    std::string escaped_;                    // reused for an escaped line that has to be wrapped
+    OutputBuffer escaped_;                   // reused for an escaped line that has to be wrapped
     LongLineWindow::Buffers longwindow_;     // reused by the lines too long to hold
     std::array<OrdinaryLine, 64> ordinary_;  // a batch of lines that go out as they are
     std::string lines_;                      // lines formatted together by writelines

@@ -116,7 +116,7 @@ void PdfWriter::writeordinarylines(LineSource& source, const CodePage& codepage)
     DocState& s = state_;
     if (heldstream_)
         return;  // a stream held for compression goes line by line
-    std::string& out = s.outbuffer;
+    OutputBuffer& out = s.outbuffer;
     for (;;) {
         const std::size_t given = source.ordinarylines(ordinary_.data(), ordinary_.size(), static_cast<std::size_t>(s.linechars));
         std::size_t index = 0;
@@ -135,7 +135,7 @@ void PdfWriter::writeordinarylines(LineSource& source, const CodePage& codepage)
             for (; end < given && end - index < pageroom && ordinary_[end].ordinary; ++end)
                 rest += shownSize(ordinary_[end].text, ordinary_[end].escapes);
             std::size_t fill = out.size();
-            out.resize(fill + rest);
+            out.grow(rest);
             for (; index < end; ++index) {
                 const OrdinaryLine& line = ordinary_[index];
                 rest -= shownSize(line.text, line.escapes);
@@ -147,14 +147,14 @@ void PdfWriter::writeordinarylines(LineSource& source, const CodePage& codepage)
                 s.pageline += 1;
                 // Where lineended would write out: the check runs on the buffer as far as it is filled.
                 if (fill > static_cast<std::size_t>(chunkLimit)) {
-                    out.resize(fill);
+                    out.shrink(fill);
                     if (bufferPassesLimit())
                         flush();
                     fill = out.size();
-                    out.resize(fill + rest);
+                    out.grow(rest);
                 }
             }
-            out.resize(fill);
+            out.shrink(fill);
         }
         if (given < ordinary_.size())
             return;
@@ -190,9 +190,10 @@ void PdfWriter::writeinputline(std::string_view line, const LineTraits& traits, 
         return;
     }
     if (traits.escapes > 0) {
-        escaped_.resize(line.size() + traits.escapes);
-        copyEscaped(escaped_.data(), line);
-        line = escaped_;
+        escaped_.clear();
+        char* const begin = escaped_.grow(line.size() + traits.escapes);
+        escaped_.shrink(static_cast<std::size_t>(copyEscaped(begin, line) - begin));
+        line = escaped_.view();
     }
     HeldText text{line};
     const std::uint64_t lastformfeed = traits.formfeed ? line.rfind('\f') : LongLine::none;
@@ -283,10 +284,9 @@ std::size_t PdfWriter::pieceEnd(std::string_view line, std::size_t cursor, bool 
 // need their escaping backslash.
 void PdfWriter::writeshown(std::string_view piece, std::size_t escapes)
 {
-    std::string& out = state_.outbuffer;
+    OutputBuffer& out = state_.outbuffer;
     const std::size_t start = out.size();
-    out.resize(start + shownSize(piece, escapes));
-    formatShown(out.data() + start, piece, escapes);
+    formatShown(out.grow(shownSize(piece, escapes)), piece, escapes);
     lineended(start, false);
 }
 

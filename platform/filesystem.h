@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "pdf/outputbuffer.h"
+
 namespace brevund {
 
 // A file open for reading from its start.
@@ -35,11 +37,11 @@ public:
     virtual ~OutputFile() = default;  // closes, ignoring a failure
     // Writes all of bytes at the end of the file. Throws std::runtime_error with the system's reason.
     virtual void append(std::string_view bytes) = 0;
-    // The same for bytes held in a string, which the file may keep instead of copying them: bytes comes
-    // back empty, perhaps holding the memory of a string appended earlier.
-    virtual void appendTaking(std::string& bytes)
+    // The same for bytes held in a buffer, which the file may keep instead of copying them: bytes comes
+    // back empty, perhaps holding the memory of a buffer appended earlier.
+    virtual void appendTaking(OutputBuffer& bytes)
     {
-        append(bytes);
+        append(bytes.view());
         bytes.clear();
     }
     // Cuts the file back to no bytes, for a failed conversion into a file that was found empty.

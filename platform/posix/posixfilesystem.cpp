@@ -83,7 +83,7 @@ private:
 
 // Appends are gathered into writes of a quarter megabyte: a file system takes whole pages of a large
 // write for less than the same bytes in writes of a few dozen kilobytes, which end inside a page. The
-// strings appended are kept as they are and written together, so no byte is copied on the way; their
+// buffers handed over are kept as they are and written together, so no byte is copied on the way; their
 // memory goes back to the writer with its next append.
 class PosixOutputFile : public OutputFile {
 public:
@@ -103,14 +103,14 @@ public:
 
     void append(std::string_view bytes) override
     {
-        std::string part = spare(bytes.size());
-        part.assign(bytes);
+        OutputBuffer part = spare(bytes.size());
+        part.append(bytes);
         add(std::move(part));
     }
 
-    void appendTaking(std::string& bytes) override
+    void appendTaking(OutputBuffer& bytes) override
     {
-        std::string part = spare(bytes.capacity());
+        OutputBuffer part = spare(bytes.capacity());
         part.swap(bytes);
         add(std::move(part));
     }
@@ -169,10 +169,10 @@ public:
     }
 
 private:
-    // An empty string, with the memory of a part written already where there is one.
-    std::string spare(std::size_t capacity)
+    // An empty buffer, with the memory of a part written already where there is one.
+    OutputBuffer spare(std::size_t capacity)
     {
-        std::string part;
+        OutputBuffer part;
         if (!spare_.empty()) {
             part.swap(spare_.back());
             spare_.pop_back();
@@ -182,7 +182,7 @@ private:
         return part;
     }
 
-    void add(std::string&& part)
+    void add(OutputBuffer&& part)
     {
         pendingsize_ += part.size();
         parts_.push_back(std::move(part));
@@ -196,7 +196,7 @@ private:
     {
         std::array<iovec, mostParts> vectors{};
         std::size_t count = 0;
-        for (std::string& part : parts_)
+        for (OutputBuffer& part : parts_)
             if (!part.empty())
                 vectors[count++] = iovec{part.data(), part.size()};
         iovec* next = vectors.data();
@@ -226,7 +226,7 @@ private:
 
     void dropPending()
     {
-        for (std::string& part : parts_) {
+        for (OutputBuffer& part : parts_) {
             part.clear();
             spare_.push_back(std::move(part));
         }
@@ -235,8 +235,8 @@ private:
     }
 
     FileDescriptor fd_;
-    std::vector<std::string> parts_;  // appended, not yet written, in order
-    std::vector<std::string> spare_;  // written parts, their memory kept for the next appends
+    std::vector<OutputBuffer> parts_;  // appended, not yet written, in order
+    std::vector<OutputBuffer> spare_;  // written parts, their memory kept for the next appends
     std::size_t pendingsize_ = 0;
 };
 

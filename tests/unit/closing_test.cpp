@@ -38,7 +38,7 @@ TEST_F(Closing, EndsAOnePageDocumentWithCatalogPagesXrefAndTrailer)
     EXPECT_EQ(from(closing), crLines(lines));
     EXPECT_EQ(lineAt(xref), "xref");
     EXPECT_EQ(lineAt(state.objoffsets.at(2)), "2 0 obj");
-    EXPECT_EQ(state.outbuffer, "");
+    EXPECT_EQ(state.outbuffer.view(), "");
     EXPECT_EQ(static_cast<std::int64_t>(files.files["out.pdf"].size()), state.filepos);
     EXPECT_TRUE(messages.shown.empty());
 }

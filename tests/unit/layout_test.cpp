@@ -56,14 +56,14 @@ TEST_F(Layout, ResetsCountersAndBufferButNotPropertiesOrPaths)
     state.objcount = 40;
     state.pagecount = 9;
     state.filepos = 1234;
-    state.outbuffer = "left over\r";
+    state.outbuffer.append("left over\r");
     state.author = "kept";
     state.outfile = "kept.pdf";
     writer.initlayout("Courier", 10, 0, 8.5F, 11.0F);
     EXPECT_EQ(state.objcount, 0);
     EXPECT_EQ(state.pagecount, 0);
     EXPECT_EQ(state.filepos, 0);
-    EXPECT_EQ(state.outbuffer, "");
+    EXPECT_EQ(state.outbuffer.view(), "");
     EXPECT_EQ(state.author, "kept");
     EXPECT_EQ(state.outfile, "kept.pdf");
 }

@@ -23,7 +23,7 @@ TEST_F(LineWriter, WritesOutOnlyWhenTheBufferPassesTheLimit)
     EXPECT_TRUE(files.writeouts.empty());
     writer.writeline("b");
     ASSERT_EQ(files.writeouts, std::vector<std::size_t>{32002});
-    EXPECT_EQ(state.outbuffer, "");
+    EXPECT_EQ(state.outbuffer.view(), "");
 
     writer.writeline("c");
     writer.writeline(std::string(40000, 'd'));  // a long line goes out whole, with what was buffered
@@ -124,7 +124,7 @@ TEST_F(LineWriter, AFailedWriteOutIsRememberedAndTheNextOneTriesAgain)
     state.outfile = "missing/out.pdf";
     writer.writeline("lost", true);
     EXPECT_EQ(state.writeerror, "No such file or directory");
-    EXPECT_EQ(state.outbuffer, "");
+    EXPECT_EQ(state.outbuffer.view(), "");
     EXPECT_EQ(state.filepos, 5);
     EXPECT_TRUE(messages.shown.empty());
 

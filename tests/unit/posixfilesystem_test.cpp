@@ -63,21 +63,26 @@ TEST(PosixFileSystem, AppendsAreGatheredAndReachTheFileWhole)
     std::string expected;
     {
         const auto output = files.openForAppending(path, created);
+        // One buffer filled again and again, as the writer's is: what comes back is memory the file
+        // no longer needs.
+        OutputBuffer handed;
         for (int chunk = 0; chunk < 40; ++chunk) {  // more than one gathered write
-            std::string bytes(32001, static_cast<char>('a' + chunk % 26));
+            const std::string bytes(32001, static_cast<char>('a' + chunk % 26));
             expected += bytes;
-            // Strings handed over and views copied, in turn: the file keeps their order.
+            // Buffers handed over and views copied, in turn: the file keeps their order.
             if (chunk % 2 == 0) {
-                output->appendTaking(bytes);
-                EXPECT_TRUE(bytes.empty());
+                handed.append(bytes);
+                output->appendTaking(handed);
+                EXPECT_TRUE(handed.empty());
             } else {
                 output->append(bytes);
             }
         }
         for (int chunk = 0; chunk < 150; ++chunk) {  // more small parts than one gathered write takes
-            std::string bytes = std::to_string(chunk) + ",";
+            const std::string bytes = std::to_string(chunk) + ",";
             expected += bytes;
-            output->appendTaking(bytes);
+            handed.append(bytes);
+            output->appendTaking(handed);
         }
         output->append("tail");
         expected += "tail";

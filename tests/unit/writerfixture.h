@@ -32,7 +32,7 @@ protected:
     std::string written() const
     {
         const auto file = files.files.find("out.pdf");
-        return (file == files.files.end() ? std::string() : file->second) + state.outbuffer;
+        return (file == files.files.end() ? std::string() : file->second) + std::string(state.outbuffer.view());
     }
 
     // The bytes of the output from position on.
