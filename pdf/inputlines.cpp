@@ -45,7 +45,7 @@ private:
 // The lines at the front of block that end inside it, up to count of them, into lines, their ends from ends.
 template <typename LineEnds>
 [[gnu::always_inline]] inline InputLines::TakenLines takeLines(LineEnds& ends, std::string_view block, bool droplf,
-                                                               OrdinaryLine* lines, std::size_t count, std::size_t widest)
+                                                               OrdinaryLine* lines, std::size_t count)
 {
     InputLines::TakenLines taken{};
     std::size_t begin = 0;
@@ -66,10 +66,12 @@ template <typename LineEnds>
                 taken.partial.highbytes = !isAscii(text);
             break;
         }
-        const bool ordinary = text.size() + traits.escapes <= widest && !traits.formfeed;
-        if constexpr (!LineEnds::findsHighBytes)
-            traits.highbytes = !ordinary && !isAscii(text);  // only the wrapping asks
-        lines[taken.given++] = OrdinaryLine{text, traits.escapes, ordinary, traits.formfeed, traits.highbytes};
+        // Field by field: a whole struct built first and copied would be read back wider than it was
+        // written, which stalls the copy until the stores are done.
+        OrdinaryLine& given = lines[taken.given++];
+        given.text = text;
+        given.escapes = traits.escapes;
+        given.formfeed = traits.formfeed;
         begin = cr + 1;
         droplf = true;
     }
@@ -79,35 +81,34 @@ template <typename LineEnds>
 }
 
 InputLines::TakenLines takeScannedLines(const InputLines::Scans& scans, std::string_view block, bool droplf,
-                                        OrdinaryLine* lines, std::size_t count, std::size_t widest)
+                                        OrdinaryLine* lines, std::size_t count)
 {
     ScannedLines ends(scans.scan, block);
-    return takeLines(ends, block, droplf, lines, count, widest);
+    return takeLines(ends, block, droplf, lines, count);
 }
 
 // The masked walk with the processor's bit count (every processor with AVX-512 has one) and with the
 // library's (the portable masks, for the tests on other processors).
 [[gnu::always_inline]] inline InputLines::TakenLines takeMaskedLinesInline(const InputLines::Scans& scans, std::string_view block,
                                                                            bool droplf, OrdinaryLine* lines,
-                                                                           std::size_t count, std::size_t widest)
+                                                                           std::size_t count)
 {
     MaskedLines ends(scans.masker, block);
-    return takeLines(ends, block, droplf, lines, count, widest);
+    return takeLines(ends, block, droplf, lines, count);
 }
 
 InputLines::TakenLines takeMaskedLines(const InputLines::Scans& scans, std::string_view block, bool droplf,
-                                       OrdinaryLine* lines, std::size_t count, std::size_t widest)
+                                       OrdinaryLine* lines, std::size_t count)
 {
-    return takeMaskedLinesInline(scans, block, droplf, lines, count, widest);
+    return takeMaskedLinesInline(scans, block, droplf, lines, count);
 }
 
 #if defined(__x86_64__) || defined(_M_X64)
 __attribute__((target("popcnt,bmi"))) InputLines::TakenLines takeMaskedLinesPopcnt(const InputLines::Scans& scans,
                                                                                     std::string_view block, bool droplf,
-                                                                                    OrdinaryLine* lines, std::size_t count,
-                                                                                    std::size_t widest)
+                                                                                    OrdinaryLine* lines, std::size_t count)
 {
-    return takeMaskedLinesInline(scans, block, droplf, lines, count, widest);
+    return takeMaskedLinesInline(scans, block, droplf, lines, count);
 }
 #endif
 
@@ -181,12 +182,13 @@ bool InputLines::nextline(std::string_view& line, LineTraits& traits)
     return true;
 }
 
-std::size_t InputLines::ordinarylines(OrdinaryLine* lines, std::size_t count, std::size_t widest)
+// Every line that ends in the block, ordinary or not: the flow tells them apart.
+std::size_t InputLines::ordinarylines(OrdinaryLine* lines, std::size_t count, std::size_t /*widest*/)
 {
     if (scanned_ != 0)
         return 0;  // a line begun in an earlier block: nextline goes on with it
     holdinglong_ = false;
-    const TakenLines taken = take_(scans_, std::string_view(buffer_.get() + begin_, end_ - begin_), droplf_, lines, count, widest);
+    const TakenLines taken = take_(scans_, std::string_view(buffer_.get() + begin_, end_ - begin_), droplf_, lines, count);
     begin_ += taken.begin;
     droplf_ = taken.droplf;
     scanned_ = taken.scanned;

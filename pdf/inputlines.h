@@ -40,7 +40,7 @@ public:
         ChunkMasker masker;  // nullptr for a width without masks of its own
     };
     using LineTaker = TakenLines (*)(const Scans& scans, std::string_view block, bool droplf, OrdinaryLine* lines,
-                                     std::size_t count, std::size_t widest);
+                                     std::size_t count);
 
 private:
     // A line that outgrew the buffer, in a file that can be read again: read from its start on.

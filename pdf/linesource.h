@@ -10,14 +10,12 @@
 
 namespace brevund {
 
-// A line of a source's block: one that goes out as one shown-text line as it is, escaped, or, when it
-// is not ordinary, one that holds a form feed or has to be wrapped, with what the wrapping needs.
+// A line of a source's block. It is ordinary, and goes out as one shown-text line as it is, escaped,
+// when it holds no form feed and fits the line with its escapes; else it is written as nextline's lines are.
 struct OrdinaryLine {
     std::string_view text;
     std::size_t escapes = 0;  // bytes that take an escaping backslash
-    bool ordinary = true;
-    bool formfeed = false;    // these two for a line that is not ordinary, as LineTraits has them
-    bool highbytes = false;
+    bool formfeed = false;
 };
 
 class LineSource {
@@ -34,9 +32,9 @@ public:
     // Up to count of the next lines, for a source that holds them in a block: each ends inside the
     // block. A line is ordinary when it holds no form feed and with an escaping backslash for each byte
     // that needs one has at most widest bytes (so at most widest characters); a source may give the
-    // others marked as not ordinary, or stop before the first of them, which nextline then gives. Returns
-    // how many lines it put in lines; they stay valid until the next call of either. 0 for a source that
-    // gives its lines only through nextline.
+    // others too, or stop before the first of them, which nextline then gives. Returns how many lines it
+    // put in lines; they stay valid until the next call of either. 0 for a source that gives its lines
+    // only through nextline.
     virtual std::size_t ordinarylines(OrdinaryLine* /*lines*/, std::size_t /*count*/, std::size_t /*widest*/)
     {
         return 0;

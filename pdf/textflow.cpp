@@ -118,12 +118,18 @@ void PdfWriter::writeordinarylines(LineSource& source, const CodePage& codepage)
         return;  // a stream held for compression goes line by line
     OutputBuffer& out = s.outbuffer;
     for (;;) {
-        const std::size_t given = source.ordinarylines(ordinary_.data(), ordinary_.size(), static_cast<std::size_t>(s.linechars));
+        const auto widest = static_cast<std::size_t>(s.linechars);
+        const std::size_t given = source.ordinarylines(ordinary_.data(), ordinary_.size(), widest);
+        const auto isOrdinary = [widest](const OrdinaryLine& line) {
+            return line.text.size() + line.escapes <= widest && !line.formfeed;
+        };
         std::size_t index = 0;
         while (index < given) {
-            if (!ordinary_[index].ordinary || s.pageline + 1 >= s.linesperpage) {
+            if (!isOrdinary(ordinary_[index]) || s.pageline + 1 >= s.linesperpage) {
                 const OrdinaryLine& line = ordinary_[index++];
-                writeinputline(line.text, LineTraits{line.escapes, line.formfeed, line.highbytes}, codepage);
+                // Only a multi-byte code page asks whether a line to wrap holds bytes above 127.
+                const bool highbytes = codepage.kind() != CodePage::Kind::SingleByte && !isAscii(line.text);
+                writeinputline(line.text, LineTraits{line.escapes, line.formfeed, highbytes}, codepage);
                 continue;
             }
             // The run of ordinary lines from here that the open page has room for. Room for the whole
@@ -132,7 +138,7 @@ void PdfWriter::writeordinarylines(LineSource& source, const CodePage& codepage)
             const auto pageroom = static_cast<std::size_t>(s.linesperpage - 1 - s.pageline);
             std::size_t end = index;
             std::size_t rest = 0;
-            for (; end < given && end - index < pageroom && ordinary_[end].ordinary; ++end)
+            for (; end < given && end - index < pageroom && isOrdinary(ordinary_[end]); ++end)
                 rest += shownSize(ordinary_[end].text, ordinary_[end].escapes);
             std::size_t fill = out.size();
             out.grow(rest);
