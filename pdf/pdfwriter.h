@@ -19,6 +19,8 @@
 #include "pdf/linesource.h"
 #include "pdf/longlinewindow.h"
 #include "pdf/numbertext.h"
+#include "pdf/pagetemplate.h"
+#include "pdf/textroom.h"
 #include "platform/platform.h"
 
 namespace brevund {
@@ -79,22 +81,23 @@ private:
         (appendNumberOrText(state_.outbuffer, parts), ...);
         endline(start, false);
     }
-    // Several output lines, each with its CR, formatted together and then buffered as writeline buffers
-    // them one by one: a write-out comes after the same line.
-    template <typename... Parts>
-    void writelines(const Parts&... parts)
-    {
-        lines_.clear();
-        (appendNumberOrText(lines_, parts), ...);
-        appendlines(lines_);
-    }
-    void appendlines(std::string_view lines);
     static void appendNumberOrText(std::string& out, std::string_view text) { out.append(text); }
     template <std::size_t N>
     static void appendNumberOrText(std::string& out, const char (&text)[N]) { out.append(text, N - 1); }
     static void appendNumberOrText(std::string& out, const std::string& text) { out.append(text); }
     template <typename Number>
     static void appendNumberOrText(std::string& out, Number number) { appendNumber(out, number); }
+    // Several output lines, each with its CR, formatted together from texts and integers and then
+    // buffered as writeline buffers them one by one: a write-out comes after the same line.
+    template <typename... Parts>
+    void writelines(const Parts&... parts)
+    {
+        TextRoom<linesRoom> room;
+        (room.put(parts), ...);
+        appendlines(room.text());
+    }
+    static constexpr std::size_t linesRoom = 512;  // the longest lines of a page formatted together
+    void appendlines(std::string_view lines);
 
     // The line from start on is in the buffer: adds its CR and writes out when due. Every line of a
     // page's content stream ("BT" in beginpage to "ET" in endpage) passes here or through
@@ -147,7 +150,7 @@ private:
     std::string escaped_;                    // reused for an escaped line that has to be wrapped
     LongLineWindow::Buffers longwindow_;     // reused by the lines too long to hold
     std::array<OrdinaryLine, 64> ordinary_;  // a batch of lines that go out as they are
-    std::string lines_;                      // lines formatted together by writelines
+    PageTemplate pagetemplate_;              // the pieces of a page's lines common to all pages
 };
 
 // Characters a line holds for a font, size and page width in points; the same rounding as initlayout.
