@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "pdf/numbertext.h"
 #include "pdf/pdfwriter.h"
 
@@ -32,8 +34,7 @@ void PdfWriter::endpdf()
         writeline("xref");
         writeline("0 " + numberText(s.objcount + 1));
         writeline("0000000000 65535 f ");
-        for (std::int64_t object = 1; object <= s.objcount; ++object)
-            writeparts(xrefOffsetText(s.objoffsets.at(object)), " 00000 n ");
+        writexrefentries();
 
         writeline("trailer");
         writeline("<<");
@@ -46,6 +47,29 @@ void PdfWriter::endpdf()
         writeline("%%EOF", true);
     } catch (const std::exception& error) {
         report(error);
+    }
+}
+
+// The in-use entries of the cross-reference table, formatted a batch at a time and buffered as if
+// line by line; on an offset that cannot be written, the entries before it are in the buffer.
+void PdfWriter::writexrefentries()
+{
+    const DocState& s = state_;
+    constexpr std::size_t entryChars = 20;  // ten digits, " 00000 n " and the CR
+    std::int64_t object = 1;
+    while (object <= s.objcount) {
+        TextRoom<64 * entryChars> batch;
+        try {
+            for (; object <= s.objcount && batch.room() >= entryChars; ++object) {
+                char* const entry = batch.reserve(entryChars);
+                std::memcpy(writeXrefOffset(entry, s.objoffsets.at(object)), " 00000 n \r", entryChars - 10);
+                batch.grow(entryChars);
+            }
+        } catch (const std::exception&) {
+            appendlines(batch.text());
+            throw;
+        }
+        appendlines(batch.text());
     }
 }
 

@@ -73,20 +73,6 @@ public:
     void endpdf();
 
 private:
-    // One output line from parts (texts and numbers) formatted straight into the buffer.
-    template <typename... Parts>
-    void writeparts(const Parts&... parts)
-    {
-        const std::size_t start = state_.outbuffer.size();
-        (appendNumberOrText(state_.outbuffer, parts), ...);
-        endline(start, false);
-    }
-    static void appendNumberOrText(std::string& out, std::string_view text) { out.append(text); }
-    template <std::size_t N>
-    static void appendNumberOrText(std::string& out, const char (&text)[N]) { out.append(text, N - 1); }
-    static void appendNumberOrText(std::string& out, const std::string& text) { out.append(text); }
-    template <typename Number>
-    static void appendNumberOrText(std::string& out, Number number) { appendNumber(out, number); }
     // Several output lines, each with its CR, formatted together from texts and integers and then
     // buffered as writeline buffers them one by one: a write-out comes after the same line.
     template <typename... Parts>
@@ -136,6 +122,7 @@ private:
                          const CodePage& codepage);
     void writeshown(std::string_view piece, std::size_t escapes);
     void newpage();
+    void writexrefentries();
     void writekids();
 
     DocState& state_;
