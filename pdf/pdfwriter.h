@@ -83,6 +83,23 @@ private:
         appendlines(room.text());
     }
     static constexpr std::size_t linesRoom = 512;  // the longest lines of a page formatted together
+    // Entries formatted a room at a time: fill(room) formats what fits and says whether more are to
+    // come; take(text) buffers each room. What was formatted before an error is taken too, so the
+    // buffer ends where formatting one entry at a time would have ended it.
+    template <std::size_t Capacity, typename Fill, typename Take>
+    static void inbatches(Fill fill, Take take)
+    {
+        for (bool more = true; more;) {
+            TextRoom<Capacity> batch;
+            try {
+                more = fill(batch);
+            } catch (const std::exception&) {
+                take(batch.text());
+                throw;
+            }
+            take(batch.text());
+        }
+    }
     void appendlines(std::string_view lines);
 
     // The line from start on is in the buffer: adds its CR and writes out when due. Every line of a
