@@ -27,23 +27,13 @@ constexpr std::array<char, 200> digitPairs = [] {
     return pairs;
 }();
 
-// The last count digits of magnitude, zero-padded, written to end at end.
-void writeDigitsBefore(char* end, std::uint64_t magnitude, std::size_t count)
+// Five digits of value (below 100000), zero-padded, at out.
+void writeFiveDigits(char* out, std::uint32_t value)
 {
-    for (; count >= 2; count -= 2, magnitude /= 100) {
-        end -= 2;
-        std::memcpy(end, &digitPairs[magnitude % 100 * 2], 2);
-    }
-    if (count == 1)
-        end[-1] = static_cast<char>('0' + magnitude % 10);
-}
-
-std::size_t digitCount(std::uint64_t magnitude)
-{
-    std::size_t count = 1;
-    for (std::uint64_t bound = 10; count < 20 && magnitude >= bound; bound *= 10)
-        ++count;
-    return count;
+    std::memcpy(out, &digitPairs[value / 1000 * 2], 2);
+    value %= 1000;
+    std::memcpy(out + 2, &digitPairs[value / 10 * 2], 2);
+    out[4] = static_cast<char>('0' + value % 10);
 }
 
 template <typename Number>
@@ -64,13 +54,27 @@ void appendNumber(std::string& out, std::int64_t value)
 
 char* writeNumber(char* out, std::int64_t value)
 {
+    // Digits from the last, two at a time, into the first half of a scratch array; then a copy of a
+    // fixed length, which needs no call, takes them and whatever follows into the room at out.
+    char scratch[2 * maxNumberChars];
+    char* const end = scratch + maxNumberChars;
+    char* at = end;
     // Work in unsigned so the most negative value has a magnitude too.
-    const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    for (; magnitude >= 100; magnitude /= 100) {
+        at -= 2;
+        std::memcpy(at, &digitPairs[magnitude % 100 * 2], 2);
+    }
+    if (magnitude >= 10) {
+        at -= 2;
+        std::memcpy(at, &digitPairs[magnitude * 2], 2);
+    } else {
+        *--at = static_cast<char>('0' + magnitude);
+    }
     if (value < 0)
-        *out++ = '-';
-    const std::size_t count = digitCount(magnitude);
-    writeDigitsBefore(out + count, magnitude, count);
-    return out + count;
+        *--at = '-';
+    std::memcpy(out, at, maxNumberChars);
+    return out + (end - at);
 }
 
 void appendNumber(std::string& out, double value) { appendChars(out, value); }
@@ -108,7 +112,9 @@ char* writeXrefOffset(char* out, std::int64_t offset)
     if (offset < 0 || offset > largest)
         throw std::length_error("The PDF file is too large: position " + std::to_string(offset)
                                 + " does not fit the ten digits of the cross-reference table.");
-    writeDigitsBefore(out + 10, static_cast<std::uint64_t>(offset), 10);
+    const auto high = static_cast<std::uint32_t>(offset / 100000);
+    writeFiveDigits(out, high);
+    writeFiveDigits(out + 5, static_cast<std::uint32_t>(offset - std::int64_t{high} * 100000));
     return out + 10;
 }
 
