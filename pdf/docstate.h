@@ -25,12 +25,34 @@ struct Fixed4 {
 // not (an offset past 4 GiB) turns the whole table to 8-byte entries.
 class NumberedTable {
 public:
-    void set(std::int64_t number, std::int64_t value);
-    std::int64_t at(std::int64_t number) const;  // throws std::out_of_range for an entry never set
+    void set(std::int64_t number, std::int64_t value)
+    {
+        // Inline the common case: a narrow table, a value that fits it, an entry in a chunk that is
+        // there. A number below 1 wraps to an index past every chunk.
+        const std::uint64_t index = static_cast<std::uint64_t>(number) - 1;
+        if (!wide_entries_ && static_cast<std::uint64_t>(value) <= narrowLargest && index < narrow_.size() * chunkEntries) {
+            narrow_[index / chunkEntries][index % chunkEntries] = static_cast<std::uint32_t>(value);
+            if (count_ <= index)
+                count_ = index + 1;
+            return;
+        }
+        setgrowing(number, value);
+    }
+    std::int64_t at(std::int64_t number) const  // throws std::out_of_range for an entry never set
+    {
+        const std::uint64_t index = static_cast<std::uint64_t>(number) - 1;
+        if (index >= count_)
+            outOfRange(number);
+        if (wide_entries_)
+            return wide_[index / chunkEntries][index % chunkEntries];
+        return narrow_[index / chunkEntries][index % chunkEntries];
+    }
 
 private:
     static constexpr std::size_t chunkEntries = 4096;  // 16 KiB narrow, 32 KiB wide: small enough for the allocator's heap
-    std::size_t checkedIndex(std::int64_t number, std::size_t entries) const;
+    static constexpr std::uint64_t narrowLargest = 0xFFFF'FFFF;
+    void setgrowing(std::int64_t number, std::int64_t value);  // set, with new chunks or wide entries
+    [[noreturn]] static void outOfRange(std::int64_t number);
     void widen();
     // Entry n is in chunk (n - 1) / chunkEntries at (n - 1) % chunkEntries, of narrow_ until the
     // table is wide, then of wide_.

@@ -1,22 +1,21 @@
 #include "pdf/docstate.h"
 
-#include <limits>
 #include <stdexcept>
 #include <string>
 
 namespace brevund {
 
-std::size_t NumberedTable::checkedIndex(std::int64_t number, std::size_t entries) const
+void NumberedTable::outOfRange(std::int64_t number)
 {
-    if (number < 1 || static_cast<std::uint64_t>(number) > entries)
-        throw std::out_of_range("Subscript out of range: entry " + std::to_string(number));
-    return static_cast<std::size_t>(number - 1);
+    throw std::out_of_range("Subscript out of range: entry " + std::to_string(number));
 }
 
-void NumberedTable::set(std::int64_t number, std::int64_t value)
+void NumberedTable::setgrowing(std::int64_t number, std::int64_t value)
 {
-    const std::size_t index = checkedIndex(number, std::numeric_limits<std::size_t>::max());
-    if (!wide_entries_ && (value < 0 || value > std::int64_t{std::numeric_limits<std::uint32_t>::max()}))
+    if (number < 1)
+        outOfRange(number);
+    const auto index = static_cast<std::size_t>(number - 1);
+    if (!wide_entries_ && (value < 0 || static_cast<std::uint64_t>(value) > narrowLargest))
         widen();
     const std::size_t chunk = index / chunkEntries;
     // New chunks come zeroed: the entries between the last one set and this one read 0.
@@ -31,14 +30,6 @@ void NumberedTable::set(std::int64_t number, std::int64_t value)
     }
     if (count_ <= index)
         count_ = index + 1;
-}
-
-std::int64_t NumberedTable::at(std::int64_t number) const
-{
-    const std::size_t index = checkedIndex(number, count_);
-    if (wide_entries_)
-        return wide_[index / chunkEntries][index % chunkEntries];
-    return narrow_[index / chunkEntries][index % chunkEntries];
 }
 
 void NumberedTable::widen()
