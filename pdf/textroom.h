@@ -21,6 +21,11 @@ public:
         std::memcpy(chars_.data() + size_, text.data(), text.size());
         size_ += text.size();
     }
+    template <std::size_t N>
+    void put(const char (&text)[N])  // a literal's length is known: no count at run time
+    {
+        put(std::string_view(text, N - 1));
+    }
     void put(std::int64_t number)
     {
         reserve(maxNumberChars);
