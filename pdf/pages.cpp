@@ -15,11 +15,14 @@ std::optional<std::int64_t> PdfWriter::beginpage()
         s.pageobjs.set(s.pagecount, pageobj);
         s.objcount += 1;
         const PageTemplate& page = pagetemplate_.matching(s, settings_.compress);
-        writelines(pageobj, page.pagehead, s.objcount, page.pagetail);
-        s.objoffsets.set(s.objcount, s.filepos);
-        // The length object's number is taken by endpage.
-        writelines(s.objcount, " 0 obj\r<<\r/Length ", s.objcount + 1, page.streamtail);
-        const std::int64_t streamstart = s.filepos;
+        // The Page object and the head of the stream formatted together, each position taken from
+        // where its line will fall; the length object's number is taken by endpage.
+        TextRoom<linesRoom> room;
+        room.putAll(pageobj, page.pagehead, s.objcount, page.pagetail);
+        s.objoffsets.set(s.objcount, s.filepos + static_cast<std::int64_t>(room.size()));
+        room.putAll(s.objcount, " 0 obj\r<<\r/Length ", s.objcount + 1, page.streamtail);
+        const std::int64_t streamstart = s.filepos + static_cast<std::int64_t>(room.size());
+        appendlines(room.text());
         if (settings_.compress)
             heldstream_ = s.outbuffer.size();
         appendlines(page.textstart);
@@ -49,10 +52,12 @@ void PdfWriter::endpage(std::int64_t streamstart)
             compressstream();
         // The stream's data ends with "ET"; the CR after it belongs to the line end before "endstream".
         const std::int64_t streamend = s.filepos;
-        appendlines("endstream\rendobj\r");
         s.objcount += 1;
-        s.objoffsets.set(s.objcount, s.filepos);
-        writelines(s.objcount, " 0 obj\r", streamend - streamstart - 1, "\rendobj\r");
+        TextRoom<linesRoom> room;
+        room.putAll("endstream\rendobj\r");
+        s.objoffsets.set(s.objcount, streamend + static_cast<std::int64_t>(room.size()));
+        room.putAll(s.objcount, " 0 obj\r", streamend - streamstart - 1, "\rendobj\r");
+        appendlines(room.text());
         s.pageline = 0;
     } catch (const std::exception& error) {
         report(error);

@@ -79,7 +79,7 @@ private:
     void writelines(const Parts&... parts)
     {
         TextRoom<linesRoom> room;
-        (room.put(parts), ...);
+        room.putAll(parts...);
         appendlines(room.text());
     }
     static constexpr std::size_t linesRoom = 512;  // the longest lines of a page formatted together

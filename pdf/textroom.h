@@ -31,6 +31,11 @@ public:
         reserve(maxNumberChars);
         size_ = static_cast<std::size_t>(writeNumber(chars_.data() + size_, number) - chars_.data());
     }
+    template <typename... Parts>
+    void putAll(const Parts&... parts)
+    {
+        (put(parts), ...);
+    }
     // Room for count characters at end(), which the caller fills and then claims with grow.
     char* reserve(std::size_t count)
     {
