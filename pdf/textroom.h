@@ -36,7 +36,7 @@ public:
     {
         (put(parts), ...);
     }
-    // Room for count characters at end(), which the caller fills and then claims with grow.
+    // Room for count characters after the text, which the caller fills and then claims with grow.
     char* reserve(std::size_t count)
     {
         if (count > Capacity - size_)
