@@ -1,6 +1,7 @@
 #include "pdf/numbertext.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <stdexcept>
@@ -26,6 +27,23 @@ constexpr std::array<char, 200> digitPairs = [] {
     }
     return pairs;
 }();
+
+// 0 and the powers of ten from 10 on: the bounds at which a number takes one digit more.
+constexpr std::array<std::uint64_t, 20> digitBounds = [] {
+    std::array<std::uint64_t, 20> bounds{};
+    std::uint64_t power = 1;
+    for (std::size_t digits = 1; digits < bounds.size(); ++digits)
+        bounds[digits] = power *= 10;
+    return bounds;
+}();
+
+// The digits of magnitude: from its bit width times log10(2) (1233 / 4096), and one fewer when it
+// is below the bound that estimate gives.
+std::size_t digitCount(std::uint64_t magnitude)
+{
+    const auto estimate = static_cast<std::size_t>(std::bit_width(magnitude)) * 1233 >> 12;
+    return estimate + 1 - (magnitude < digitBounds[estimate] ? 1 : 0);
+}
 
 // Five digits of value (below 100000), zero-padded, at out.
 void writeFiveDigits(char* out, std::uint32_t value)
@@ -54,27 +72,23 @@ void appendNumber(std::string& out, std::int64_t value)
 
 char* writeNumber(char* out, std::int64_t value)
 {
-    // Digits from the last, two at a time, into the first half of a scratch array; then a copy of a
-    // fixed length, which needs no call, takes them and whatever follows into the room at out.
-    char scratch[2 * maxNumberChars];
-    char* const end = scratch + maxNumberChars;
-    char* at = end;
     // Work in unsigned so the most negative value has a magnitude too.
     std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    if (value < 0)
+        *out++ = '-';
+    // The digits go straight to their places, two at a time from the last: a copy from a scratch
+    // array would read wide what was just stored narrow, which stalls the processor.
+    char* const end = out + digitCount(magnitude);
+    char* at = end;
     for (; magnitude >= 100; magnitude /= 100) {
         at -= 2;
         std::memcpy(at, &digitPairs[magnitude % 100 * 2], 2);
     }
-    if (magnitude >= 10) {
-        at -= 2;
-        std::memcpy(at, &digitPairs[magnitude * 2], 2);
-    } else {
-        *--at = static_cast<char>('0' + magnitude);
-    }
-    if (value < 0)
-        *--at = '-';
-    std::memcpy(out, at, maxNumberChars);
-    return out + (end - at);
+    if (magnitude >= 10)
+        std::memcpy(at - 2, &digitPairs[magnitude * 2], 2);
+    else
+        at[-1] = static_cast<char>('0' + magnitude);
+    return end;
 }
 
 void appendNumber(std::string& out, double value) { appendChars(out, value); }

@@ -20,8 +20,7 @@ void appendNumber(std::string& out, double value);
 
 // The most characters an integer takes: a sign and nineteen digits.
 inline constexpr std::size_t maxNumberChars = 20;
-// The decimal text of value written at out, which has room for maxNumberChars (all of which it may
-// overwrite); returns the end of the text.
+// The decimal text of value written at out, which has room for maxNumberChars; returns its end.
 char* writeNumber(char* out, std::int64_t value);
 
 // The offset of a cross-reference entry: exactly ten digits, zero-padded.
