@@ -1,6 +1,7 @@
 // The pieces of a page's lines that stay the same on every page of a document, formatted once.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -35,12 +36,16 @@ private:
         Fixed4 fontsize;
         Fixed4 leading;
         std::int32_t pageheight;
-        double footerx;
+        std::uint64_t footerxbits;  // compared by its bits: the same bits make the same text
         std::int32_t footery;
         bool compress;
-        bool operator==(const Key& other) const;
+        bool operator==(const Key& other) const = default;
     };
-    static Key keyOf(const DocState& state, bool compress);
+    static Key keyOf(const DocState& state, bool compress)
+    {
+        return Key{state.pagesobj, state.resourcesobj, state.rotation, state.fontsize, state.leading,
+                   state.pageheight, std::bit_cast<std::uint64_t>(state.footerx), state.footery, compress};
+    }
     void make(const Key& key);
 
     Key key_{};
