@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "pdf/numbertext.h"
 #include "pdf/pdfwriter.h"
 
@@ -32,8 +34,7 @@ void PdfWriter::endpdf()
         writeline("xref");
         writeline("0 " + numberText(s.objcount + 1));
         writeline("0000000000 65535 f ");
-        for (std::int64_t object = 1; object <= s.objcount; ++object)
-            writeparts(xrefOffsetText(s.objoffsets.at(object)), " 00000 n ");
+        writexrefentries();
 
         writeline("trailer");
         writeline("<<");
@@ -49,23 +50,62 @@ void PdfWriter::endpdf()
     }
 }
 
+// The in-use entries of the cross-reference table, formatted a batch at a time and buffered as if
+// line by line.
+void PdfWriter::writexrefentries()
+{
+    const DocState& s = state_;
+    constexpr std::size_t entryChars = 20;  // ten digits, " 00000 n " and the CR
+    std::int64_t object = 1;
+    inbatches<64 * entryChars>(
+        [&](auto& batch) {
+            for (; object <= s.objcount && batch.room() >= entryChars; ++object) {
+                char* const entry = batch.reserve(entryChars);
+                std::memcpy(writeXrefOffset(entry, s.objoffsets.at(object)), " 00000 n \r", entryChars - 10);
+                batch.grow(entryChars);
+            }
+            return object <= s.objcount;
+        },
+        [this](std::string_view entries) { appendlines(entries); });
+}
+
 // The page tree's kids: a line of megabytes in a long document, so it goes out through the buffer
-// as it is formatted, written out whenever the buffer passes its limit, never held whole.
+// as it is formatted, written out whenever the buffer passes its limit (checked after each kid),
+// never held whole.
 void PdfWriter::writekids()
 {
     DocState& s = state_;
     OutputBuffer& out = s.outbuffer;
     std::size_t start = out.size();
     out += "/Kids [ ";
-    for (std::int64_t page = 1; page <= s.pagecount; ++page) {
-        appendNumber(out, s.pageobjs.at(page));
-        out += " 0 R ";
-        if (out.size() > static_cast<std::size_t>(chunkLimit) && bufferPassesLimit()) {
-            s.filepos += static_cast<std::int64_t>(out.size() - start);
-            flush();
-            start = 0;
-        }
-    }
+    constexpr std::string_view reference = " 0 R ";
+    std::int64_t page = 1;
+    inbatches<64 * (maxNumberChars + reference.size())>(
+        [&](auto& batch) {
+            for (; page <= s.pagecount && batch.room() >= maxNumberChars + reference.size(); ++page) {
+                batch.put(s.pageobjs.at(page));
+                batch.put(reference);
+            }
+            return page <= s.pagecount;
+        },
+        [&](std::string_view kids) {
+            // No kid in the batch can find the buffer past its limit: one append does for all.
+            if (out.size() + kids.size() <= static_cast<std::size_t>(chunkLimit)) {
+                out.append(kids);
+                return;
+            }
+            while (!kids.empty()) {
+                // A kid is its number and " 0 R ", the only R in it.
+                const std::size_t end = kids.find('R') + 2;
+                out.append(kids.substr(0, end));
+                kids.remove_prefix(end);
+                if (out.size() > static_cast<std::size_t>(chunkLimit) && bufferPassesLimit()) {
+                    s.filepos += static_cast<std::int64_t>(out.size() - start);
+                    flush();
+                    start = 0;
+                }
+            }
+        });
     out += ']';
     endline(start, false);
 }

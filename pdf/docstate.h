@@ -1,6 +1,7 @@
 // The conversion state that every stage of the PDF writer reads and updates in place.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,16 +22,46 @@ struct Fixed4 {
 
 // Tables numbered from 1 that grow as entries are set, so a document of any length can be numbered.
 // Entries live in chunks of fixed size that never move: growing touches each page of memory once,
-// where a doubling array would copy everything into fresh pages at every step.
+// where a doubling array would copy everything into fresh pages at every step. While every value
+// fits 32 bits unsigned the entries take 4 bytes, half the fresh pages; the first value that does
+// not (an offset past 4 GiB) turns the whole table to 8-byte entries.
 class NumberedTable {
 public:
-    void set(std::int64_t number, std::int64_t value);
-    std::int64_t at(std::int64_t number) const;  // throws std::out_of_range for an entry never set
+    void set(std::int64_t number, std::int64_t value)
+    {
+        // Inline the common case: a narrow table, a value that fits it, an entry in a chunk that is
+        // there. A number below 1 wraps to an index past every chunk.
+        const std::uint64_t index = static_cast<std::uint64_t>(number) - 1;
+        if (!wide_entries_ && static_cast<std::uint64_t>(value) <= narrowLargest && index < narrow_.size() * chunkEntries) {
+            narrow_[index / chunkEntries][index % chunkEntries] = static_cast<std::uint32_t>(value);
+            if (count_ <= index)
+                count_ = index + 1;
+            return;
+        }
+        setgrowing(number, value);
+    }
+    std::int64_t at(std::int64_t number) const  // throws std::out_of_range for an entry never set
+    {
+        const std::uint64_t index = static_cast<std::uint64_t>(number) - 1;
+        if (index >= count_)
+            outOfRange(number);
+        if (wide_entries_)
+            return wide_[index / chunkEntries][index % chunkEntries];
+        return narrow_[index / chunkEntries][index % chunkEntries];
+    }
 
 private:
-    static constexpr std::size_t chunkEntries = 4096;  // 32 KiB, small enough for the allocator's heap
-    std::vector<std::vector<std::int64_t>> chunks_;   // entry n is chunks_[(n - 1) / chunkEntries][(n - 1) % chunkEntries]
-    std::size_t count_ = 0;                            // entries 1 to count_ exist; those never set are 0
+    static constexpr std::size_t chunkEntries = 4096;  // 16 KiB narrow, 32 KiB wide: small enough for the allocator's heap
+    static constexpr std::uint64_t narrowLargest = 0xFFFF'FFFF;
+    void setgrowing(std::int64_t number, std::int64_t value);  // set, with new chunks or wide entries
+    [[noreturn]] static void outOfRange(std::int64_t number);
+    void widen();
+    // Entry n is in chunk (n - 1) / chunkEntries at (n - 1) % chunkEntries, of narrow_ until the
+    // table is wide, then of wide_.
+    std::vector<std::vector<std::uint32_t>> narrow_;
+    std::vector<std::vector<std::int64_t>> wide_;
+    bool wide_entries_ = false;
+    std::size_t count_ = 0;  // entries 1 to count_ exist; those never set are 0
 };
 
 struct DocState {

@@ -5,28 +5,43 @@
 
 namespace brevund {
 
-void NumberedTable::set(std::int64_t number, std::int64_t value)
+void NumberedTable::outOfRange(std::int64_t number)
 {
-    if (number < 1)
-        throw std::out_of_range("Subscript out of range: entry " + std::to_string(number));
-    const auto index = static_cast<std::size_t>(number - 1);
-    while (count_ <= index) {
-        if (chunks_.empty() || chunks_.back().size() == chunkEntries) {
-            chunks_.emplace_back();
-            chunks_.back().reserve(chunkEntries);
-        }
-        chunks_.back().push_back(0);
-        ++count_;
-    }
-    chunks_[index / chunkEntries][index % chunkEntries] = value;
+    throw std::out_of_range("Subscript out of range: entry " + std::to_string(number));
 }
 
-std::int64_t NumberedTable::at(std::int64_t number) const
+void NumberedTable::setgrowing(std::int64_t number, std::int64_t value)
 {
-    if (number < 1 || static_cast<std::uint64_t>(number) > count_)
-        throw std::out_of_range("Subscript out of range: entry " + std::to_string(number));
+    if (number < 1)
+        outOfRange(number);
     const auto index = static_cast<std::size_t>(number - 1);
-    return chunks_[index / chunkEntries][index % chunkEntries];
+    if (!wide_entries_ && (value < 0 || static_cast<std::uint64_t>(value) > narrowLargest))
+        widen();
+    const std::size_t chunk = index / chunkEntries;
+    // New chunks come zeroed: the entries between the last one set and this one read 0.
+    if (wide_entries_) {
+        while (wide_.size() <= chunk)
+            wide_.emplace_back(chunkEntries);
+        wide_[chunk][index % chunkEntries] = value;
+    } else {
+        while (narrow_.size() <= chunk)
+            narrow_.emplace_back(chunkEntries);
+        narrow_[chunk][index % chunkEntries] = static_cast<std::uint32_t>(value);
+    }
+    if (count_ <= index)
+        count_ = index + 1;
+}
+
+void NumberedTable::widen()
+{
+    // Made whole before it replaces the narrow chunks, so a failure leaves the table as it was.
+    std::vector<std::vector<std::int64_t>> wide;
+    wide.reserve(narrow_.size());
+    for (const auto& narrow : narrow_)
+        wide.emplace_back(narrow.begin(), narrow.end());
+    wide_ = std::move(wide);
+    narrow_.clear();
+    wide_entries_ = true;
 }
 
 }  // namespace brevund

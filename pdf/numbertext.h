@@ -1,11 +1,11 @@
 // Numbers as PDF text: locale-independent, no padding except the cross-reference offsets.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "pdf/docstate.h"
-#include "pdf/outputbuffer.h"
 
 namespace brevund {
 
@@ -17,12 +17,16 @@ std::string numberText(double value);   // shortest form that reads back as the 
 void appendNumber(std::string& out, std::int64_t value);
 void appendNumber(std::string& out, Fixed4 value);
 void appendNumber(std::string& out, double value);
-void appendNumber(OutputBuffer& out, std::int64_t value);
-void appendNumber(OutputBuffer& out, Fixed4 value);
-void appendNumber(OutputBuffer& out, double value);
+
+// The most characters an integer takes: a sign and nineteen digits.
+inline constexpr std::size_t maxNumberChars = 20;
+// The decimal text of value written at out, which has room for maxNumberChars; returns its end.
+char* writeNumber(char* out, std::int64_t value);
 
 // The offset of a cross-reference entry: exactly ten digits, zero-padded.
 // Throws std::length_error when the value does not fit ten digits.
 std::string xrefOffsetText(std::int64_t offset);
+// The same ten digits written at out; returns their end. Throws as xrefOffsetText does.
+char* writeXrefOffset(char* out, std::int64_t offset);
 
 }  // namespace brevund

@@ -14,16 +14,18 @@ std::optional<std::int64_t> PdfWriter::beginpage()
         s.pagecount += 1;
         s.pageobjs.set(s.pagecount, pageobj);
         s.objcount += 1;
-        writelines(pageobj, " 0 obj\r<<\r/Type /Page\r/Parent ", s.pagesobj, " 0 R\r/Resources ", s.resourcesobj,
-                   " 0 R\r/Contents ", s.objcount, " 0 R\r/Rotate ", std::int64_t{s.rotation}, "\r>>\rendobj\r");
-        s.objoffsets.set(s.objcount, s.filepos);
-        // The length object's number is taken by endpage.
-        writelines(s.objcount, " 0 obj\r<<\r/Length ", s.objcount + 1, " 0 R\r",
-                   std::string_view(settings_.compress ? "/Filter /FlateDecode\r" : ""), ">>\rstream\r");
-        const std::int64_t streamstart = s.filepos;
+        const PageTemplate& page = pagetemplate_.matching(s, settings_.compress);
+        // The Page object and the head of the stream formatted together, each position taken from
+        // where its line will fall; the length object's number is taken by endpage.
+        TextRoom<linesRoom> room;
+        room.putAll(pageobj, page.pagehead, s.objcount, page.pagetail);
+        s.objoffsets.set(s.objcount, s.filepos + static_cast<std::int64_t>(room.size()));
+        room.putAll(s.objcount, " 0 obj\r<<\r/Length ", s.objcount + 1, page.streamtail);
+        const std::int64_t streamstart = s.filepos + static_cast<std::int64_t>(room.size());
+        appendlines(room.text());
         if (settings_.compress)
             heldstream_ = s.outbuffer.size();
-        writelines("BT\r/F1 ", s.fontsize, " Tf\r1 0 0 1 50 ", std::int64_t{s.pageheight} - 40, " Tm\r", s.leading, " TL\r");
+        appendlines(page.textstart);
         return streamstart;
     } catch (const std::exception& error) {
         report(error);
@@ -34,7 +36,8 @@ std::optional<std::int64_t> PdfWriter::beginpage()
 void PdfWriter::closepage(std::optional<std::int64_t> streamstart)
 {
     const DocState& s = state_;
-    writelines("1 0 0 1 ", s.footerx, " ", std::int64_t{s.footery}, " Tm\r(", s.pagecount, ") Tj\r/F1 ", s.fontsize, " Tf\r");
+    const PageTemplate& page = pagetemplate_.matching(s, settings_.compress);
+    writelines(page.footerhead, s.pagecount, page.footertail);
     if (!streamstart)
         throw std::logic_error("The page cannot be closed: it was never opened.");
     endpage(*streamstart);
@@ -49,10 +52,12 @@ void PdfWriter::endpage(std::int64_t streamstart)
             compressstream();
         // The stream's data ends with "ET"; the CR after it belongs to the line end before "endstream".
         const std::int64_t streamend = s.filepos;
-        writelines("endstream\rendobj\r");
         s.objcount += 1;
-        s.objoffsets.set(s.objcount, s.filepos);
-        writelines(s.objcount, " 0 obj\r", streamend - streamstart - 1, "\rendobj\r");
+        TextRoom<linesRoom> room;
+        room.putAll("endstream\rendobj\r");
+        s.objoffsets.set(s.objcount, streamend + static_cast<std::int64_t>(room.size()));
+        room.putAll(s.objcount, " 0 obj\r", streamend - streamstart - 1, "\rendobj\r");
+        appendlines(room.text());
         s.pageline = 0;
     } catch (const std::exception& error) {
         report(error);

@@ -19,6 +19,8 @@
 #include "pdf/linesource.h"
 #include "pdf/longlinewindow.h"
 #include "pdf/numbertext.h"
+#include "pdf/pagetemplate.h"
+#include "pdf/textroom.h"
 #include "platform/platform.h"
 
 namespace brevund {
@@ -71,33 +73,34 @@ public:
     void endpdf();
 
 private:
-    // One output line from parts (texts and numbers) formatted straight into the buffer.
-    template <typename... Parts>
-    void writeparts(const Parts&... parts)
-    {
-        const std::size_t start = state_.outbuffer.size();
-        (appendNumberOrText(state_.outbuffer, parts), ...);
-        endline(start, false);
-    }
-    // Several output lines, each with its CR, formatted together and then buffered as writeline buffers
-    // them one by one: a write-out comes after the same line.
+    // Several output lines, each with its CR, formatted together from texts and integers and then
+    // buffered as writeline buffers them one by one: a write-out comes after the same line.
     template <typename... Parts>
     void writelines(const Parts&... parts)
     {
-        lines_.clear();
-        (appendNumberOrText(lines_, parts), ...);
-        appendlines(lines_);
+        TextRoom<linesRoom> room;
+        room.putAll(parts...);
+        appendlines(room.text());
+    }
+    static constexpr std::size_t linesRoom = 512;  // the longest lines of a page formatted together
+    // Entries formatted a room at a time: fill(room) formats what fits and says whether more are to
+    // come; take(text) buffers each room. What was formatted before an error is taken too, so the
+    // buffer ends where formatting one entry at a time would have ended it.
+    template <std::size_t Capacity, typename Fill, typename Take>
+    static void inbatches(Fill fill, Take take)
+    {
+        for (bool more = true; more;) {
+            TextRoom<Capacity> batch;
+            try {
+                more = fill(batch);
+            } catch (const std::exception&) {
+                take(batch.text());
+                throw;
+            }
+            take(batch.text());
+        }
     }
     void appendlines(std::string_view lines);
-    // Into the output buffer or a string.
-    template <typename Out>
-    static void appendNumberOrText(Out& out, std::string_view text) { out.append(text); }
-    template <typename Out, std::size_t N>
-    static void appendNumberOrText(Out& out, const char (&text)[N]) { out.append(std::string_view(text, N - 1)); }
-    template <typename Out>
-    static void appendNumberOrText(Out& out, const std::string& text) { out.append(text); }
-    template <typename Out, typename Number>
-    static void appendNumberOrText(Out& out, Number number) { appendNumber(out, number); }
 
     // The line from start on is in the buffer: adds its CR and writes out when due. Every line of a
     // page's content stream ("BT" in beginpage to "ET" in endpage) passes here or through
@@ -136,6 +139,7 @@ private:
                          const CodePage& codepage);
     void writeshown(std::string_view piece, std::size_t escapes);
     void newpage();
+    void writexrefentries();
     void writekids();
 
     DocState& state_;
@@ -150,7 +154,7 @@ private:
     OutputBuffer escaped_;                   // reused for an escaped line that has to be wrapped
     LongLineWindow::Buffers longwindow_;     // reused by the lines too long to hold
     std::array<OrdinaryLine, 64> ordinary_;  // a batch of lines that go out as they are
-    std::string lines_;                      // lines formatted together by writelines
+    PageTemplate pagetemplate_;              // the pieces of a page's lines common to all pages
 };
 
 // Characters a line holds for a font, size and page width in points; the same rounding as initlayout.

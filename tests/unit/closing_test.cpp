@@ -1,5 +1,7 @@
 #include "writerfixture.h"
 
+#include "pdf/numbertext.h"
+
 namespace brevund {
 
 class Closing : public WriterTest {
@@ -105,6 +107,15 @@ TEST_F(Closing, AKidsLineLongerThanTheBufferGoesOutInPartsWithEveryPositionTrue)
         EXPECT_EQ(lineAt(state.objoffsets.at(object)), std::to_string(object) + " 0 obj");
     const std::size_t xref = all.rfind("\rxref\r") + 1;
     EXPECT_EQ(all.substr(all.rfind("startxref\r") + 10), std::to_string(xref) + "\r%%EOF\r");
+    // Every entry of a table that spans several write-outs, 20 bytes each.
+    std::string entries;
+    for (std::int64_t object = 1; object <= state.objcount; ++object) {
+        const std::string offset = std::to_string(state.objoffsets.at(object));
+        entries += std::string(10 - offset.size(), '0') + offset + " 00000 n \r";
+    }
+    const std::size_t first = all.find("0000000000 65535 f \r", xref) + 20;
+    EXPECT_EQ(all.substr(first, entries.size()), entries);
+    EXPECT_EQ(all.substr(first + entries.size(), 8), "trailer\r");
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -117,6 +128,19 @@ TEST_F(Closing, APositionPastTenDigitsFailsWithAClearMessageAndNoTrailer)
     EXPECT_NE(messages.texts()[0].find("too large"), std::string::npos);
     EXPECT_EQ(written().find("xref"), std::string::npos);
     EXPECT_TRUE(state.stagefailed);
+}
+
+TEST_F(Closing, AnOffsetPastTenDigitsStopsTheTableAfterTheEntriesBeforeIt)
+{
+    onePageDocument();
+    state.objoffsets.set(5, 10'000'000'000);
+    writer.endpdf();
+    ASSERT_EQ(messages.texts().size(), 1U);
+    EXPECT_NE(messages.texts()[0].find("too large"), std::string::npos);
+    const std::string all = written();
+    const std::string entry4 = xrefOffsetText(state.objoffsets.at(4)) + " 00000 n \r";
+    EXPECT_EQ(all.substr(all.size() - entry4.size()), entry4);
+    EXPECT_EQ(static_cast<std::int64_t>(all.size()), state.filepos);
 }
 
 }  // namespace brevund

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "pdf/numbertext.h"
 
@@ -15,6 +17,21 @@ TEST(NumberText, IntegersArePlainDecimal)
     EXPECT_EQ(numberText(std::int64_t{10}), "10");
     EXPECT_EQ(numberText(std::numeric_limits<std::int64_t>::max()), "9223372036854775807");
     EXPECT_EQ(numberText(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808");
+}
+
+TEST(NumberText, IntegersWrittenInPlaceMatchTheirText)
+{
+    // Every length of digits, odd and even, and the edges between them.
+    std::vector<std::int64_t> cases = {0, -1, std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()};
+    for (std::int64_t power = 1; power <= 1'000'000'000'000'000'000; power *= 10)
+        cases.insert(cases.end(), {power - 1, power, power + 1, -power});
+    for (const std::int64_t value : cases) {
+        char room[maxNumberChars + 1];
+        room[maxNumberChars] = '#';
+        const char* const end = writeNumber(room, value);
+        EXPECT_EQ(std::string(static_cast<const char*>(room), end), std::to_string(value));
+        EXPECT_EQ(room[maxNumberChars], '#') << value;
+    }
 }
 
 TEST(NumberText, FixedFourHasNoTrailingZeros)
@@ -37,6 +54,8 @@ TEST(NumberText, DoublesTakeTheirShortestForm)
 TEST(NumberText, CrossReferenceOffsetsAreTenDigits)
 {
     EXPECT_EQ(xrefOffsetText(15), "0000000015");
+    EXPECT_EQ(xrefOffsetText(0), "0000000000");
+    EXPECT_EQ(xrefOffsetText(123'456'789), "0123456789");
     EXPECT_EQ(xrefOffsetText(9'999'999'999), "9999999999");
     EXPECT_THROW(xrefOffsetText(10'000'000'000), std::length_error);
     EXPECT_THROW(xrefOffsetText(-1), std::length_error);

@@ -56,6 +56,23 @@ TEST_F(Pages, EachPageTakesThreeNumbersAndShowsItsOwnNumber)
     EXPECT_EQ(state.pageline, 0);
 }
 
+TEST_F(Pages, APageTakesTheValuesOfItsOwnDocument)
+{
+    // The same writer, a second document with another font, paper and rotation: nothing of the first
+    // may stay in its pages.
+    layout("Courier", 12);
+    writer.writeprolog();
+    beginpageAndClose();
+    writer.initlayout("Courier", 10, 90, 14.0F, 11.0F);
+    writer.writeprolog();
+    const std::int64_t second = state.filepos;
+    beginpageAndClose();
+    const std::string page = from(second);
+    EXPECT_NE(page.find("\r/Rotate 90\r"), std::string::npos);
+    EXPECT_NE(page.find("\rBT\r/F1 10 Tf\r1 0 0 1 50 752 Tm\r12 TL\r"), std::string::npos);
+    EXPECT_NE(page.find("\r1 0 0 1 504 25 Tm\r(1) Tj\r/F1 10 Tf\rET\r"), std::string::npos);
+}
+
 TEST(PageLines, EachWriteOutComesAfterTheLineThatTakesTheBufferPastTheLimit)
 {
     // A page's lines go into the buffer together; with the limit passed anywhere among them, the
