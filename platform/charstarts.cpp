@@ -52,7 +52,18 @@ struct BitCounter {
 #endif
 };
 
-// Where the set bit k (counted from 0) of x lies: the bytes' running counts of bits find its byte.
+// Where the set bit k (counted from 0) of each byte value lies, for k up to the bits it has.
+constexpr std::array<std::array<std::uint8_t, 8>, 256> bitPlaces = [] {
+    std::array<std::array<std::uint8_t, 8>, 256> places{};
+    for (std::size_t value = 0; value < 256; ++value)
+        for (std::size_t bit = 0, k = 0; bit < 8; ++bit)
+            if ((value >> bit) & 1)
+                places[value][k++] = static_cast<std::uint8_t>(bit);
+    return places;
+}();
+
+}  // namespace
+
 std::size_t selectBit(std::uint64_t x, std::size_t k)
 {
     const std::uint64_t counts = bitsInBytes(x);
@@ -60,12 +71,29 @@ std::size_t selectBit(std::uint64_t x, std::size_t k)
     // The first byte whose running count passes k: the high bit of each byte says running > k.
     const std::uint64_t past = ((running | 0x8080808080808080ULL) - 0x0101010101010101ULL * (k + 1)) & 0x8080808080808080ULL;
     const auto byte = static_cast<std::size_t>(std::countr_zero(past)) / 8;
-    std::size_t skip = k - (byte == 0 ? 0 : static_cast<std::size_t>((running >> (8 * byte - 8)) & 0xFF));
-    auto bits = static_cast<unsigned>((x >> (8 * byte)) & 0xFF);
-    for (; skip > 0; --skip)
-        bits &= bits - 1;
-    return 8 * byte + static_cast<std::size_t>(std::countr_zero(bits));
+    const std::size_t skip = k - (byte == 0 ? 0 : static_cast<std::size_t>((running >> (8 * byte - 8)) & 0xFF));
+    return 8 * byte + bitPlaces[(x >> (8 * byte)) & 0xFF][skip];
 }
+
+namespace {
+
+#ifdef BREVUND_X86
+__attribute__((target("bmi2"))) std::size_t selectBitDeposit(std::uint64_t x, std::size_t k)
+{
+    return static_cast<std::size_t>(std::countr_zero(_pdep_u64(std::uint64_t{1} << k, x)));
+}
+#endif
+
+// selectBit by the processor's bit deposit where it is fast: on every processor with AVX-512. Some
+// earlier ones with BMI2 run it in microcode, hundreds of cycles.
+struct BitSelector {
+#ifdef BREVUND_X86
+    bool deposit = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("bmi2");
+    std::size_t operator()(std::uint64_t x, std::size_t k) const { return deposit ? selectBitDeposit(x, k) : selectBit(x, k); }
+#else
+    std::size_t operator()(std::uint64_t x, std::size_t k) const { return selectBit(x, k); }
+#endif
+};
 
 // No byte of the 64 above 127: each a character. Eight bytes at a time, cheaper than the classing.
 bool isAscii(const char* block)
@@ -105,6 +133,7 @@ std::size_t walkBlocks(std::string_view text, std::span<std::size_t> marks, Star
     char padded[blockSize];
     bool singleBytes = true;
     static const BitCounter counter;
+    static const BitSelector select;
     while (at < size && next < marks.size()) {
         const std::size_t inBlock = std::min(blockSize, size - at);
         const char* block = text.data() + at;
@@ -127,7 +156,7 @@ std::size_t walkBlocks(std::string_view text, std::span<std::size_t> marks, Star
         if (found.end != 0) {
             const std::size_t count = counter(found.starts);
             for (; next < marks.size() && marks[next] < walked + count; ++next)
-                marks[next] = at + selectBit(found.starts, marks[next] - walked);
+                marks[next] = at + select(found.starts, marks[next] - walked);
             walked += count;
             at += found.end;
             reach();

@@ -65,6 +65,10 @@ ByteClasses classBytes(const char* block, ClassWidth width, unsigned sets);
 std::size_t walkUtf8(std::string_view text, std::span<std::size_t> marks);
 std::size_t walkGbk(std::string_view text, std::span<std::size_t> marks, bool fourByte, bool escaped);
 
+// Where the set bit k (counted from 0) of x lies, x having more than k bits set: from the bytes'
+// running counts of bits and a table, for processors without a fast bit deposit, where the walks use it.
+std::size_t selectBit(std::uint64_t x, std::size_t k);
+
 // The characters of all of text, as the walks count them, without looking for marks on the way.
 std::size_t countUtf8(std::string_view text);
 std::size_t countGbk(std::string_view text, bool fourByte, bool escaped);

@@ -160,6 +160,26 @@ TEST(MultiByteWalk, CountsAndAdvancesAsTheWalkOneCharacterAtATime)
             }
 }
 
+// Where a walk's mark falls inside a block, the set bit it asks for: every bit of masks with one bit,
+// with bits at the ends of bytes, with every bit, and random ones, against a plain walk over the bits.
+TEST(MultiByteWalk, SelectsEachSetBitOfABlock)
+{
+    std::mt19937_64 random(5);
+    std::vector<std::uint64_t> masks = {1, std::uint64_t{1} << 63, 0x8080808080808080ULL, 0x0101010101010101ULL,
+                                        ~std::uint64_t{0}, 0xFF000000000000FFULL};
+    for (int sample = 0; sample < 200; ++sample)
+        masks.push_back(random() & random());  // about a quarter of the bits, often several to a byte
+    for (const std::uint64_t mask : masks) {
+        std::size_t k = 0;
+        for (std::size_t bit = 0; bit < 64; ++bit) {
+            if (((mask >> bit) & 1) == 0)
+                continue;
+            ASSERT_EQ(selectBit(mask, k), bit) << std::hex << mask << std::dec << " bit " << k;
+            ++k;
+        }
+    }
+}
+
 // The counts that take many bytes at a time resume after each stretch they could not take: long texts
 // of mostly well formed characters and runs of ASCII, with the odd invalid or escaped piece among them.
 TEST(MultiByteWalk, CountsLongTextsAsTheWalkOneCharacterAtATime)
