@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/outputbuffer.h"
+#include "platform/outputbuffer.h"
 
 namespace brevund {
 

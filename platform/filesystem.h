@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "pdf/outputbuffer.h"
+#include "platform/outputbuffer.h"
 
 namespace brevund {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "pdf/outputbuffer.h"
+#include "platform/outputbuffer.h"
 
 namespace brevund {
 

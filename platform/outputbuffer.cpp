@@ -1,4 +1,4 @@
-#include "pdf/outputbuffer.h"
+#include "platform/outputbuffer.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-// The output buffer: the PDF's lines formatted in place before they are appended to the output file.
+// Bytes on their way to an output file, formatted in place: the PDF's lines before they are appended.
 // Its memory is allocated without being filled, so room taken for lines costs nothing until they are
 // written into it. Only the bytes up to size() are ever read: room taken with grow must be written or
 // given back with shrink before the buffer is read or handed on.
