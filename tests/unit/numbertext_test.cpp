@@ -23,8 +23,12 @@ TEST(NumberText, IntegersWrittenInPlaceMatchTheirText)
 {
     // Every length of digits, odd and even, and the edges between them.
     std::vector<std::int64_t> cases = {0, -1, std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()};
-    for (std::int64_t power = 1; power <= 1'000'000'000'000'000'000; power *= 10)
+    std::int64_t power = 1;
+    for (int exponent = 0; exponent <= 18; ++exponent) {
         cases.insert(cases.end(), {power - 1, power, power + 1, -power});
+        if (exponent < 18)
+            power *= 10;  // 10^19 does not fit
+    }
     for (const std::int64_t value : cases) {
         char room[maxNumberChars + 1];
         room[maxNumberChars] = '#';
