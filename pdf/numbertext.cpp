@@ -54,21 +54,7 @@ void writeFiveDigits(char* out, std::uint32_t value)
     out[4] = static_cast<char>('0' + value % 10);
 }
 
-template <typename Number>
-std::string textOf(Number value)
-{
-    std::string text;
-    appendNumber(text, value);
-    return text;
-}
-
 }  // namespace
-
-void appendNumber(std::string& out, std::int64_t value)
-{
-    char digits[maxNumberChars];
-    out.append(digits, static_cast<std::size_t>(writeNumber(digits, value) - digits));
-}
 
 char* writeNumber(char* out, std::int64_t value)
 {
@@ -91,10 +77,22 @@ char* writeNumber(char* out, std::int64_t value)
     return end;
 }
 
-void appendNumber(std::string& out, double value) { appendChars(out, value); }
-
-void appendNumber(std::string& out, Fixed4 value)
+std::string numberText(std::int64_t value)
 {
+    char digits[maxNumberChars];
+    return std::string(digits, writeNumber(digits, value));
+}
+
+std::string numberText(double value)
+{
+    std::string out;
+    appendChars(out, value);
+    return out;
+}
+
+std::string numberText(Fixed4 value)
+{
+    std::string out;
     // Work in unsigned so the most negative value has a magnitude too.
     const bool negative = value.scaled < 0;
     const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value.scaled)
@@ -114,11 +112,8 @@ void appendNumber(std::string& out, Fixed4 value)
             digits[at] = static_cast<char>('0' + fraction % 10);
         out.append(digits, static_cast<std::size_t>(count) + 1);
     }
+    return out;
 }
-
-std::string numberText(std::int64_t value) { return textOf(value); }
-std::string numberText(Fixed4 value) { return textOf(value); }
-std::string numberText(double value) { return textOf(value); }
 
 char* writeXrefOffset(char* out, std::int64_t offset)
 {

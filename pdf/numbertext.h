@@ -13,11 +13,6 @@ std::string numberText(std::int64_t value);
 std::string numberText(Fixed4 value);   // at most four decimals, no trailing zeros: 12, 14.4, 9.6
 std::string numberText(double value);   // shortest form that reads back as the same double: 306, 306.5
 
-// The same texts appended to out, for lines formatted in place.
-void appendNumber(std::string& out, std::int64_t value);
-void appendNumber(std::string& out, Fixed4 value);
-void appendNumber(std::string& out, double value);
-
 // The most characters an integer takes: a sign and nineteen digits.
 inline constexpr std::size_t maxNumberChars = 20;
 // The decimal text of value written at out, which has room for maxNumberChars; returns its end.
