@@ -90,6 +90,8 @@ struct DocState {
     std::int64_t catalogobj = 0;
     double footerx = 0;
     std::int32_t footery = 0;
+    Fixed4 textx;                  // where every line starts: 50 on the classic page
+    Fixed4 texty;                  // the text matrix's y: 40 below the top edge on the classic page
     std::string infile;
     std::string outfile;
     std::int32_t linechars = 0;

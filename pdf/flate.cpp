@@ -7,19 +7,13 @@
 
 namespace brevund {
 
-namespace {
-// Measured on our content streams: within 3% of the ratio of zlib's default level in less than half
-// of its time; the higher levels add time and next to no ratio.
-constexpr int compressionLevel = 4;
-}  // namespace
-
 struct FlateCompressor::Library {
     libdeflate_compressor* compressor = nullptr;
 };
 
-FlateCompressor::FlateCompressor() : library_(std::make_unique<Library>())
+FlateCompressor::FlateCompressor(int level) : library_(std::make_unique<Library>())
 {
-    library_->compressor = libdeflate_alloc_compressor(compressionLevel);
+    library_->compressor = libdeflate_alloc_compressor(level);
     if (library_->compressor == nullptr)
         throw std::bad_alloc();
 }

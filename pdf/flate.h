@@ -9,7 +9,7 @@ namespace brevund {
 
 class FlateCompressor {
 public:
-    FlateCompressor();
+    explicit FlateCompressor(int level = 4);  // libdeflate's level, 1 (fastest) to 12
     ~FlateCompressor();
     FlateCompressor(const FlateCompressor&) = delete;
     FlateCompressor& operator=(const FlateCompressor&) = delete;

@@ -8,7 +8,7 @@ namespace brevund {
 
 struct FlateCompressor::Library {};
 
-FlateCompressor::FlateCompressor() { throw std::runtime_error("Compression is not available in this build."); }
+FlateCompressor::FlateCompressor(int) { throw std::runtime_error("Compression is not available in this build."); }
 
 FlateCompressor::~FlateCompressor() = default;
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <algorithm>
 
 #include "pdf/pdfwriter.h"
 
@@ -62,20 +63,54 @@ void PdfWriter::initlayout(const std::string& FontName, std::int16_t FontSize, s
     s.fontsize = Fixed4::fromWhole(FontSize);
     s.leading = Fixed4{std::int64_t{FontSize} * 12000};  // 1.2 times the size, exactly
     s.rotation = Rotation;
-    s.linesperpage = toInt32(roundedQuotient(s.pageheight - 72.0, s.leading.toDouble()));
-    s.linechars = static_cast<std::int32_t>(charactersPerLine(FontName, FontSize, s.pagewidth));
+    s.footery = 25;
+    s.footerx = s.pagewidth / 2.0;
+    s.textx = Fixed4::fromWhole(50);
+    s.texty = Fixed4::fromWhole(std::int64_t{s.pageheight} - 40);
+    if (settings_.page != nullptr) {
+        layoutdefaultpage();
+    } else {
+        s.linesperpage = toInt32(roundedQuotient(s.pageheight - 72.0, s.leading.toDouble()));
+        s.linechars = static_cast<std::int32_t>(charactersPerLine(FontName, FontSize, s.pagewidth));
+    }
     // Wrapping cuts at least one character a piece only when two fit on a line.
     if (s.linechars < 2)
         throw std::invalid_argument("The page is too narrow for this font size: fewer than 2 characters fit on a line.");
     s.objcount = 0;
     s.pagecount = 0;
     s.filepos = 0;
-    s.footery = 25;
-    s.footerx = s.pagewidth / 2.0;
     s.outbuffer.clear();
     heldstream_.reset();
     s.outbuffercounted = 0;
     s.outbufferchars = 0;
+}
+
+void PdfWriter::layoutdefaultpage()
+{
+    DocState& s = state_;
+    const DefaultPage& page = *settings_.page;
+    const TextArea area = textArea(s.pagewidth, s.pageheight, static_cast<std::int16_t>(s.fontsize.scaled / 10000),
+                                   page.margins);
+    s.textx = area.left;
+    s.texty = area.top;
+    s.linesperpage = area.lines;
+    s.footery = 0;  // the number's baseline is the area's, which need not be whole
+    footery_ = area.footery;
+    // A line that fits as it stands has at most as many characters as the widest glyph fits; the
+    // wrapping measures the others, and looks at no more characters than the narrowest one fits.
+    std::uint16_t widest = 0;
+    std::uint16_t narrowest = 0xFFFF;
+    for (unsigned code = 0x20; code < 0x100; ++code) {
+        const std::uint16_t width = page.widths[code];
+        if (width == 0)
+            continue;
+        widest = std::max(widest, width);
+        narrowest = std::min(narrowest, width);
+    }
+    // Room of a line in thousandths of an em: width * 1000 / size, both scaled by 10,000.
+    linelimit_ = area.width.scaled * 1000 / s.fontsize.scaled;
+    s.linechars = toInt32(static_cast<double>(linelimit_ / widest));
+    maxlinechars_ = static_cast<std::size_t>(linelimit_ / narrowest) + 1;
 }
 
 }  // namespace brevund

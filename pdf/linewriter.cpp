@@ -34,7 +34,7 @@ void PdfWriter::compressstream()
     const std::size_t end = buffer.size() - 1;
     heldstream_.reset();
     if (!compressor_)
-        compressor_ = std::make_unique<FlateCompressor>();
+        compressor_ = std::make_unique<FlateCompressor>(settings_.compressionlevel);
     compressor_->compress(buffer.view().substr(start, end - start), compressed_);
     buffer.replace(start, end - start, compressed_);
     // Nothing in the stream was written out or had its position taken, so filepos may move back.

@@ -1,4 +1,5 @@
 #include <stdexcept>
+#include <string>
 
 #include "pdf/pdfwriter.h"
 
@@ -14,7 +15,7 @@ std::optional<std::int64_t> PdfWriter::beginpage()
         s.pagecount += 1;
         s.pageobjs.set(s.pagecount, pageobj);
         s.objcount += 1;
-        const PageTemplate& page = pagetemplate_.matching(s, settings_.compress);
+        const PageTemplate& page = pagetemplate_.matching(s, settings_.compress, settings_.page != nullptr);
         // The Page object and the head of the stream formatted together, each position taken from
         // where its line will fall; the length object's number is taken by endpage.
         TextRoom<linesRoom> room;
@@ -36,11 +37,24 @@ std::optional<std::int64_t> PdfWriter::beginpage()
 void PdfWriter::closepage(std::optional<std::int64_t> streamstart)
 {
     const DocState& s = state_;
-    const PageTemplate& page = pagetemplate_.matching(s, settings_.compress);
-    writelines(page.footerhead, s.pagecount, page.footertail);
+    if (settings_.page != nullptr) {
+        const std::string number = numberText(s.pagecount);
+        writelines("1 0 0 1 ", numberText(footerx(number.size(), settings_.page->widths['0'])), " ",
+                   numberText(footery_), " Tm\r(", number, ") Tj\r");
+    } else {
+        const PageTemplate& page = pagetemplate_.matching(s, settings_.compress);
+        writelines(page.footerhead, s.pagecount, page.footertail);
+    }
     if (!streamstart)
         throw std::logic_error("The page cannot be closed: it was never opened.");
     endpage(*streamstart);
+}
+
+Fixed4 PdfWriter::footerx(std::size_t digits, std::int32_t digitwidth) const
+{
+    // Half the page's width less half the number's: digits of digitwidth thousandths of the size.
+    const std::int64_t numberwidth = static_cast<std::int64_t>(digits) * digitwidth * state_.fontsize.scaled / 1000;
+    return Fixed4{(std::int64_t{state_.pagewidth} * 10000 - numberwidth) / 2};
 }
 
 void PdfWriter::endpage(std::int64_t streamstart)

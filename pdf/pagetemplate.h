@@ -12,9 +12,10 @@ namespace brevund {
 class PageTemplate {
 public:
     // Formats the pieces anew when the document's values differ from those they were made from.
-    const PageTemplate& matching(const DocState& state, bool compress)
+    // crlf: the stream keyword ends with CR LF, else with a CR alone.
+    const PageTemplate& matching(const DocState& state, bool compress, bool crlf = false)
     {
-        const Key key = keyOf(state, compress);
+        const Key key = keyOf(state, compress, crlf);
         if (!made_ || !(key == key_))
             make(key);
         return *this;
@@ -38,13 +39,18 @@ private:
         std::int32_t pageheight;
         std::uint64_t footerxbits;  // compared by its bits: the same bits make the same text
         std::int32_t footery;
+        Fixed4 textx;
+        Fixed4 texty;
         bool compress;
+        bool crlf;
         bool operator==(const Key& other) const = default;
     };
-    static Key keyOf(const DocState& state, bool compress)
+    static Key keyOf(const DocState& state, bool compress, bool crlf)
     {
-        return Key{state.pagesobj, state.resourcesobj, state.rotation, state.fontsize, state.leading,
-                   state.pageheight, std::bit_cast<std::uint64_t>(state.footerx), state.footery, compress};
+        return Key{state.pagesobj,  state.resourcesobj, state.rotation,
+                   state.fontsize,  state.leading,      state.pageheight,
+                   std::bit_cast<std::uint64_t>(state.footerx), state.footery, state.textx,
+                   state.texty,     compress,           crlf};
     }
     void make(const Key& key);
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,21 +21,38 @@
 #include "pdf/longlinewindow.h"
 #include "pdf/numbertext.h"
 #include "pdf/pagetemplate.h"
+#include "pdf/textarea.h"
 #include "pdf/textroom.h"
 #include "platform/platform.h"
 
 namespace brevund {
 
+// The default reading's page: the text inside margins (pdf/textarea.h), lines wrapped by the widths
+// of their glyphs where Unicode line breaking allows, the page number centred, every stream keyword
+// followed by CR LF, and no line end inside the shown strings.
+struct DefaultPage {
+    PageMargins margins;
+    std::array<std::uint16_t, 256> widths{};  // the font's, by Windows-1252 code, in thousandths of an em
+    // Sizes breaks to text (Windows-1252) and sets breaks[i] to 1 where a line may break after text[i].
+    std::function<void(std::string_view text, std::vector<char>& breaks)> breaks;
+};
+
 // Choices of the text flow beyond the layout.
 struct WriterSettings {
     bool keepleadingspaces = false;  // trailing spaces are trimmed either way
     bool compress = false;           // content streams compressed with Flate
+    // libdeflate's level, 1 to 12. 4 is within 3% of the ratio of zlib's default level in less than half
+    // of its time; 1 takes half of 4's time for a tenth more bytes.
+    int compressionlevel = 4;
+    const DefaultPage* page = nullptr;  // nullptr: the classic page
 };
 
 class PdfWriter {
 public:
     PdfWriter(DocState& state, const Platform& platform, WriterSettings settings = {})
-        : state_(state), platform_(platform), settings_(settings)
+        : state_(state), platform_(platform), settings_(settings),
+          shownhead_(settings.page != nullptr ? "T* (" : "T* ("),
+          showntail_(settings.page != nullptr ? ") Tj\r" : "\r\n) Tj\r")
     {
     }
 
@@ -71,6 +89,10 @@ public:
     // The text flow over the lines of another source (the same pages, escaping and wrapping).
     void writetext(LineSource& source);
     void endpdf();
+
+    // The default page's number centred at its foot (pdf/textarea.h), the same for every reading's flow.
+    Fixed4 footerx(std::size_t digits, std::int32_t digitwidth) const;
+    Fixed4 footery() const { return footery_; }
 
 private:
     // Several output lines, each with its CR, formatted together from texts and integers and then
@@ -137,6 +159,8 @@ private:
     void writepieces(Text& text, std::uint64_t lastformfeed, bool escaped, bool bytewise, const CodePage& codepage);
     std::size_t pieceEnd(std::string_view line, std::size_t cursor, bool escaped, bool bytewise,
                          const CodePage& codepage);
+    std::size_t widthPieceEnd(std::string_view line, bool escaped);
+    void layoutdefaultpage();
     void writeshown(std::string_view piece, std::size_t escapes);
     void newpage();
     void writexrefentries();
@@ -155,6 +179,17 @@ private:
     LongLineWindow::Buffers longwindow_;     // reused by the lines too long to hold
     std::array<OrdinaryLine, 64> ordinary_;  // a batch of lines that go out as they are
     PageTemplate pagetemplate_;              // the pieces of a page's lines common to all pages
+    // A shown-text line is head, the text, tail: with a CR LF inside the string on the classic page.
+    std::string_view shownhead_;
+    std::string_view showntail_;
+    // The default page's measures: the room of a line in thousandths of an em, the most characters that
+    // room can take, and the page number's baseline.
+    std::int64_t linelimit_ = 0;
+    std::size_t maxlinechars_ = 0;
+    Fixed4 footery_;
+    std::vector<std::size_t> pieceoffsets_;
+    std::string piecetext_;
+    std::vector<char> piecebreaks_;
 };
 
 // Characters a line holds for a font, size and page width in points; the same rounding as initlayout.

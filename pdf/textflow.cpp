@@ -39,28 +39,34 @@ bool isEscapingBackslash(std::string_view text, std::size_t cursor, std::size_t 
     return line.substr(first, last - first);
 }
 
-// A shown-text line with the CR that ends it. The CR LF inside the string is part of every shown text.
-constexpr std::string_view shownHead = "T* (";
-constexpr std::string_view shownTail = "\r\n) Tj\r";
+// A shown-text line: head, the text, tail, with the CR that ends it.
+struct ShownForm {
+    std::string_view head;
+    std::string_view tail;
 
-std::size_t shownSize(std::string_view piece, std::size_t escapes)
-{
-    return shownHead.size() + piece.size() + escapes + shownTail.size();
-}
+    std::size_t size(std::string_view piece, std::size_t escapes) const
+    {
+        return head.size() + piece.size() + escapes + tail.size();
+    }
+};
 
-// Formats the shown-text line of piece at out, which has room for shownSize of it; returns its end.
-[[gnu::always_inline]] inline char* formatShown(char* out, std::string_view piece, std::size_t escapes)
+// Formats the shown-text line of piece at out, which has room for form.size of it; returns its end.
+[[gnu::always_inline]] inline char* formatShown(char* out, const ShownForm& form, std::string_view piece,
+                                                std::size_t escapes)
 {
-    std::memcpy(out, shownHead.data(), shownHead.size());
-    out += shownHead.size();
+    std::memcpy(out, form.head.data(), form.head.size());
+    out += form.head.size();
     if (escapes == 0) {
         out = widestLineCopier(out, piece.data(), piece.size());
     } else {
         out = copyEscaped(out, piece);
     }
-    std::memcpy(out, shownTail.data(), shownTail.size());
-    return out + shownTail.size();
+    std::memcpy(out, form.tail.data(), form.tail.size());
+    return out + form.tail.size();
 }
+
+// Characters past the room that the default page's line breaking looks at.
+constexpr std::size_t breakContext = 16;
 
 // A line held whole, as the wrapping walks it.
 struct HeldText {
@@ -120,6 +126,7 @@ void PdfWriter::writeordinarylines(LineSource& source, const CodePage& codepage)
     for (;;) {
         const auto widest = static_cast<std::size_t>(s.linechars);
         const std::size_t given = source.ordinarylines(ordinary_.data(), ordinary_.size(), widest);
+        const ShownForm form{shownhead_, showntail_};
         const auto isOrdinary = [widest](const OrdinaryLine& line) {
             return line.text.size() + line.escapes <= widest && !line.formfeed;
         };
@@ -139,15 +146,15 @@ void PdfWriter::writeordinarylines(LineSource& source, const CodePage& codepage)
             std::size_t end = index;
             std::size_t rest = 0;
             for (; end < given && end - index < pageroom && isOrdinary(ordinary_[end]); ++end)
-                rest += shownSize(ordinary_[end].text, ordinary_[end].escapes);
+                rest += form.size(ordinary_[end].text, ordinary_[end].escapes);
             std::size_t fill = out.size();
             out.grow(rest);
             for (; index < end; ++index) {
                 const OrdinaryLine& line = ordinary_[index];
-                rest -= shownSize(line.text, line.escapes);
+                rest -= form.size(line.text, line.escapes);
                 const std::string_view text = trimmed(line.text, settings_.keepleadingspaces);
                 char* const begin = out.data() + fill;
-                const auto size = static_cast<std::size_t>(formatShown(begin, text, line.escapes) - begin);
+                const auto size = static_cast<std::size_t>(formatShown(begin, form, text, line.escapes) - begin);
                 fill += size;
                 s.filepos += static_cast<std::int64_t>(size);
                 s.pageline += 1;
@@ -215,7 +222,8 @@ void PdfWriter::writelongline(LongLine& line, const CodePage& codepage)
     const std::uint64_t last = std::max(first, line.endnonspace());
     // A character of escaped text takes at most four bytes, and the wrapping looks at no more than
     // linechars + 1 of them, plus a byte after the last.
-    const std::size_t lookahead = (static_cast<std::size_t>(state_.linechars) + 2) * 4;
+    const std::size_t fitting = settings_.page != nullptr ? maxlinechars_ + breakContext : static_cast<std::size_t>(state_.linechars);
+    const std::size_t lookahead = (fitting + 2) * 4;
     LongLineWindow text(line, first, last, lookahead, state_.infile, longwindow_);
     // The last form feed's position in the escaped text: every escape before it adds a byte.
     const std::uint64_t lastformfeed = traits.formfeed ? line.lastformfeed() - first + line.escapesbeforeformfeed()
@@ -264,6 +272,10 @@ std::size_t PdfWriter::pieceEnd(std::string_view line, std::size_t cursor, bool 
     const std::string_view rest = line.substr(cursor);
     if (rest.size() <= limit)
         return std::string_view::npos;  // no more bytes than the limit: no more characters either
+    if (settings_.page != nullptr) {
+        const std::size_t end = widthPieceEnd(rest, escaped);
+        return end == std::string_view::npos ? end : cursor + end;
+    }
 
     // A character is a byte: positions are byte offsets.
     if (bytewise || isAscii(rest.substr(0, limit + 1))) {
@@ -286,13 +298,51 @@ std::size_t PdfWriter::pieceEnd(std::string_view line, std::size_t cursor, bool 
     return splitsPair ? cut.lastStart : cut.lastEnd;
 }
 
+// On the default page, where the piece that begins line ends by the widths of its characters, at the
+// last place before the room runs out where Unicode line breaking allows a break; spaces may hang past
+// the room. npos when all of line fits. line is Windows-1252, escaped where escaped says so: an
+// escaping backslash takes no room and stays with the byte it escapes.
+std::size_t PdfWriter::widthPieceEnd(std::string_view line, bool escaped)
+{
+    const std::array<std::uint16_t, 256>& widths = settings_.page->widths;
+    piecetext_.clear();
+    pieceoffsets_.clear();
+    std::int64_t width = 0;
+    std::size_t over = std::string_view::npos;  // the first character that does not fit
+    for (std::size_t at = 0; at < line.size();) {
+        const std::size_t start = at;
+        if (escaped && line[at] == '\\' && at + 1 < line.size())
+            ++at;
+        const auto byte = static_cast<unsigned char>(line[at++]);
+        if (over == std::string_view::npos) {
+            width += widths[byte];
+            if (width > linelimit_ && byte != ' ' && !piecetext_.empty())
+                over = piecetext_.size();
+        }
+        piecetext_ += static_cast<char>(byte);
+        pieceoffsets_.push_back(start);
+        // Line breaking looks a few characters past the room to tell whether a break comes before it.
+        if (over != std::string_view::npos && piecetext_.size() > over + breakContext)
+            break;
+    }
+    if (over == std::string_view::npos)
+        return std::string_view::npos;
+    settings_.page->breaks(piecetext_, piecebreaks_);
+    for (std::size_t after = over; after > 0; --after) {
+        if (piecebreaks_[after - 1] != 0)
+            return pieceoffsets_[after];
+    }
+    return pieceoffsets_[over];  // no break allowed: the cut falls where the room runs out
+}
+
 // A shown-text line formatted straight into the output buffer; escapes: how many bytes of piece still
 // need their escaping backslash.
 void PdfWriter::writeshown(std::string_view piece, std::size_t escapes)
 {
     OutputBuffer& out = state_.outbuffer;
     const std::size_t start = out.size();
-    formatShown(out.grow(shownSize(piece, escapes)), piece, escapes);
+    const ShownForm form{shownhead_, showntail_};
+    formatShown(out.grow(form.size(piece, escapes)), form, piece, escapes);
     lineended(start, false);
 }
 
