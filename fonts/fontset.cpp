@@ -173,6 +173,22 @@ bool FontSet::usesCff() const
     return false;
 }
 
+std::optional<std::int32_t> FontSet::cellWidth() const
+{
+    const FontFile& first = *resources_.front().file;
+    std::optional<std::int32_t> cell;
+    for (char32_t c = U'!'; c < 0x7F; ++c) {
+        const auto gid = first.glyph(c);
+        if (!gid)
+            continue;  // a fallback draws it, on the grid all the same
+        const std::int32_t advance = first.advance(*gid);
+        if (advance <= 0 || (cell && *cell != advance))
+            return std::nullopt;
+        cell = advance;
+    }
+    return cell;
+}
+
 GlyphRef FontSet::glyph(char32_t c)
 {
     Slot* slot = c < 0x10000 ? bmp_[c] : nullptr;
@@ -189,7 +205,7 @@ GlyphRef FontSet::glyph(char32_t c)
         }
         slot->code = drawn.code;
     }
-    return GlyphRef{slot->font, slot->code, slot->advance};
+    return GlyphRef{slot->font, slot->code, slot->advance, slot->advance};
 }
 
 std::vector<EmbeddedFont> FontSet::subsetFonts() const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -27,6 +28,7 @@ public:
     std::vector<char32_t> resolve(const std::vector<char32_t>& characters) override;
     void substitute(char32_t c, char32_t replacement) override;
     bool usesCff() const override;
+    std::optional<std::int32_t> cellWidth() const override;
     GlyphRef glyph(char32_t c) override;
     std::vector<EmbeddedFont> subsetFonts() const override;
 

@@ -3,6 +3,6 @@
 
 namespace brevund {
 
-UnicodeLibraries& unicodeLibraries() { return *brevund_unicode_libraries_v1(); }
+UnicodeLibraries& unicodeLibraries() { return *brevund_unicode_libraries_v2(); }
 
 }  // namespace brevund

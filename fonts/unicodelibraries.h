@@ -4,7 +4,9 @@
 // fuzz target link the same code in (fonts/linkedlibraries.cpp).
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,9 @@ public:
     virtual void substitute(char32_t c, char32_t replacement) = 0;
     // True when some font used has CFF outlines: its program is embedded as OpenType.
     virtual bool usesCff() const = 0;
+    // The advance that every printable ASCII glyph of the first font shares, in thousandths of an em,
+    // where it is a monospace font; nothing for a proportional one.
+    virtual std::optional<std::int32_t> cellWidth() const = 0;
     // Every font resource, each subset to the codes drawn with it, /F1 first.
     virtual std::vector<EmbeddedFont> subsetFonts() const = 0;
 };
@@ -48,4 +53,4 @@ UnicodeLibraries& unicodeLibraries();
 
 // The module's one entry point. Its name carries the interface's version, so that a module left over
 // from another version fails to load with a clear message instead of being called wrongly.
-extern "C" brevund::UnicodeLibraries* brevund_unicode_libraries_v1();
+extern "C" brevund::UnicodeLibraries* brevund_unicode_libraries_v2();

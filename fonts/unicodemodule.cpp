@@ -63,7 +63,7 @@ public:
 
 }  // namespace brevund
 
-extern "C" __attribute__((visibility("default"))) brevund::UnicodeLibraries* brevund_unicode_libraries_v1()
+extern "C" __attribute__((visibility("default"))) brevund::UnicodeLibraries* brevund_unicode_libraries_v2()
 {
     static brevund::Libraries libraries;
     return &libraries;

@@ -80,10 +80,13 @@ void CidTextFlow::beginpage()
 void CidTextFlow::closepage()
 {
     const DocState& s = state_;
-    writer_.writeline("1 0 0 1 " + numberText(s.footerx) + " " + numberText(std::int64_t{s.footery}) + " Tm");
     footer_.clear();
-    for (char digit : numberText(s.pagecount))
+    std::int32_t width = 0;
+    for (char digit : numberText(s.pagecount)) {
         footer_.push_back(glyphs_.glyph(static_cast<char32_t>(digit)));
+        width += footer_.back().advance;
+    }
+    writer_.writeline("1 0 0 1 " + numberText(writer_.footerx(1, width)) + " " + numberText(writer_.footery()) + " Tm");
     line_.clear();
     appendRuns(footer_);
     writer_.writeline(line_);
@@ -106,7 +109,9 @@ void CidTextFlow::writepiece(std::span<const GlyphRef> glyphs)
     state_.pageline += 1;
 }
 
-// Each stretch of glyphs of one font as one string, selecting the font where it changes.
+// Each stretch of glyphs of one font as one string, selecting the font where it changes; a glyph whose
+// room differs from its advance is centred in its room (or starts it, when it is wider) by moving the
+// text position in a TJ array.
 void CidTextFlow::appendRuns(std::span<const GlyphRef> glyphs)
 {
     for (std::size_t at = 0; at < glyphs.size();) {
@@ -116,12 +121,32 @@ void CidTextFlow::appendRuns(std::span<const GlyphRef> glyphs)
             line_ += fontSelection(font);
             fontobj_ = font;
         }
-        line_ += line_.empty() ? "(" : " (";
         const std::size_t from = at;
-        while (at < glyphs.size() && glyphs[at].font == font)
+        bool placed = false;
+        while (at < glyphs.size() && glyphs[at].font == font) {
+            placed = placed || glyphs[at].room != glyphs[at].advance;
             ++at;
-        appendCodes(line_, glyphs.subspan(from, at - from));
-        line_ += ") Tj";
+        }
+        const std::span<const GlyphRef> run = glyphs.subspan(from, at - from);
+        line_ += line_.empty() ? "" : " ";
+        if (!placed) {
+            line_ += "(";
+            appendCodes(line_, run);
+            line_ += ") Tj";
+            continue;
+        }
+        line_ += "[(";
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            const std::int32_t spare = run[i].room - run[i].advance;
+            const std::int32_t before = spare > 0 ? spare / 2 : 0;
+            // A TJ number moves the next glyph left by that many thousandths of the size.
+            if (before != 0)
+                line_ += ") " + numberText(std::int64_t{-before}) + " (";
+            appendCodes(line_, run.subspan(i, 1));
+            if (spare - before != 0)
+                line_ += ") " + numberText(std::int64_t{before - spare}) + " (";
+        }
+        line_ += ")] TJ";
     }
 }
 

@@ -9,11 +9,13 @@
 namespace brevund {
 
 // One drawn character: the font resource (0 is /F1), its two-byte code there and its advance in
-// thousandths of the font size.
+// thousandths of the font size; room is what the line gives it, which differs from the advance on a
+// monospace grid (one cell, or two for a wide character): the flow then centres it in its room.
 struct GlyphRef {
     std::uint16_t font = 0;
     std::uint16_t code = 0;
     std::int32_t advance = 0;
+    std::int32_t room = 0;
 };
 
 class GlyphSource {

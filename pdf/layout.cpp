@@ -109,6 +109,12 @@ void PdfWriter::layoutdefaultpage()
     }
     // Room of a line in thousandths of an em: width * 1000 / size, both scaled by 10,000.
     linelimit_ = area.width.scaled * 1000 / s.fontsize.scaled;
+    if (widest == 0) {
+        // No widths: a flow that measures its glyphs itself (embedded fonts).
+        s.linechars = std::numeric_limits<std::int32_t>::max();
+        maxlinechars_ = 0;
+        return;
+    }
     s.linechars = toInt32(static_cast<double>(linelimit_ / widest));
     maxlinechars_ = static_cast<std::size_t>(linelimit_ / narrowest) + 1;
 }

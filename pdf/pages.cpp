@@ -88,7 +88,9 @@ void PdfWriter::appendlines(std::string_view lines)
         return;
     }
     while (!lines.empty()) {
-        const std::size_t end = lines.find('\r') + 1;
+        // Every line ends with a CR; an LF after one (the default page's stream keyword) starts the next.
+        const std::size_t cr = lines.find('\r');
+        const std::size_t end = cr == std::string_view::npos ? lines.size() : cr + 1;
         const std::size_t start = out.size();
         out.append(lines.substr(0, end));
         lineended(start, false);

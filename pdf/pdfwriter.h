@@ -93,6 +93,8 @@ public:
     // The default page's number centred at its foot (pdf/textarea.h), the same for every reading's flow.
     Fixed4 footerx(std::size_t digits, std::int32_t digitwidth) const;
     Fixed4 footery() const { return footery_; }
+    // The room of a line on the default page, in thousandths of the font size.
+    std::int64_t linelimit() const { return linelimit_; }
 
 private:
     // Several output lines, each with its CR, formatted together from texts and integers and then

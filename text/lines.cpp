@@ -2,6 +2,7 @@
 
 #include "fonts/unicodelibraries.h"
 #include "pdf/utf8.h"
+#include "text/census.h"
 #include "text/lineendscan.h"
 
 namespace brevund {
@@ -35,6 +36,12 @@ bool isWide(char32_t c)
            || (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
+bool isCombiningMark(char32_t c)
+{
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0483 && c <= 0x0489) || (c >= 0x1AB0 && c <= 0x1AFF)
+           || (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F);
+}
+
 bool composeLine(std::string& line)
 {
     // The normaliser's libraries are opened only for a line that may change.
@@ -59,7 +66,7 @@ void prepareLine(std::string& line, int tabSize, bool compose)
                 column += spaces;
             } else {
                 expanded.append(line, start, at - start);
-                column += isWide(c) ? 2U : 1U;
+                column += isControl(c) ? 0U : static_cast<std::size_t>(columns(c));  // as the grid places it
             }
         }
         line.swap(expanded);

@@ -1,6 +1,7 @@
 // The lines of a text file as Linux writes it: decoded to UTF-8, ending at LF, CR LF or CR.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,12 @@ bool composeLine(std::string& line);
 
 // True for characters that take two columns of a terminal: CJK ideographs, kana, Hangul, full-width forms.
 bool isWide(char32_t c);
+
+// True for the combining marks that sit on the character before them and take no column of their own.
+bool isCombiningMark(char32_t c);
+
+// The columns c takes on a monospace grid: 2 for a wide character, 0 for a combining mark, else 1.
+inline std::int32_t columns(char32_t c) { return isWide(c) ? 2 : isCombiningMark(c) ? 0 : 1; }
 
 // RawLines, each prepared for the page; compose may be false for a text known to be composed.
 class TextLines {

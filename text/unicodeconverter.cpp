@@ -10,6 +10,7 @@
 #include "fonts/unicodelibraries.h"
 #include "pdf/cidtextflow.h"
 #include "pdf/utf8.h"
+#include "text/cp1252.h"
 #include "text/census.h"
 #include "text/cp1252lines.h"
 #include "text/linewrap.h"
@@ -32,7 +33,12 @@ std::string characterName(char32_t c)
 // One line through the embedded fonts: its glyphs, cut into pieces that fit the page.
 class GlyphLines {
 public:
-    GlyphLines(CidTextFlow& flow, GlyphSource& glyphs, std::int64_t limit) : flow_(flow), glyphs_(glyphs), limit_(limit) {}
+    // limit: the room of a line in thousandths of the size; cell: the width of a column on a monospace
+    // grid, where every character takes one column or two, nothing for a proportional page.
+    GlyphLines(CidTextFlow& flow, GlyphSource& glyphs, std::int64_t limit, std::optional<std::int32_t> cell)
+        : flow_(flow), glyphs_(glyphs), limit_(limit), cell_(cell)
+    {
+    }
 
     void write(const std::string& line)
     {
@@ -45,10 +51,12 @@ public:
             const char32_t c = nextCodePoint(line, at);
             if (isControl(c))
                 continue;  // form feeds and other controls are not drawn
-            const GlyphRef ref = glyph(c);
+            GlyphRef ref = glyph(c);
+            if (cell_)
+                ref.room = columns(c) * *cell_;
             text_.push_back(c);
             refs_.push_back(ref);
-            advances_.push_back(ref.advance);
+            advances_.push_back(ref.room);
         }
         const std::span<const GlyphRef> refs(refs_);
         std::size_t start = 0;
@@ -75,6 +83,7 @@ private:
     CidTextFlow& flow_;
     GlyphSource& glyphs_;
     std::int64_t limit_;
+    std::optional<std::int32_t> cell_;
     std::u32string text_;
     std::vector<GlyphRef> refs_;
     std::vector<std::int64_t> advances_;
@@ -132,9 +141,27 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     const Platform platform{platform_.messages, files, platform_.clock, CodePage(CodePage::Kind::SingleByte)};
     // A font file, or a family that no standard font's name can stand for, is embedded whatever the text.
     const bool standardFonts = options_.fontFile.empty() && options_.standardFont;
-    const WriterSettings settings{.keepleadingspaces = true, .compress = options_.compress};
-    const auto convertThrough = [&](const Platform& through, const Converter::Stages& stages) {
-        return Converter(state_, through, settings)
+    DefaultPage page;
+    page.margins = options_.margins;
+    page.breaks = [](std::string_view text, std::vector<char>& breaks) {
+        std::u32string characters;
+        for (char byte : text) {
+            const auto code = static_cast<unsigned char>(byte);
+            characters += code < 0x80 ? char32_t{code} : cp1252Character(code);
+        }
+        unicodeLibraries().breakOpportunities(characters, breaks);
+    };
+    if (options_.standardWidths)
+        page.widths = *options_.standardWidths;
+    // The default page compresses at the fastest level: half the time of the classic --compress for a
+    // tenth more bytes.
+    const WriterSettings settings{.keepleadingspaces = true, .compress = options_.compress, .compressionlevel = 1,
+                                  .page = &page};
+    const WriterSettings standardSettings =
+        options_.standardWidths ? settings : WriterSettings{.keepleadingspaces = true, .compress = options_.compress};
+    const auto convertThrough = [&](const Platform& through, const WriterSettings& writing,
+                                    const Converter::Stages& stages) {
+        return Converter(state_, through, writing)
             .ConvertToPDF(filename, outputfile, TextAuthor, TextCreator, TextKeywords, TextSubject, TextTitle,
                           FontName, FontSize, Rotation, pwidth, pheight, stages);
     };
@@ -146,7 +173,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         const Platform onePass{platform_.messages, kept, platform_.clock, platform.codepage};
         bool startOver = false;
         state_.pdfversion = "1.2";
-        const bool done = convertThrough(onePass, [&](PdfWriter& writer) {
+        const bool done = convertThrough(onePass, standardSettings, [&](PdfWriter& writer) {
             Cp1252Lines lines(files, filename, options_.encoding, options_.tabSize, false, Cp1252Lines::Text::Unknown);
             writer.writeheader();
             writer.writeprolog();
@@ -180,10 +207,9 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         return false;
     }
 
-    const auto convert = [&](const Converter::Stages& stages) { return convertThrough(platform, stages); };
     if (census.windows1252 && standardFonts) {
         state_.pdfversion = census.pdf13 ? "1.3" : "1.2";
-        return convert([&](PdfWriter& writer) {
+        return convertThrough(platform, standardSettings, [&](PdfWriter& writer) {
             Cp1252Lines lines(files, filename, options_.encoding, options_.tabSize, census.composes);
             writer.writeheader();
             writer.writeprolog();
@@ -202,12 +228,10 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         return false;
     }
     state_.pdfversion = fonts->usesCff() ? "1.6" : "1.3";
-    return convert([&](PdfWriter& writer) {
+    return convertThrough(platform, settings, [&](PdfWriter& writer) {
         CidTextFlow flow(writer, state_, *fonts);
         flow.begin();
-        // The text runs from x = 50 to 50 points before the right edge; advances are thousandths of the size.
-        const std::int64_t limit = (std::int64_t{state_.pagewidth} - 100) * 1000 * 10000 / state_.fontsize.scaled;
-        GlyphLines glyphLines(flow, *fonts, limit);
+        GlyphLines glyphLines(flow, *fonts, writer.linelimit(), fonts->cellWidth());
         TextLines lines(files, filename, options_.encoding, options_.tabSize, census.composes);
         for (std::string line; lines.next(line);)
             glyphLines.write(line);

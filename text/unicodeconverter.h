@@ -3,11 +3,14 @@
 // with embedded fonts otherwise.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "pdf/docstate.h"
+#include "pdf/textarea.h"
 #include "platform/platform.h"
 
 namespace brevund {
@@ -23,6 +26,10 @@ struct ReadingOptions {
     bool standardFont = true;  // the --font name can name a standard font; false for a family such as "DejaVu Sans"
     bool replaceMissing = false;  // draw U+FFFD for characters no font has, instead of failing
     bool compress = false;        // content streams compressed with Flate
+    PageMargins margins;          // the page's margins, in points
+    // The widths of the standard font by Windows-1252 code, in thousandths of an em; nothing for a font
+    // that no standard font's metrics describe, which the text in Windows-1252 draws on the classic page.
+    std::optional<std::array<std::uint16_t, 256>> standardWidths;
 };
 
 class UnicodeConverter {
