@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 
 packages=(
   # build
-  build-essential cmake ninja-build pkg-config libgtest-dev qt6-base-dev libxcb1-dev libcli11-dev libdeflate-dev
+  build-essential cmake ninja-build pkg-config libgtest-dev qt6-base-dev libxcb1-dev libcli11-dev libdeflate-dev libpaper-dev
   # the default reading: decoding, composition, line breaking, fonts
   libharfbuzz-dev libfontconfig-dev libicu-dev libunibreak-dev zlib1g-dev fonts-dejavu-core fonts-wqy-zenhei
   # PDF readers for the tests

@@ -58,7 +58,9 @@ TEST(Packaging, TheOptionsOfTheManualPageAndTheCompletionAreTheProgramsOwn)
     const std::string completion = readFile(packaging + "/txt2pdf.bash-completion");
     for (const char* option : {"--output", "--output-dir", "--jobs", "--quiet", "--font", "--size", "--rotate",
                                "--paper", "--author", "--creator", "--keywords", "--subject", "--title", "--classic",
-                               "--encoding", "--tab-size", "--font-file", "--missing", "--help", "--version"}) {
+                               "--encoding", "--tab-size", "--font-file", "--missing", "--help", "--version",
+                               "--landscape", "--margin", "--margin-top", "--margin-bottom", "--margin-left",
+                               "--margin-right", "--compress", "--no-compress"}) {
         std::string escaped;  // as groff spells it
         for (char c : std::string(option))
             escaped += c == '-' ? std::string("\\-") : std::string(1, c);
@@ -87,7 +89,7 @@ TEST(Packaging, TheInstalledPackageConvertsAsTheBuildDoes)
     };
     for (const Input& input : inputs) {
         SCOPED_TRACE(input.path);
-        const std::vector<std::string> fixedDate = {"SOURCE_DATE_EPOCH=1767225600", input.locale};
+        const std::vector<std::string> fixedDate = {"SOURCE_DATE_EPOCH=1767225600", input.locale, "PAPERSIZE=letter"};
         const ProcessResult installed =
             runProcess({"/usr/bin/txt2pdf", input.path, "-o", temp.path("installed.pdf")}, fixedDate);
         ASSERT_EQ(installed.status, 0) << installed.err;
