@@ -192,7 +192,8 @@ void setMargins(const CLI::App& app, const TypedValues& typed, CliOptions& optio
             continue;
         const char* given = app.count(option) > 0 ? option : "--margin";
         if (classicReading)
-            throw UsageError(std::string(given) + " is not available " + (options.classic ? "with --classic" : "in this version"));
+            throw UsageError(std::string(given) + " is not available "
+                             + (options.classic ? "with --classic" : "in this version"));
         // A side given on its own wins over --margin, in whatever order they came.
         *margin = parseLength(given, app.count(option) > 0 ? *text : typed.margin);
     }

@@ -304,7 +304,8 @@ TEST(Options, ASidesOwnMarginWinsOverMarginInAnyOrder)
     for (const auto& args : std::vector<std::vector<std::string>>{
              {"--margin", "1in", "--margin-left", "10mm", "--margin-bottom=0", "a"},
              {"--margin-left", "10mm", "--margin-bottom=0", "--margin=72", "a"},
-             {"--margin-bottom=5", "--margin-left=3cm", "--margin-left=10mm", "a", "--margin", "1in", "--margin-bottom=0"},
+             {"--margin-bottom=5", "--margin-left=3cm", "--margin-left=10mm", "a", "--margin", "1in",
+              "--margin-bottom=0"},
          }) {
         const CliOptions options = parseOptions(args);
         EXPECT_EQ(options.marginTop, 72.0) << args.front();
