@@ -6,11 +6,13 @@ cd "$(dirname "$0")"
 
 packages=(
   # build
-  build-essential cmake ninja-build pkg-config libgtest-dev qt6-base-dev libxcb1-dev libcli11-dev libdeflate-dev
+  build-essential cmake ninja-build pkg-config libgtest-dev qt6-base-dev libxcb1-dev libcli11-dev libdeflate-dev libpaper-dev
   # the default reading: decoding, composition, line breaking, fonts
   libharfbuzz-dev libfontconfig-dev libicu-dev libunibreak-dev zlib1g-dev fonts-dejavu-core fonts-wqy-zenhei
   # PDF readers for the tests
   qpdf poppler-utils mupdf-tools
+  # the standard fonts' metrics, which pdf/standardfonts.py reads and a test checks against
+  fonts-urw-base35 python3
   # the window under a real X server and window manager
   xvfb xauth openbox x11-utils fonts-wine
   # the benchmarks' timing (perf stat)

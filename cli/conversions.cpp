@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <filesystem>
 #include <system_error>
 #include <thread>
 
@@ -20,6 +21,16 @@
 namespace brevund {
 
 namespace {
+
+#if BREVUND_DEFAULT_READING
+// The default reading titles a document with its input's file name unless --title says otherwise.
+std::string titleOf(const CliOptions& options, const std::string& input)
+{
+    if (options.titleGiven || input == standardStream)
+        return options.title;
+    return std::filesystem::path(input).filename().string();
+}
+#endif
 
 bool convertOne(const CliOptions& options, std::size_t index, MessageBoxes& messages,
                 std::atomic<std::uint64_t>* bytesRead)
@@ -43,7 +54,7 @@ bool convertOne(const CliOptions& options, std::size_t index, MessageBoxes& mess
             reading.compress = options.compress;
             UnicodeConverter converter(state, platform);
             return converter.ConvertToPDF(input, output, options.author, options.creator, options.keywords,
-                                          options.subject, options.title, options.font, options.size,
+                                          options.subject, titleOf(options, input), options.font, options.size,
                                           options.rotate, options.pwidth, options.pheight, reading);
         }
 #endif

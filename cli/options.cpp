@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 
+#include "cli/papersize.h"
 #include "pdf/pdfwriter.h"
 
 namespace brevund {
@@ -21,17 +22,27 @@ const char* const usageText =
     "  --output-dir DIR       write each PDF into DIR instead of beside its INPUT\n"
     "  -j, --jobs N           convert N files at once (default: the number of processors)\n"
     "  -q, --quiet            no progress line on a terminal\n"
-    "  --font NAME            Courier, Times-Roman (default), Arial, 宋体 or another PDF font name;\n"
-    "                           without --classic, any font family fontconfig knows\n"
+    "  --font NAME            Courier (default), Times-Roman (default with --classic), Arial, 宋体\n"
+    "                           or another PDF font name; without --classic, any font family\n"
+    "                           fontconfig knows\n"
     "  --size N               font size in points, 1 to 1000 (default 10)\n"
     "  --rotate DEG           page rotation, a multiple of 90 (default 0)\n"
-    "  --paper SIZE           letter (8.5x11, default), legal (8.5x14) or WxH in inches, such as 14x11\n"
-    "  --compress             compress the pages' content streams (Flate)\n"
+    "  --paper SIZE           a3, a4, a5, a6, b4, b5, letter, legal, tabloid, ledger, executive,\n"
+    "                           or WxH with mm, cm, in or pt (inches without a unit), such as\n"
+    "                           210x297mm or 14x11 (default: the system's paper; letter with --classic)\n"
+    "  --landscape            turn the paper on its side, so that lines get longer\n"
+    "  --margin LEN           all four margins, a length with mm, cm, in or pt (points without a unit);\n"
+    "  --margin-top LEN         one side's margin wins over --margin; not with --classic\n"
+    "  --margin-bottom LEN\n"
+    "  --margin-left LEN\n"
+    "  --margin-right LEN\n"
+    "  --compress             compress the pages' content streams (Flate; the default without --classic)\n"
+    "  --no-compress          write them uncompressed (the default with --classic)\n"
     "  --author TEXT          document properties; --creator defaults to\n"
     "  --creator TEXT           \"Brevund Text To PDF Converter\"\n"
     "  --keywords TEXT\n"
     "  --subject TEXT\n"
-    "  --title TEXT\n"
+    "  --title TEXT           (default without --classic: the INPUT's file name)\n"
     "  --classic              read as the desktop program does (see below)\n"
     "  --encoding NAME        the input's encoding, any name iconv knows (default: the locale's)\n"
     "  --tab-size N           tabs reach the next multiple of N columns, 1 to 64 (default 8)\n"
@@ -63,6 +74,11 @@ struct TypedValues {
     std::string size;
     std::string rotate;
     std::string paper;
+    std::string margin;
+    std::string marginTop;
+    std::string marginBottom;
+    std::string marginLeft;
+    std::string marginRight;
     std::string jobs;
     std::string tabSize;
     std::string missing;
@@ -83,12 +99,18 @@ void declareOptions(CLI::App& app, CliOptions& options, TypedValues& typed)
     app.add_option("--size", typed.size);
     app.add_option("--rotate", typed.rotate);
     app.add_option("--paper", typed.paper);
+    app.add_flag("--landscape", options.landscape);
+    app.add_option("--margin", typed.margin);
+    app.add_option("--margin-top", typed.marginTop);
+    app.add_option("--margin-bottom", typed.marginBottom);
+    app.add_option("--margin-left", typed.marginLeft);
+    app.add_option("--margin-right", typed.marginRight);
     app.add_option("--author", options.author);
     app.add_option("--creator", options.creator);
     app.add_option("--keywords", options.keywords);
     app.add_option("--subject", options.subject);
     app.add_option("--title", options.title);
-    app.add_flag("--compress", options.compress);
+    app.add_flag("--compress,!--no-compress", options.compress);
     app.add_flag("--classic", options.classic);
     app.add_option("--encoding", options.encoding);
     app.add_option("--tab-size", typed.tabSize);
@@ -132,32 +154,49 @@ long wholeNumber(const std::string& option, const std::string& text, long low, l
     return value;
 }
 
-float inches(const std::string& text)
+// A side in inches without a unit, read as a float as the classic reading always has; nullopt for
+// any other form.
+std::optional<float> bareInches(const std::string& text)
 {
     float value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !(value > 0) || value > 200)
-        throw UsageError("--paper: each side must be a number of inches above 0 and at most 200");
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+        return std::nullopt;
     return value;
 }
 
-void setPaper(CliOptions& options, const std::string& text)
+// The classic reading's page in inches: WxH without units keeps its float reading, so that the pages
+// of today's command lines stay byte for byte the same.
+void setClassicPaper(CliOptions& options, const std::string& text)
 {
-    if (text == "letter") {
-        options.pwidth = 8.5F;
-        options.pheight = 11.0F;
-        return;
-    }
-    if (text == "legal") {
-        options.pwidth = 8.5F;
-        options.pheight = 14.0F;
-        return;
-    }
+    const PaperSize size = parsePaper(text);
     const auto x = text.find_first_of("xX");
-    if (x == std::string::npos)
-        throw UsageError("--paper: '" + text + "' is not letter, legal or WxH");
-    options.pwidth = inches(text.substr(0, x));
-    options.pheight = inches(text.substr(x + 1));
+    const auto width = x == std::string::npos ? std::nullopt : bareInches(text.substr(0, x));
+    const auto height = x == std::string::npos ? std::nullopt : bareInches(text.substr(x + 1));
+    options.pwidth = width && height ? *width : static_cast<float>(size.width / 72.0);
+    options.pheight = width && height ? *height : static_cast<float>(size.height / 72.0);
+}
+
+void setMargins(const CLI::App& app, const TypedValues& typed, CliOptions& options, bool classicReading)
+{
+    const std::pair<const char*, std::pair<const std::string*, std::optional<double>*>> sides[] = {
+        {"--margin-top", {&typed.marginTop, &options.marginTop}},
+        {"--margin-bottom", {&typed.marginBottom, &options.marginBottom}},
+        {"--margin-left", {&typed.marginLeft, &options.marginLeft}},
+        {"--margin-right", {&typed.marginRight, &options.marginRight}},
+    };
+    const bool all = app.count("--margin") > 0;
+    for (const auto& [option, side] : sides) {
+        const auto& [text, margin] = side;
+        if (app.count(option) == 0 && !all)
+            continue;
+        const char* given = app.count(option) > 0 ? option : "--margin";
+        if (classicReading)
+            throw UsageError(std::string(given) + " is not available "
+                             + (options.classic ? "with --classic" : "in this version"));
+        // A side given on its own wins over --margin, in whatever order they came.
+        *margin = parseLength(given, app.count(option) > 0 ? *text : typed.margin);
+    }
 }
 
 MissingGlyphs missingGlyphs(const std::string& text)
@@ -171,8 +210,12 @@ MissingGlyphs missingGlyphs(const std::string& text)
 
 void convertTypedValues(const CLI::App& app, const TypedValues& typed, CliOptions& options)
 {
-    if (app.count("--font") > 0)
-        options.font = checkedFontName(typed.font, options.classic || !hasDefaultReading);
+    const bool classicReading = options.classic || !hasDefaultReading;
+    options.fontGiven = app.count("--font") > 0;
+    if (options.fontGiven)
+        options.font = checkedFontName(typed.font, classicReading);
+    else if (!classicReading)
+        options.font = "Courier";  // monospace, so that columns of text stay columns
     if (app.count("--size") > 0)
         options.size = static_cast<std::int16_t>(
             wholeNumber("--size", typed.size, 1, 1000, "--size must be from 1 to 1000 points"));
@@ -183,8 +226,24 @@ void convertTypedValues(const CLI::App& app, const TypedValues& typed, CliOption
             throw UsageError(rule);
         options.rotate = static_cast<std::int16_t>(degrees);
     }
-    if (app.count("--paper") > 0)
-        setPaper(options, typed.paper);
+    if (classicReading) {
+        if (app.count("--paper") > 0)
+            setClassicPaper(options, typed.paper);
+        if (options.landscape)
+            std::swap(options.pwidth, options.pheight);
+        options.paperWidth = static_cast<double>(options.pwidth) * 72.0;
+        options.paperHeight = static_cast<double>(options.pheight) * 72.0;
+    } else {
+        const PaperSize paper = app.count("--paper") > 0 ? parsePaper(typed.paper) : systemPaper();
+        options.paperWidth = options.landscape ? paper.height : paper.width;
+        options.paperHeight = options.landscape ? paper.width : paper.height;
+        options.pwidth = static_cast<float>(options.paperWidth / 72.0);
+        options.pheight = static_cast<float>(options.paperHeight / 72.0);
+    }
+    setMargins(app, typed, options, classicReading);
+    if (app.count("--compress") == 0)
+        options.compress = !classicReading;
+    options.titleGiven = app.count("--title") > 0;
     if (app.count("--jobs") > 0)
         options.jobs =
             static_cast<unsigned>(wholeNumber("--jobs", typed.jobs, 1, 1024, "--jobs must be from 1 to 1024"));
@@ -277,8 +336,9 @@ CliOptions parseOptions(const std::vector<std::string>& args)
     if (options.inputs.empty())
         throw UsageError("no INPUT file given");
     planOutputs(options, typed.output, typed.outputDir);
+    // The default reading's layout checks its own lines, by the widths of its glyphs.
     const auto pagewidth = static_cast<std::int64_t>(std::nearbyint(static_cast<double>(options.pwidth) * 72.0));
-    if (charactersPerLine(options.font, options.size, pagewidth) < 2)
+    if ((options.classic || !hasDefaultReading) && charactersPerLine(options.font, options.size, pagewidth) < 2)
         throw UsageError("the paper is too narrow for this font size: fewer than 2 characters fit on a line");
     return options;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,22 +23,36 @@ struct CliOptions {
     std::vector<std::string> inputs;
     // The PDF file of each input, in the same order: -o, or beside its input, or in --output-dir.
     std::vector<std::string> outputs;
-    std::string font = "Times-Roman";
+    std::string font = "Times-Roman";  // Courier in the default reading unless --font is given
+    bool fontGiven = false;
     std::int16_t size = 10;
     std::int16_t rotate = 0;
+    // The page in inches, as the desktop program takes it: with --classic letter unless --paper, else
+    // paperWidth and paperHeight.
     float pwidth = 8.5F;
     float pheight = 11.0F;
+    // The page in points: --paper, else in the default reading the system's paper (systemPaper()).
+    // --landscape has swapped the sides of both forms.
+    double paperWidth = 0;
+    double paperHeight = 0;
+    bool landscape = false;
+    // The default reading's margins in points, from --margin and --margin-top and the like; its layout
+    // fills in those not given. --classic refuses them.
+    std::optional<double> marginTop, marginBottom, marginLeft, marginRight;
     std::string author;
     std::string creator = "Brevund Text To PDF Converter";
     std::string keywords;
     std::string subject;
     std::string title;
+    bool titleGiven = false;  // without --title, the default reading titles each PDF with its input's name
     unsigned jobs = 0;  // conversions at once; 0 until main puts in the number of cores
     bool quiet = false;
     bool help = false;
     bool version = false;
 
-    bool compress = false;  // content streams compressed with Flate
+    // Content streams compressed with Flate: --compress or --no-compress, whichever comes last; without
+    // either, in the default reading and not with --classic.
+    bool compress = false;
     // Parsed and kept, with nothing behind them yet: the default reading's settings. txt2pdf refuses
     // them until they work (see main.cpp).
     bool classic = false;

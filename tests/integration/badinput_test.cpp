@@ -105,7 +105,7 @@ TEST(BadInput, UsageErrorsExitWithTwoAndWriteNothing)
     TempDir temp;
     writeFile(temp.path("in.txt"), "x");
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {}, {"--size", "0", temp.path("in.txt")}, {"--paper", "0.1x11", "--size", "72", temp.path("in.txt")}}) {
+             {}, {"--size", "0", temp.path("in.txt")}, {"--classic", "--paper", "0.1x11", "--size", "72", temp.path("in.txt")}}) {
         const ProcessResult result = txt2pdf(args);
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.err.rfind("txt2pdf: ", 0), 0U) << result.err;

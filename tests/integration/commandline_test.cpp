@@ -8,7 +8,7 @@ namespace brevund::testing {
 
 namespace {
 
-const std::vector<std::string> fixedDate = {"SOURCE_DATE_EPOCH=1767225600", "LC_ALL=C"};
+const std::vector<std::string> fixedDate = {"SOURCE_DATE_EPOCH=1767225600", "LC_ALL=C", "PAPERSIZE=letter"};
 
 // Runs a bash script with txt2pdf as $T and the given words as $1, $2, ...
 ProcessResult shell(const std::string& script, const std::vector<std::string>& words = {})
@@ -51,9 +51,10 @@ TEST(CommandLine, EveryFormOfAnOptionMakesTheSameFile)
     writeFile(temp.path("in.txt"), "Forms\r\n");
     writeFile(temp.path("-dash.txt"), "Forms\r\n");
     const std::vector<std::vector<std::string>> spellings = {
-        {temp.path("in.txt"), "--size", "14", "--paper", "legal", "-o", temp.path("1.pdf")},
-        {"--size=14", "--paper=legal", "--output=" + temp.path("2.pdf"), temp.path("in.txt")},
-        {"-o" + temp.path("3.pdf"), "--size", "7", "--size=14", "--paper", "legal", "--", temp.path("in.txt")},
+        {temp.path("in.txt"), "--size", "14", "--paper", "legal", "--no-compress", "-o", temp.path("1.pdf")},
+        {"--size=14", "--paper=legal", "--no-compress", "--output=" + temp.path("2.pdf"), temp.path("in.txt")},
+        {"-o" + temp.path("3.pdf"), "--no-compress", "--size", "7", "--size=14", "--paper", "legal", "--",
+         temp.path("in.txt")},
     };
     for (const auto& args : spellings) {
         const ProcessResult result = txt2pdf(args, fixedDate);
@@ -93,16 +94,17 @@ TEST(CommandLine, PipesGiveTheSameBytesAsFiles)
 {
     TempDir temp;
     writeFile(temp.path("in.txt"), longText());
-    ASSERT_EQ(txt2pdf({temp.path("in.txt"), "-o", temp.path("files.pdf")}, fixedDate).status, 0);
+    // One title for all: a file's own would be its name, and standard input has none.
+    ASSERT_EQ(txt2pdf({temp.path("in.txt"), "--title=T", "-o", temp.path("files.pdf")}, fixedDate).status, 0);
     const std::string reference = readFile(temp.path("files.pdf"));
     expectSoundPdf(temp.path("files.pdf"));
     EXPECT_NE(pdftotext(temp.path("files.pdf")).find("Last page"), std::string::npos);
 
     const std::pair<const char*, std::string> ways[] = {
-        {"a pipe into a file", "cat \"$1\" | \"$T\" - -o \"$2\""},
-        {"a pipe to standard output", "cat \"$1\" | \"$T\" - | cat > \"$2\""},
-        {"a file to a pipe", "\"$T\" \"$1\" -o - | cat > \"$2\""},
-        {"a redirected file to a redirected file", "\"$T\" - -o - < \"$1\" > \"$2\""},
+        {"a pipe into a file", "cat \"$1\" | \"$T\" --title=T - -o \"$2\""},
+        {"a pipe to standard output", "cat \"$1\" | \"$T\" --title=T - | cat > \"$2\""},
+        {"a file to a pipe", "\"$T\" --title=T \"$1\" -o - | cat > \"$2\""},
+        {"a redirected file to a redirected file", "\"$T\" --title=T - -o - < \"$1\" > \"$2\""},
     };
     for (const auto& [name, script] : ways) {
         const ProcessResult result = shell("set -o pipefail; " + script, {temp.path("in.txt"), temp.path("out.pdf")});
@@ -138,15 +140,15 @@ TEST(CommandLine, TheDefaultReadingTakesPipesAsFiles)
     for (int line = 0; line < 3000; ++line)
         text += "\tЛиния " + std::to_string(line) + " 中文 ελληνικά\n";
     writeFile(temp.path("in.txt"), text);
-    const std::vector<std::string> utf8 = {"SOURCE_DATE_EPOCH=1767225600", "LC_ALL=C.UTF-8"};
-    ASSERT_EQ(txt2pdf({temp.path("in.txt"), "-o", temp.path("files.pdf")}, utf8).status, 0);
+    const std::vector<std::string> utf8 = {"SOURCE_DATE_EPOCH=1767225600", "LC_ALL=C.UTF-8", "PAPERSIZE=letter"};
+    ASSERT_EQ(txt2pdf({temp.path("in.txt"), "--title=T", "-o", temp.path("files.pdf")}, utf8).status, 0);
     const std::string reference = readFile(temp.path("files.pdf"));
     expectSoundPdf(temp.path("files.pdf"));
     EXPECT_NE(pdftotext(temp.path("files.pdf")).find("Линия 2999 中文 ελληνικά"), std::string::npos);
 
     const std::pair<const char*, std::string> ways[] = {
-        {"a pipe into a file", "cat \"$1\" | \"$T\" - -o \"$2\""},
-        {"a pipe to standard output", "cat \"$1\" | \"$T\" - | cat > \"$2\""},
+        {"a pipe into a file", "cat \"$1\" | \"$T\" --title=T - -o \"$2\""},
+        {"a pipe to standard output", "cat \"$1\" | \"$T\" --title=T - | cat > \"$2\""},
     };
     for (const auto& [name, script] : ways) {
         std::filesystem::remove(temp.path("out.pdf"));
@@ -181,9 +183,10 @@ TEST(CommandLine, StandardStreamsFailLikeFiles)
     const std::string before = readFile(temp.path("in.txt"));
     const std::string title = "Brevund Text To PDF Converter: ";
     const std::tuple<const char*, std::string, std::string> cases[] = {
-        {"a full device", "\"$T\" \"$1\" -o - > /dev/full",
+        // Uncompressed, the output is larger than a pipe holds.
+        {"a full device", "\"$T\" --no-compress \"$1\" -o - > /dev/full",
          title + "Cannot write the file '-': No space left on device\n"},
-        {"a reader that goes away", "set -o pipefail; \"$T\" \"$1\" -o - | head -c 100 > /dev/null",
+        {"a reader that goes away", "set -o pipefail; \"$T\" --no-compress \"$1\" -o - | head -c 100 > /dev/null",
          title + "Cannot write the file '-': Broken pipe\n"},
         {"an empty pipe", "printf '' | \"$T\" - -o \"$2\"", title + "File '-' does not exist.\n"},
         {"the output appended to the input", "\"$T\" \"$1\" -o - >> \"$1\"",

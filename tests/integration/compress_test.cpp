@@ -75,7 +75,7 @@ TEST(Compression, TheDefaultReadingCompressesBothOfItsPaths)
         const std::string plain = temp.path(std::string(name) + ".pdf");
         const std::string compressed = temp.path(std::string(name) + "-z.pdf");
         ASSERT_EQ(txt2pdf({"--compress", input, "-o", compressed}, utf8).status, 0);
-        ASSERT_EQ(txt2pdf({input, "-o", plain}, utf8).status, 0);
+        ASSERT_EQ(txt2pdf({"--no-compress", input, "-o", plain}, utf8).status, 0);
         EXPECT_EQ(qpdfProblems(compressed), std::vector<std::string>{});
         EXPECT_EQ(pdftotext(compressed), pdftotext(plain));
         EXPECT_EQ(decoded(temp, compressed), decoded(temp, plain));

@@ -100,7 +100,7 @@ TEST_F(Faults, AFullDiskLeavesNoOutput)
     // A 16 KiB file system holds the first chunks, then fills; its folder is listed before it goes.
     const ProcessResult result = runProcess(
         {"unshare", "-m", "sh", "-c",
-         "mount -t tmpfs -o size=16k tmpfs \"$1\" || exit 99; \"$2\" \"$3\" -o \"$1/out.pdf\"; rc=$?; ls -A \"$1\"; exit $rc",
+         "mount -t tmpfs -o size=16k tmpfs \"$1\" || exit 99; \"$2\" --no-compress \"$3\" -o \"$1/out.pdf\"; rc=$?; ls -A \"$1\"; exit $rc",
          "sh", temp.path("open"), TXT2PDF, temp.path("in.txt")});
     if (result.status == 99)
         GTEST_SKIP() << "no private mount namespace here: " << result.err;

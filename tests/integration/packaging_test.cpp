@@ -32,9 +32,11 @@ bool packageInstalled()
 TEST(Packaging, TheDesktopEntryMetadataManualPagesAndCompletionAreClean)
 {
     // desktop-file-validate prints nothing for a clean file, not even a hint.
-    const ProcessResult desktop = runProcess({"desktop-file-validate", packaging + "/" + appId + ".desktop"});
-    EXPECT_EQ(desktop.status, 0);
-    EXPECT_EQ(desktop.out + desktop.err, "");
+    for (const std::string& entry : {appId + ".desktop", appId + ".convert.desktop"}) {
+        const ProcessResult desktop = runProcess({"desktop-file-validate", packaging + "/" + entry});
+        EXPECT_EQ(desktop.status, 0) << entry;
+        EXPECT_EQ(desktop.out + desktop.err, "") << entry;
+    }
     expectClean({"appstreamcli", "validate", "--no-net", packaging + "/" + appId + ".metainfo.xml"}, {"W:", "E:"});
     for (const char* page : {"txt2pdf.1", "brevund-txt2pdf.1"}) {
         expectClean({"groff", "-ww", "-z", "-man", packaging + "/" + page});
@@ -42,11 +44,17 @@ TEST(Packaging, TheDesktopEntryMetadataManualPagesAndCompletionAreClean)
     }
     expectClean({"bash", "-n", packaging + "/txt2pdf.bash-completion"});
 
-    // The desktop entry offers the program for plain text and runs it with the file.
+    // The menu entry opens the window and is offered for no file; text files are offered txt2pdf,
+    // which reads them as Linux writes them, from an entry that stays out of the menu.
     const std::string entry = readFile(packaging + "/" + appId + ".desktop");
-    EXPECT_NE(entry.find("\nMimeType=text/plain;\n"), std::string::npos);
-    EXPECT_NE(entry.find("\nExec=brevund-txt2pdf %f\n"), std::string::npos);
+    EXPECT_EQ(entry.find("MimeType="), std::string::npos);
+    EXPECT_NE(entry.find("\nExec=brevund-txt2pdf\n"), std::string::npos);
     EXPECT_NE(entry.find("\nIcon=" + appId + "\n"), std::string::npos);
+    const std::string convert = readFile(packaging + "/" + appId + ".convert.desktop");
+    EXPECT_NE(convert.find("\nMimeType=text/plain;\n"), std::string::npos);
+    EXPECT_NE(convert.find("\nExec=txt2pdf %F\n"), std::string::npos);
+    EXPECT_NE(convert.find("\nNoDisplay=true\n"), std::string::npos);
+    EXPECT_NE(convert.find("\nName=Convert to PDF\n"), std::string::npos);
     const ProcessResult icon = runProcess({"file", "-b", packaging + "/" + appId + ".png"});
     EXPECT_EQ(icon.out.rfind("PNG image data, 32 x 32,", 0), 0U) << icon.out;
 }
@@ -58,7 +66,9 @@ TEST(Packaging, TheOptionsOfTheManualPageAndTheCompletionAreTheProgramsOwn)
     const std::string completion = readFile(packaging + "/txt2pdf.bash-completion");
     for (const char* option : {"--output", "--output-dir", "--jobs", "--quiet", "--font", "--size", "--rotate",
                                "--paper", "--author", "--creator", "--keywords", "--subject", "--title", "--classic",
-                               "--encoding", "--tab-size", "--font-file", "--missing", "--help", "--version"}) {
+                               "--encoding", "--tab-size", "--font-file", "--missing", "--help", "--version",
+                               "--landscape", "--margin", "--margin-top", "--margin-bottom", "--margin-left",
+                               "--margin-right", "--compress", "--no-compress"}) {
         std::string escaped;  // as groff spells it
         for (char c : std::string(option))
             escaped += c == '-' ? std::string("\\-") : std::string(1, c);
@@ -87,7 +97,7 @@ TEST(Packaging, TheInstalledPackageConvertsAsTheBuildDoes)
     };
     for (const Input& input : inputs) {
         SCOPED_TRACE(input.path);
-        const std::vector<std::string> fixedDate = {"SOURCE_DATE_EPOCH=1767225600", input.locale};
+        const std::vector<std::string> fixedDate = {"SOURCE_DATE_EPOCH=1767225600", input.locale, "PAPERSIZE=letter"};
         const ProcessResult installed =
             runProcess({"/usr/bin/txt2pdf", input.path, "-o", temp.path("installed.pdf")}, fixedDate);
         ASSERT_EQ(installed.status, 0) << installed.err;
@@ -100,6 +110,7 @@ TEST(Packaging, TheInstalledPackageConvertsAsTheBuildDoes)
     const std::vector<std::string> files = {
         "/usr/bin/brevund-txt2pdf",
         "/usr/share/applications/" + appId + ".desktop",
+        "/usr/share/applications/" + appId + ".convert.desktop",
         "/usr/share/metainfo/" + appId + ".metainfo.xml",
         "/usr/share/icons/hicolor/32x32/apps/" + appId + ".png",
         "/usr/share/icons/hicolor/scalable/apps/" + appId + ".svg",

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,11 +13,17 @@
 
 namespace brevund::testing {
 
+// txt2pdf on letter paper unless env says otherwise, whatever paper the machine is set up for.
 inline ProcessResult txt2pdf(const std::vector<std::string>& args, const std::vector<std::string>& env = {})
 {
     std::vector<std::string> argv = {TXT2PDF};
     argv.insert(argv.end(), args.begin(), args.end());
-    return runProcess(argv, env);
+    std::vector<std::string> settings = env;
+    const bool paperGiven = std::any_of(env.begin(), env.end(),
+                                        [](const std::string& entry) { return entry.rfind("PAPER", 0) == 0; });
+    if (!paperGiven)
+        settings.push_back("PAPERSIZE=letter");
+    return runProcess(argv, settings);
 }
 
 // qpdf's complaints, less its note that "stream" is followed by a carriage return only, which the

@@ -225,7 +225,8 @@ TEST_F(DefaultReading, PropertiesBeyondAsciiComeBackAsTyped)
 TEST_F(DefaultReading, AsciiWithCrLfIsByteForByteTheClassicFile)
 {
     const std::string text = "Plain (ASCII) text \\ with escapes,   \r\nwrapped " + std::string(300, 'w') + " words\r\n\fpage two\r\n";
-    ASSERT_EQ(convert(text).status, 0);
+    // The classic reading's font, stream form and title.
+    ASSERT_EQ(convert(text, {"--font", "Times-Roman", "--no-compress", "--title", ""}).status, 0);
     const std::string ours = readFile(out);
     const ProcessResult classic = txt2pdf({"--classic", in, "-o", temp.path("classic.pdf")}, {"SOURCE_DATE_EPOCH=1767225600"});
     ASSERT_EQ(classic.status, 0);

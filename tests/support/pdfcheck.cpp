@@ -122,19 +122,34 @@ std::vector<std::string> checkPdf(const std::string& pdf)
         const std::string where = "stream " + std::to_string(object);
         std::size_t after = 0;
         const long long lengthobj = number(pdf, start + 11, &after);
-        const std::size_t data = after + 15;  // past " 0 R\r>>\rstream\r"
         const std::size_t lengthAt = body(lengthobj);
-        if (!startsWith(pdf, after, " 0 R\r>>\rstream\r") || lengthAt == std::string::npos) {
+        if (!startsWith(pdf, after, " 0 R\r") || lengthAt == std::string::npos) {
             problems.push_back(where + " has no length object");
+            continue;
+        }
+        after += 5;
+        const std::string flate = "/Filter /FlateDecode\r";
+        const bool compressed = startsWith(pdf, after, flate);
+        if (compressed)
+            after += flate.size();
+        // The keyword ends with CR (the classic structure), CR LF or LF.
+        std::size_t data = after + 10;
+        if (startsWith(pdf, after, ">>\rstream\r\n"))
+            data = after + 11;
+        else if (!startsWith(pdf, after, ">>\rstream\r") && !startsWith(pdf, after, ">>\rstream\n")) {
+            problems.push_back(where + " has no stream keyword after its dictionary");
             continue;
         }
         const long long length = number(pdf, lengthAt);
         const std::size_t end = data + static_cast<std::size_t>(std::max(length, 0LL));
-        if (length < 2 || end > pdf.size() || pdf.compare(end - 2, 2, "ET") != 0
+        if (length < 2 || end > pdf.size() || (!compressed && pdf.compare(end - 2, 2, "ET") != 0)
             || !startsWith(pdf, end, "\rendstream\rendobj\r")) {
             problems.push_back(where + ": the length object does not match the data");
             continue;
         }
+        // What a compressed stream holds is for the readers to check.
+        if (compressed)
+            continue;
         checkStrings(pdf, data, end, where, problems);
         // Every shown text ends with its own CR LF, then the string closes and Tj follows.
         for (std::size_t text = pdf.find("\rT* (", data); text != std::string::npos && text < end;) {

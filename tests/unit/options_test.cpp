@@ -1,15 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "cli/options.h"
+#include "cli/papersize.h"
 
 namespace brevund {
 
-TEST(Options, DefaultsAreTheWindowsDefaults)
+TEST(Options, ClassicDefaultsAreTheWindowsDefaults)
 {
-    const CliOptions options = parseOptions({"notes.txt"});
+    const CliOptions options = parseOptions({"notes.txt", "--classic"});
     EXPECT_EQ(options.inputs, std::vector<std::string>{"notes.txt"});
     EXPECT_EQ(options.outputs, std::vector<std::string>{"notes.pdf"});
     EXPECT_EQ(options.font, "Times-Roman");
+    EXPECT_FALSE(options.fontGiven);
+    EXPECT_FALSE(options.compress);
+    EXPECT_FALSE(options.titleGiven);
+    EXPECT_EQ(options.paperWidth, 612);
+    EXPECT_EQ(options.paperHeight, 792);
     EXPECT_EQ(options.size, 10);
     EXPECT_EQ(options.rotate, 0);
     EXPECT_EQ(options.pwidth, 8.5F);
@@ -80,7 +88,6 @@ TEST(Options, TheDefaultReadingsSettingsAreKept)
 {
     const CliOptions defaults = parseOptions({"a"});
     EXPECT_FALSE(defaults.classic);
-    EXPECT_FALSE(defaults.compress);
     EXPECT_EQ(defaults.encoding, "");
     EXPECT_EQ(defaults.tabSize, 8);
     EXPECT_EQ(defaults.fontFile, "");
@@ -126,13 +133,18 @@ TEST(Options, RefusesWhatCannotMakeAValidDocument)
         {"--size", "1001", "a"},
         {"--size", "12pt", "a"},
         {"--rotate", "45", "a"},
-        {"--paper", "a4", "a"},
+        {"--paper", "a7", "a"},
         {"--paper", "0x11", "a"},
         {"--paper", "8.5x201", "a"},
         {"--classic", "--font", "Times Roman", "a"},  // the name would stand in the file as it is
         {"--font", "F(1)", "--classic", "a"},
         {"--font", "", "a"},
-        {"--paper", "0.1x11", "--size", "72", "a"},  // fewer than 2 characters a line
+        {"--classic", "--paper", "0.1x11", "--size", "72", "a"},  // fewer than 2 characters a line
+        {"--classic", "--margin", "1cm", "a"},
+        {"--margin-left=0", "--classic", "a"},
+        {"--margin", "-1mm", "a"},
+        {"--margin-top", "1furlong", "a"},
+        {"--margin-right", "", "a"},
         {"--size=", "a"},
         {"-j", "0", "a"},
         {"--jobs=two", "a"},
@@ -173,5 +185,138 @@ TEST(Options, TheDefaultOutputReplacesTheExtension)
     EXPECT_EQ(defaultOutputPath("C:\\texts\\x.TXT"), "C:\\texts\\x.pdf");
 #endif
 }
+
+}  // namespace brevund
+
+namespace brevund {
+
+TEST(Paper, NamesAndSizesWithUnitsGiveTheirPoints)
+{
+    const std::tuple<const char*, double, double> cases[] = {
+        {"a4", 595.276, 841.890},     {"A4", 595.276, 841.890},      {"a3", 841.890, 1190.551},
+        {"a5", 419.528, 595.276},     {"a6", 297.638, 419.528},      {"b4", 708.661, 1000.630},
+        {"b5", 498.898, 708.661},     {"Letter", 612, 792},          {"legal", 612, 1008},
+        {"tabloid", 792, 1224},       {"ledger", 1224, 792},         {"executive", 522, 756},
+        {"210x297mm", 595.276, 841.890}, {"21x29.7cm", 595.276, 841.890}, {"8.5x11in", 612, 792},
+        {"8.5inx11in", 612, 792},     {"595x842pt", 595, 842},       {"14x11", 1008, 792},
+        {"8.5X11", 612, 792},         {"210mmx11in", 595.276, 792},  {"200x200", 14400, 14400},
+    };
+    for (const auto& [text, width, height] : cases) {
+        const PaperSize size = parsePaper(text);
+        EXPECT_NEAR(size.width, width, 0.001) << text;
+        EXPECT_NEAR(size.height, height, 0.001) << text;
+    }
+    for (const char* text : {"", "a7", "x", "8.5x", "x11", "0x11", "-8.5x11", "8.5x11ft", "200.1x11", "infx11",
+                             "8.5 x 11", "a4x", "8.5x11x2"})
+        EXPECT_THROW(parsePaper(text), UsageError) << text;
+}
+
+TEST(Paper, LengthsAreBarePointsOrCarryTheirUnit)
+{
+    const std::pair<const char*, double> cases[] = {
+        {"36", 36}, {"0", 0}, {"0.5in", 36}, {"1cm", 28.3465}, {"10mm", 28.3465}, {"72pt", 72}, {"2IN", 144},
+    };
+    for (const auto& [text, points] : cases)
+        EXPECT_NEAR(parseLength("--margin", text), points, 0.0001) << text;
+    for (const char* text : {"", "-1", "-0.5in", "1ft", "in", "nan", "1 cm", "20000"})
+        EXPECT_THROW(parseLength("--margin", text), UsageError) << text;
+    try {
+        parseLength("--margin-left", "x");
+        ADD_FAILURE() << "no refusal";
+    } catch (const UsageError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("--margin-left: ", 0), 0U) << error.what();
+    }
+}
+
+TEST(Paper, TheSystemsPaperInMillimetresFindsItsName)
+{
+    EXPECT_NEAR(namedPaperOfMm(216, 279)->height, 792, 0.001);  // letter, as a locale gives it
+    EXPECT_NEAR(namedPaperOfMm(210, 297)->width, 595.276, 0.001);
+    EXPECT_FALSE(namedPaperOfMm(100, 100));
+}
+
+TEST(Options, PaperLandscapeAndMarginsPerReading)
+{
+    struct Case {
+        std::vector<std::string> args;
+        double width, height;  // points
+        float pwidth, pheight;  // inches
+    };
+    const Case cases[] = {
+        {{"--classic", "--paper", "letter"}, 612, 792, 8.5F, 11.0F},
+        {{"--classic", "--paper", "legal"}, 612, 1008, 8.5F, 14.0F},
+        {{"--classic", "--paper", "14x11"}, 1008, 792, 14.0F, 11.0F},
+        {{"--classic", "--paper", "8.3x11.7"}, 8.3F * 72.0, 11.7F * 72.0, 8.3F, 11.7F},  // read as floats, as before
+        {{"--classic", "--landscape"}, 792, 612, 11.0F, 8.5F},
+        {{"--classic", "--paper", "a4"}, 595.276, 841.890, 8.26772F, 11.69291F},
+#if BREVUND_DEFAULT_READING
+        {{"--paper", "a4"}, 595.276, 841.890, 8.26772F, 11.69291F},
+        {{"--paper", "a4", "--landscape"}, 841.890, 595.276, 11.69291F, 8.26772F},
+        {{"--landscape", "--paper=8.5x11in"}, 792, 612, 11.0F, 8.5F},
+#endif
+    };
+    for (const auto& [args, width, height, pwidth, pheight] : cases) {
+        std::vector<std::string> all = args;
+        all.push_back("in.txt");
+        const CliOptions options = parseOptions(all);
+        EXPECT_NEAR(options.paperWidth, width, 0.001) << all.front() << " " << all[1];
+        EXPECT_NEAR(options.paperHeight, height, 0.001) << all.front() << " " << all[1];
+        EXPECT_NEAR(options.pwidth, pwidth, 0.00001) << all.front() << " " << all[1];
+        EXPECT_NEAR(options.pheight, pheight, 0.00001) << all.front() << " " << all[1];
+    }
+}
+
+#if BREVUND_DEFAULT_READING
+TEST(Options, TheDefaultReadingResolvesItsOwnDefaults)
+{
+    const CliOptions defaults = parseOptions({"a"});
+    EXPECT_EQ(defaults.font, "Courier");
+    EXPECT_FALSE(defaults.fontGiven);
+    EXPECT_TRUE(defaults.compress);
+    EXPECT_FALSE(defaults.titleGiven);
+    EXPECT_FALSE(defaults.landscape);
+    const PaperSize system = systemPaper();
+    EXPECT_EQ(defaults.paperWidth, system.width);
+    EXPECT_EQ(defaults.paperHeight, system.height);
+    EXPECT_FALSE(defaults.marginTop || defaults.marginBottom || defaults.marginLeft || defaults.marginRight);
+
+    const CliOptions given = parseOptions({"a", "--font", "Times-Roman", "--title", "", "--landscape"});
+    EXPECT_EQ(given.font, "Times-Roman");
+    EXPECT_TRUE(given.fontGiven);
+    EXPECT_TRUE(given.titleGiven);
+    EXPECT_EQ(given.paperWidth, system.height);
+
+    // Of --compress and --no-compress the last one counts.
+    const std::pair<std::vector<std::string>, bool> compress[] = {
+        {{"a", "--no-compress"}, false},
+        {{"a", "--compress"}, true},
+        {{"--compress", "a", "--no-compress"}, false},
+        {{"--no-compress", "--compress", "a"}, true},
+        {{"--classic", "a"}, false},
+        {{"--classic", "--compress", "a"}, true},
+    };
+    for (const auto& [args, expected] : compress)
+        EXPECT_EQ(parseOptions(args).compress, expected) << args.front() << " " << args[1];
+}
+
+TEST(Options, ASidesOwnMarginWinsOverMarginInAnyOrder)
+{
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--margin", "1in", "--margin-left", "10mm", "--margin-bottom=0", "a"},
+             {"--margin-left", "10mm", "--margin-bottom=0", "--margin=72", "a"},
+             {"--margin-bottom=5", "--margin-left=3cm", "--margin-left=10mm", "a", "--margin", "1in",
+              "--margin-bottom=0"},
+         }) {
+        const CliOptions options = parseOptions(args);
+        EXPECT_EQ(options.marginTop, 72.0) << args.front();
+        EXPECT_EQ(options.marginRight, 72.0) << args.front();
+        EXPECT_NEAR(options.marginLeft.value_or(-1), 28.3465, 0.0001) << args.front();
+        EXPECT_EQ(options.marginBottom, 0.0) << args.front();
+    }
+    const CliOptions one = parseOptions({"--margin-top", "0.5in", "a"});
+    EXPECT_EQ(one.marginTop, 36.0);
+    EXPECT_FALSE(one.marginBottom || one.marginLeft || one.marginRight);
+}
+#endif
 
 }  // namespace brevund
