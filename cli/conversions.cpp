@@ -15,6 +15,7 @@
 #include "platform/nativefilesystem.h"
 #include "platform/systemclock.h"
 #if BREVUND_DEFAULT_READING
+#include "pdf/standardfonts.h"
 #include "text/unicodeconverter.h"
 #endif
 
@@ -32,6 +33,35 @@ std::string titleOf(const CliOptions& options, const std::string& input)
 }
 #endif
 
+#if BREVUND_DEFAULT_READING
+// A font that no standard font's metrics describe is embedded, whatever the text.
+const StandardFont* textFont(const CliOptions& options)
+{
+    const StandardFont* font = options.fontFile.empty() ? standardFont(options.font) : nullptr;
+    if (font == nullptr || font->name == "Symbol" || font->name == "ZapfDingbats")
+        return nullptr;  // their codes are not Windows-1252 letters
+    return font;
+}
+
+ReadingOptions readingOptions(const CliOptions& options)
+{
+    ReadingOptions reading;
+    reading.encoding = options.encoding;
+    reading.tabSize = options.tabSize;
+    reading.fontFile = options.fontFile;
+    const StandardFont* font = textFont(options);
+    reading.standardFont = font != nullptr;
+    if (font != nullptr)
+        reading.standardWidths = font->widths;
+    reading.replaceMissing = options.missing == MissingGlyphs::Replace;
+    reading.compress = options.compress;
+    const PageMargins defaults;
+    reading.margins = PageMargins{options.marginTop.value_or(defaults.top), options.marginBottom.value_or(defaults.bottom),
+                                  options.marginLeft.value_or(defaults.left), options.marginRight.value_or(defaults.right)};
+    return reading;
+}
+#endif
+
 bool convertOne(const CliOptions& options, std::size_t index, MessageBoxes& messages,
                 std::atomic<std::uint64_t>* bytesRead)
 {
@@ -45,17 +75,14 @@ bool convertOne(const CliOptions& options, std::size_t index, MessageBoxes& mess
         DocState state;
 #if BREVUND_DEFAULT_READING
         if (!options.classic) {
-            ReadingOptions reading;
-            reading.encoding = options.encoding;
-            reading.tabSize = options.tabSize;
-            reading.fontFile = options.fontFile;
-            reading.standardFont = isPdfFontName(options.font);
-            reading.replaceMissing = options.missing == MissingGlyphs::Replace;
-            reading.compress = options.compress;
+            ReadingOptions reading = readingOptions(options);
+            // A standard font goes into the file by its PDF name, whatever alias named it.
+            const std::string font = reading.standardWidths ? std::string(standardFont(options.font)->name) : options.font;
             UnicodeConverter converter(state, platform);
             return converter.ConvertToPDF(input, output, options.author, options.creator, options.keywords,
-                                          options.subject, titleOf(options, input), options.font, options.size,
-                                          options.rotate, options.pwidth, options.pheight, reading);
+                                          options.subject, titleOf(options, input), font, options.size,
+                                          options.rotate, static_cast<float>(options.paperWidth / 72),
+                                          static_cast<float>(options.paperHeight / 72), reading);
         }
 #endif
         Converter converter(state, platform, WriterSettings{.compress = options.compress});
@@ -77,7 +104,7 @@ std::uint64_t readingPasses([[maybe_unused]] const CliOptions& options)
     // The standard fonts go through the text once into a file, in the hope that Windows-1252 holds
     // it; a font to embed, or standard output, needs the census first.
     if (!options.classic) {
-        const bool standardFonts = options.fontFile.empty() && isPdfFontName(options.font);
+        const bool standardFonts = textFont(options) != nullptr;
         const bool toFiles = std::none_of(options.outputs.begin(), options.outputs.end(),
                                           [](const std::string& output) { return output == standardStream; });
         return standardFonts && toFiles ? 1 : 2;

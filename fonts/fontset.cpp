@@ -51,11 +51,15 @@ std::string fontconfigFamily(const std::string& fontName)
     std::string lower;
     for (char c : fontName)
         lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "courier")
+    // The standard fonts' families by any of their names: Courier, Courier-Bold, Times-Roman, Helvetica, Arial ...
+    const auto family = [&lower](std::string_view name) {
+        return lower == name || (lower.starts_with(name) && (lower[name.size()] == '-' || lower[name.size()] == ','));
+    };
+    if (family("courier"))
         return "monospace";
-    if (lower == "times-roman")
+    if (family("times-roman") || family("times"))
         return "serif";
-    if (lower == "arial")
+    if (family("helvetica") || family("arial"))
         return "sans-serif";
     return fontName;
 }

@@ -91,8 +91,8 @@ void writeCidFont(PdfWriter& writer, DocState& state, const EmbeddedFont& font)
     };
     const auto stream = [&](const std::string& dictionary, const std::string& data) {
         writer.writeline("<< /Length " + numberText(static_cast<std::int64_t>(data.size())) + dictionary + " >>");
-        writer.writeline("stream");
-        writer.writeline(data);  // its carriage return is the line end before "endstream"
+        // CR LF ends the keyword; the data's own carriage return is the line end before "endstream".
+        writer.writeline("stream\r\n" + data);
         writer.writeline("endstream");
         writer.writeline("endobj");
     };

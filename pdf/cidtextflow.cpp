@@ -109,9 +109,10 @@ void CidTextFlow::writepiece(std::span<const GlyphRef> glyphs)
     state_.pageline += 1;
 }
 
-// Each stretch of glyphs of one font as one string, selecting the font where it changes; a glyph whose
-// room differs from its advance is centred in its room (or starts it, when it is wider) by moving the
-// text position in a TJ array.
+// Each stretch of glyphs of one font as strings, selecting the font where it changes. Glyphs whose room
+// differs from their advance (on a monospace grid: a wide character, a glyph from a fallback font) are
+// drawn together, fitted to the room they take together: no gap opens between them for a reader to
+// take for a space, and the next column starts where the grid has it.
 void CidTextFlow::appendRuns(std::span<const GlyphRef> glyphs)
 {
     for (std::size_t at = 0; at < glyphs.size();) {
@@ -121,32 +122,44 @@ void CidTextFlow::appendRuns(std::span<const GlyphRef> glyphs)
             line_ += fontSelection(font);
             fontobj_ = font;
         }
-        const std::size_t from = at;
-        bool placed = false;
-        while (at < glyphs.size() && glyphs[at].font == font) {
-            placed = placed || glyphs[at].room != glyphs[at].advance;
-            ++at;
-        }
-        const std::span<const GlyphRef> run = glyphs.subspan(from, at - from);
-        line_ += line_.empty() ? "" : " ";
-        if (!placed) {
-            line_ += "(";
-            appendCodes(line_, run);
+        const auto show = [this](std::span<const GlyphRef> shown) {
+            line_ += line_.empty() ? "(" : " (";
+            appendCodes(line_, shown);
             line_ += ") Tj";
-            continue;
+        };
+        while (at < glyphs.size() && glyphs[at].font == font) {
+            const std::size_t from = at;
+            while (at < glyphs.size() && glyphs[at].font == font && glyphs[at].room == glyphs[at].advance)
+                ++at;
+            if (at > from)
+                show(glyphs.subspan(from, at - from));
+            const std::size_t off = at;
+            std::int64_t room = 0;
+            std::int64_t advance = 0;
+            while (at < glyphs.size() && glyphs[at].font == font && glyphs[at].room != glyphs[at].advance) {
+                room += glyphs[at].room;
+                advance += glyphs[at].advance;
+                ++at;
+            }
+            if (at == off)
+                continue;
+            const std::span<const GlyphRef> placed = glyphs.subspan(off, at - off);
+            // Fitted to their room by horizontal scaling (Tz scales the advances too, so the pen ends where
+            // the room does): narrowed as far as it takes, widened by at most a quarter, which brings an
+            // ideograph to its two columns. A glyph much narrower than its room is centred in it instead.
+            if (advance > 0 && room * 4 <= advance * 5) {
+                line_ += " " + numberText(Fixed4{room * 1000000 / advance}) + " Tz";
+                show(placed);
+                line_ += " 100 Tz";
+            } else {
+                // A TJ number moves the next glyph left by that many thousandths of the size.
+                const std::int64_t before = (room - advance) / 2;
+                line_ += line_.empty() ? "[" : " [";
+                line_ += numberText(-before) + " (";
+                appendCodes(line_, placed);
+                line_ += ") " + numberText(before - (room - advance)) + "] TJ";
+            }
         }
-        line_ += "[(";
-        for (std::size_t i = 0; i < run.size(); ++i) {
-            const std::int32_t spare = run[i].room - run[i].advance;
-            const std::int32_t before = spare > 0 ? spare / 2 : 0;
-            // A TJ number moves the next glyph left by that many thousandths of the size.
-            if (before != 0)
-                line_ += ") " + numberText(std::int64_t{-before}) + " (";
-            appendCodes(line_, run.subspan(i, 1));
-            if (spare - before != 0)
-                line_ += ") " + numberText(std::int64_t{before - spare}) + " (";
-        }
-        line_ += ")] TJ";
     }
 }
 

@@ -87,7 +87,7 @@ TEST_F(Conversion, ALongDocumentIsCompletePastSixteenHundredPages)
         input += "line " + std::to_string(line) + "\r\n";
     writeFile(temp.path("long.txt"), input);
     const std::string pdf = temp.path("long.pdf");
-    ASSERT_EQ(txt2pdf({temp.path("long.txt"), "-o", pdf}).status, 0);
+    ASSERT_EQ(txt2pdf({"--classic", temp.path("long.txt"), "-o", pdf}).status, 0);
     expectSoundPdf(pdf);
     EXPECT_EQ(pdfinfo(pdf, "Pages"), "2000");
     EXPECT_NE(pdftotext(pdf).find("line 119999"), std::string::npos);

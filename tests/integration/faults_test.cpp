@@ -33,6 +33,12 @@ protected:
         chmod(temp.dir().c_str(), 0755);
         std::filesystem::copy_file(TXT2PDF, temp.path("txt2pdf"));
         chmod(temp.path("txt2pdf").c_str(), 0755);
+#ifdef UNICODE_MODULE
+        // The module beside the program, as in the build tree: a line to wrap asks it where to break.
+        const std::string module = temp.path(std::filesystem::path(UNICODE_MODULE).filename());
+        std::filesystem::copy_file(UNICODE_MODULE, module);
+        chmod(module.c_str(), 0755);
+#endif
         writeFile(temp.path("in.txt"), std::string(100000, 'x') + "\r\n");
         chmod(temp.path("in.txt").c_str(), 0644);
         std::filesystem::create_directory(temp.path("open"));

@@ -36,7 +36,10 @@ inline std::vector<std::string> qpdfProblems(const std::string& pdf)
     for (std::string line; std::getline(lines, line);) {
         const bool complaint = line.find("WARNING") != std::string::npos || line.find("error") != std::string::npos
                                || line.find("ERROR") != std::string::npos;
-        if (complaint && line.find("stream keyword followed by carriage return only") == std::string::npos)
+        // qpdf's word for a clean file speaks of errors too, over two lines.
+        const bool clean = line.starts_with("No syntax or stream encoding errors found")
+                           || line.starts_with("errors that qpdf cannot detect");
+        if (complaint && !clean && line.find("stream keyword followed by carriage return only") == std::string::npos)
             problems.push_back(line);
     }
     if (result.status != 0 && result.status != 3)

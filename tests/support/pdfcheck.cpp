@@ -134,7 +134,9 @@ std::vector<std::string> checkPdf(const std::string& pdf)
             after += flate.size();
         // The keyword ends with CR (the classic structure), CR LF or LF.
         std::size_t data = after + 10;
-        if (startsWith(pdf, after, ">>\rstream\r\n"))
+        // The default page: CR LF after the keyword, no line end inside its strings.
+        const bool defaultPage = startsWith(pdf, after, ">>\rstream\r\n");
+        if (defaultPage)
             data = after + 11;
         else if (!startsWith(pdf, after, ">>\rstream\r") && !startsWith(pdf, after, ">>\rstream\n")) {
             problems.push_back(where + " has no stream keyword after its dictionary");
@@ -151,11 +153,11 @@ std::vector<std::string> checkPdf(const std::string& pdf)
         if (compressed)
             continue;
         checkStrings(pdf, data, end, where, problems);
-        // Every shown text ends with its own CR LF, then the string closes and Tj follows.
+        // Every shown text of the classic page ends with its own CR LF, then the string closes and Tj follows.
         for (std::size_t text = pdf.find("\rT* (", data); text != std::string::npos && text < end;) {
             const std::size_t close = stringEnd(pdf, text + 4, end);
             const bool ends = close != std::string::npos
-                              && (embedded ? pdf.compare(close - 1, 4, ") Tj") == 0
+                              && (embedded || defaultPage ? pdf.compare(close - 1, 4, ") Tj") == 0
                                            : pdf.compare(close - 3, 7, "\r\n) Tj\r") == 0);
             if (!ends) {
                 problems.push_back(where + ": the shown text at " + std::to_string(text) + " does not end as it should");

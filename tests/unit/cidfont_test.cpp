@@ -49,11 +49,11 @@ TEST_F(CidFontObjects, TrueTypeOutlinesTakeSixObjectsWithTheirOffsets)
     EXPECT_NE(all.find("/FontBBox [ -100 -250 1100 900 ]\r/ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700"),
               std::string::npos);
     EXPECT_NE(all.find("/FontFile2 14 0 R"), std::string::npos);
-    EXPECT_NE(all.find(std::string("<< /Length 4 /Filter /FlateDecode /Length1 9 >>\rstream\r\x00\x01(\r\rendstream", 69)),
+    EXPECT_NE(all.find(std::string("<< /Length 4 /Filter /FlateDecode /Length1 9 >>\rstream\r\n\x00\x01(\r\rendstream", 70)),
               std::string::npos);
     EXPECT_NE(all.find("3 beginbfchar\n<0001> <0041>\n<0002> <0416>\n<0005> <D835DC00>\nendbfchar\n"), std::string::npos);
     // Code to glyph, two bytes each from code 0 to 5.
-    EXPECT_NE(all.find(std::string("<< /Length 12 >>\rstream\r\x00\x00\x00\x24\x00\x25\x00\x00\x00\x00\x01\x2C\r", 37)),
+    EXPECT_NE(all.find(std::string("<< /Length 12 >>\rstream\r\n\x00\x00\x00\x24\x00\x25\x00\x00\x00\x00\x01\x2C\r", 38)),
               std::string::npos);
 }
 
