@@ -10,7 +10,7 @@
 #include "fonts/unicodelibraries.h"
 #include "pdf/cidtextflow.h"
 #include "pdf/utf8.h"
-#include "text/cp1252.h"
+#include "text/cp1252breaks.h"
 #include "text/census.h"
 #include "text/cp1252lines.h"
 #include "text/linewrap.h"
@@ -143,14 +143,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     const bool standardFonts = options_.fontFile.empty() && options_.standardFont;
     DefaultPage page;
     page.margins = options_.margins;
-    page.breaks = [](std::string_view text, std::vector<char>& breaks) {
-        std::u32string characters;
-        for (char byte : text) {
-            const auto code = static_cast<unsigned char>(byte);
-            characters += code < 0x80 ? char32_t{code} : cp1252Character(code);
-        }
-        unicodeLibraries().breakOpportunities(characters, breaks);
-    };
+    page.breaks = cp1252Breaks;
     if (options_.standardWidths)
         page.widths = *options_.standardWidths;
     // The default page compresses at the fastest level: half the time of the classic --compress for a

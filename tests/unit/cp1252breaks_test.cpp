@@ -1,0 +1,57 @@
+// The break opportunities of Windows-1252 text found without the Unicode libraries are the ones the
+// libraries find.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fonts/unicodelibraries.h"
+#include "text/cp1252.h"
+#include "text/cp1252breaks.h"
+
+namespace brevund {
+namespace {
+
+std::vector<char> libraryBreaks(const std::string& text)
+{
+    const std::u32string characters(text.begin(), text.end());  // ASCII: the same code points
+    std::vector<char> breaks;
+    unicodeLibraries().breakOpportunities(characters, breaks);
+    return breaks;
+}
+
+TEST(Cp1252Breaks, LettersDigitsSpacesAndSeparatorsBreakAsTheLibrariesSay)
+{
+    const std::string alphabet = "aZ09 ,.:; ";
+    std::mt19937 random(7);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const std::size_t length = 1 + random() % 40;
+        for (std::size_t i = 0; i < length; ++i)
+            text += alphabet[random() % alphabet.size()];
+        std::vector<char> ours;
+        cp1252Breaks(text, ours);
+        ASSERT_EQ(ours, libraryBreaks(text)) << "'" << text << "'";
+    }
+}
+
+TEST(Cp1252Breaks, OtherTextAsksTheLibraries)
+{
+    for (const std::string& text : std::vector<std::string>{"a-b (c) d/e", "x!y?z", "\"quoted\" 50% $5",
+                                                            "caf\xE9 na\xEFve \x93x\x94 \x97 dash"}) {
+        std::vector<char> ours;
+        cp1252Breaks(text, ours);
+        std::u32string characters;
+        for (char byte : text) {
+            const auto code = static_cast<unsigned char>(byte);
+            characters += code < 0x80 ? char32_t{code} : cp1252Character(code);
+        }
+        std::vector<char> theirs;
+        unicodeLibraries().breakOpportunities(characters, theirs);
+        EXPECT_EQ(ours, theirs) << text;
+    }
+}
+
+}  // namespace
+}  // namespace brevund
