@@ -1,12 +1,21 @@
 // The first pass over the input: which characters the text draws, and what that asks of the PDF.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/filesystem.h"
 
 namespace brevund {
+
+// The input read again is not what the first pass read: a log still being written, a file replaced.
+struct InputChanged : std::runtime_error {
+    explicit InputChanged(const std::string& path)
+        : std::runtime_error(path + ": the file changed while it was being converted")
+    {
+    }
+};
 
 struct Census {
     std::vector<char32_t> characters;  // every character beyond ASCII that is drawn, ascending

@@ -11,6 +11,7 @@
 #include "pdf/linesource.h"
 #include "pdf/utf8.h"
 #include "text/cp1252.h"
+#include "text/census.h"
 #include "text/decoder.h"
 #include "text/lines.h"
 
@@ -21,14 +22,17 @@ static_assert(RawLines::slack >= cp1252Slack);
 
 class Cp1252Lines : public LineSource {
 public:
-    enum class Text { Known, Unknown };
+    // Known: every character is in Windows-1252, and any other becomes '?'. Census: a census found every
+    // character in Windows-1252, so another one means the file changed since (InputChanged). Unknown:
+    // not looked at yet; the lines end, interrupted, at the first other character.
+    enum class Text { Known, Census, Unknown };
 
     // compose: composition (NFC) changes some line; an unknown text is composed wherever it may.
     // width and walk: how the batch lane finds its lines (see RawLines).
     Cp1252Lines(FileSystem& files, const std::string& path, const std::string& encoding, int tabSize, bool compose,
                 Text text = Text::Known, LineEndWidth width = widestLineEndWidth(), LineWalk walk = LineWalk::Fastest)
-        : raw_(files, path, encoding, width, walk), tabSize_(tabSize), compose_(compose || text == Text::Unknown),
-          optimistic_(text == Text::Unknown),
+        : raw_(files, path, encoding, width, walk), path_(path), tabSize_(tabSize), compose_(compose || text == Text::Unknown),
+          optimistic_(text == Text::Unknown), census_(text == Text::Census),
           convertedMasker_(walk == LineWalk::Masked || (walk == LineWalk::Fastest && width == LineEndWidth::Avx512)
                                ? convertedLineMasker(width)
                                : nullptr),
@@ -103,7 +107,10 @@ private:
             raw_.check(line);
         line_.assign(line);
         prepareLine(line_, tabSize_, compose_ && !converted);
-        if (optimistic_ && !converted && !holdsCp1252Only(line_)) {
+        if ((optimistic_ || census_) && !converted && !holdsCp1252Only(line_)) {
+            // The census saw nothing else: what is there now came after it.
+            if (census_)
+                throw InputChanged(path_);
             interrupted_ = true;
             return false;
         }
@@ -282,9 +289,11 @@ private:
     void follow(std::uint64_t at, std::size_t length) { follow(at, length, length); }
 
     RawLines raw_;
+    std::string path_;
     int tabSize_;
     bool compose_;
     bool optimistic_;
+    bool census_;
     LineEndMasker convertedMasker_;  // the masks of the walk through the stretch; nullptr where lines are matched into it
     bool convertedPopcnt_;           // the processor counts bits in one instruction
     bool interrupted_ = false;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <memory>
 #include <optional>
 #include <span>
@@ -35,8 +36,9 @@ class GlyphLines {
 public:
     // limit: the room of a line in thousandths of the size; cell: the width of a column on a monospace
     // grid, where every character takes one column or two, nothing for a proportional page.
-    GlyphLines(CidTextFlow& flow, GlyphSource& glyphs, std::int64_t limit, std::optional<std::int32_t> cell)
-        : flow_(flow), glyphs_(glyphs), limit_(limit), cell_(cell)
+    GlyphLines(CidTextFlow& flow, GlyphSource& glyphs, std::int64_t limit, std::optional<std::int32_t> cell,
+               const std::string& path)
+        : flow_(flow), glyphs_(glyphs), limit_(limit), cell_(cell), path_(path)
     {
     }
 
@@ -73,17 +75,28 @@ private:
     GlyphRef glyph(char32_t c)
     {
         if (c >= known_.size())
-            return glyphs_.glyph(c);
+            return fontsGlyph(c);
         GlyphRef& ref = known_[c];
         if (ref.code == 0)
-            ref = glyphs_.glyph(c);
+            ref = fontsGlyph(c);
         return ref;
+    }
+
+    // The fonts were chosen for the characters of the first pass: another one is news.
+    GlyphRef fontsGlyph(char32_t c)
+    {
+        try {
+            return glyphs_.glyph(c);
+        } catch (const std::out_of_range&) {
+            throw InputChanged(path_);
+        }
     }
 
     CidTextFlow& flow_;
     GlyphSource& glyphs_;
     std::int64_t limit_;
     std::optional<std::int32_t> cell_;
+    const std::string& path_;
     std::u32string text_;
     std::vector<GlyphRef> refs_;
     std::vector<std::int64_t> advances_;
@@ -190,8 +203,15 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     }
 
     Census census;
+    std::optional<std::uint64_t> length;
+    // Pages end only with the text the census saw: one that grew or shrank since is refused whole.
+    const auto checkUnchanged = [&] {
+        if (files.fileLength(filename) != length)
+            throw InputChanged(filename);
+    };
     try {
         census = takeCensus(files, filename, options_.encoding, !standardFonts);
+        length = files.fileLength(filename);  // standard input's is its copy's, made by the census
     } catch (const DecodeError& error) {
         reportDecodeError(files, filename, error);
         return false;
@@ -203,10 +223,12 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     if (census.windows1252 && standardFonts) {
         state_.pdfversion = census.pdf13 ? "1.3" : "1.2";
         return convertThrough(platform, standardSettings, [&](PdfWriter& writer) {
-            Cp1252Lines lines(files, filename, options_.encoding, options_.tabSize, census.composes);
+            Cp1252Lines lines(files, filename, options_.encoding, options_.tabSize, census.composes,
+                              Cp1252Lines::Text::Census);
             writer.writeheader();
             writer.writeprolog();
             writer.writetext(lines);
+            checkUnchanged();
             writer.endpdf();
         });
     }
@@ -224,10 +246,11 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     return convertThrough(platform, settings, [&](PdfWriter& writer) {
         CidTextFlow flow(writer, state_, *fonts);
         flow.begin();
-        GlyphLines glyphLines(flow, *fonts, writer.linelimit(), fonts->cellWidth());
+        GlyphLines glyphLines(flow, *fonts, writer.linelimit(), fonts->cellWidth(), filename);
         TextLines lines(files, filename, options_.encoding, options_.tabSize, census.composes);
         for (std::string line; lines.next(line);)
             glyphLines.write(line);
+        checkUnchanged();
         flow.end();
         flow.finish(fonts->subsetFonts());
     });
