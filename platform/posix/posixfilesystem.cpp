@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -90,7 +91,8 @@ public:
     static constexpr std::size_t gathered = 256 * 1024;
     static constexpr std::size_t mostParts = 64;  // well within every system's limit on one gathered write
 
-    explicit PosixOutputFile(int fd) : fd_(fd) {}
+    // overwritable: a file of our own that began empty, whose bytes may be written over.
+    PosixOutputFile(int fd, bool overwritable) : fd_(fd), overwritable_(overwritable) {}
 
     ~PosixOutputFile() override
     {
@@ -115,18 +117,7 @@ public:
         add(std::move(part));
     }
 
-    void empty() override
-    {
-        dropPending();
-        if (::ftruncate(fd_.get(), 0) != 0)
-            throw std::runtime_error(reason());
-    }
-
-    bool canOverwrite() const override
-    {
-        struct stat info {};
-        return ::fstat(fd_.get(), &info) == 0 && S_ISREG(info.st_mode);
-    }
+    bool canOverwrite() const override { return overwritable_; }
 
     void overwrite(std::uint64_t offset, std::string_view bytes) override
     {
@@ -235,6 +226,7 @@ private:
     }
 
     FileDescriptor fd_;
+    bool overwritable_;
     std::vector<OutputBuffer> parts_;  // appended, not yet written, in order
     std::vector<OutputBuffer> spare_;  // written parts, their memory kept for the next appends
     std::size_t pendingsize_ = 0;
@@ -244,6 +236,58 @@ bool isSymbolicLink(const std::string& path)
 {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// The new file of an output, beside its final path, which commit renames over that path.
+class NewFileOutput : public PendingOutput {
+public:
+    NewFileOutput(int fd, std::string name, std::string path)
+        : file_(fd, true), name_(std::move(name)), path_(std::move(path))
+    {
+    }
+    ~NewFileOutput() override
+    {
+        if (!committed_)
+            ::unlink(name_.c_str());
+    }
+    NewFileOutput(const NewFileOutput&) = delete;
+    NewFileOutput& operator=(const NewFileOutput&) = delete;
+
+    void append(std::string_view bytes) override { file_.append(bytes); }
+    void appendTaking(OutputBuffer& bytes) override { file_.appendTaking(bytes); }
+    bool canOverwrite() const override { return true; }
+    void overwrite(std::uint64_t offset, std::string_view bytes) override { file_.overwrite(offset, bytes); }
+    void close() override { file_.close(); }
+    void commit() override
+    {
+        file_.close();
+        if (::rename(name_.c_str(), path_.c_str()) != 0)
+            throw std::runtime_error(reason());
+        committed_ = true;
+    }
+
+private:
+    PosixOutputFile file_;
+    std::string name_;  // the new file
+    std::string path_;  // where it goes
+    bool committed_ = false;
+};
+
+// A name for the new file of path: in the same folder, hidden, and not used by another output of
+// this process.
+std::string newFileName(const std::string& path)
+{
+    static std::atomic<unsigned> made{0};
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    // Room for what is added within the longest name a folder takes.
+    std::string name = path.substr(folder.size()).substr(0, 200);
+    return folder + "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(++made) + ".tmp";
+}
+
+std::runtime_error cannotWrite(const std::string& path, const std::string& why)
+{
+    return std::runtime_error("Cannot write the file '" + path + "': " + why);
 }
 
 }  // namespace
@@ -270,20 +314,33 @@ std::unique_ptr<InputFile> PosixFileSystem::openForReading(const std::string& pa
     return std::make_unique<PosixInputFile>(fd, path, true);
 }
 
-std::unique_ptr<OutputFile> PosixFileSystem::openForAppending(const std::string& path, bool& created)
+std::unique_ptr<PendingOutput> PosixFileSystem::openOutput(const std::string& path)
 {
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
-        // O_EXCL never creates through a symbolic link: a link to a missing file ends here with EEXIST.
-        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST && isSymbolicLink(path))
-            throw std::runtime_error("it is a symbolic link to a missing file");
-        if (fd >= 0)
-            created = true;
+    struct stat info {};
+    const bool exists = ::stat(path.c_str(), &info) == 0;
+    if (!exists && errno != ENOENT)
+        throw cannotWrite(path, reason());
+    if (exists && !S_ISREG(info.st_mode)) {
+        // A device, a FIFO or a folder (which the open refuses) is written through, never replaced.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fd < 0)
+            throw cannotWrite(path, reason());
+        return std::make_unique<WrittenThrough>(std::make_unique<PosixOutputFile>(fd, false));
     }
-    if (fd < 0)
-        throw std::runtime_error(reason());
-    return std::make_unique<PosixOutputFile>(fd);
+    if (!exists && isSymbolicLink(path))
+        throw cannotWrite(path, "it is a symbolic link to a missing file");
+    for (;;) {
+        std::string name = newFileName(path);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return std::make_unique<NewFileOutput>(fd, std::move(name), path);
+        if (errno == EEXIST)
+            continue;  // left by a program of the same number that was killed: another name
+        // The old file stays where the new one cannot be made beside it, as where it cannot be deleted.
+        if (exists && info.st_size > 0)
+            throw std::runtime_error("Cannot delete the file '" + path + "': " + reason());
+        throw cannotWrite(path, reason());
+    }
 }
 
 namespace {
@@ -306,7 +363,7 @@ std::unique_ptr<InputFile> PosixFileSystem::readingDescriptor(int fd, const std:
 
 std::unique_ptr<OutputFile> PosixFileSystem::appendingDescriptor(int fd)
 {
-    return std::make_unique<PosixOutputFile>(duplicate(fd));
+    return std::make_unique<PosixOutputFile>(duplicate(fd), false);
 }
 
 bool PosixFileSystem::sameFile(const std::string& a, const std::string& b)
@@ -319,7 +376,7 @@ bool PosixFileSystem::sameFile(const std::string& a, const std::string& b)
 
 bool PosixFileSystem::canOverwriteOutput(const std::string& path)
 {
-    // Opening follows a link; a missing file is created as a regular one.
+    // A regular file is replaced by a new one, and a missing one made new; the rest is written through.
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0)
         return S_ISREG(info.st_mode);

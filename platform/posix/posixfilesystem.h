@@ -10,7 +10,7 @@ public:
     std::optional<std::uint64_t> fileLength(const std::string& path) override;
     void deleteFile(const std::string& path) override;
     std::unique_ptr<InputFile> openForReading(const std::string& path) override;
-    std::unique_ptr<OutputFile> openForAppending(const std::string& path, bool& created) override;
+    std::unique_ptr<PendingOutput> openOutput(const std::string& path) override;
     bool sameFile(const std::string& a, const std::string& b) override;
     bool isRegularFile(const std::string& path) override;
     bool canOverwriteOutput(const std::string& path) override;

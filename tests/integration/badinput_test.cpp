@@ -96,7 +96,7 @@ TEST(BadInput, UnusableInputsEndWithAClearMessageAndChangeNothing)
         const ProcessResult result = txt2pdf(args);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.err, "Brevund Text To PDF Converter: " + message + "\n");
-        EXPECT_EQ(temp.snapshot(), before);
+        EXPECT_EQ(temp.changesSince(before), "");
     }
 }
 

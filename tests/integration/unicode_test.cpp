@@ -360,11 +360,10 @@ TEST_F(DefaultReading, OnePassIntoAFileGivesWhatTheCensusGives)
     }
 }
 
-// An old output file is deleted as the conversion starts, an empty one is written into; where the
-// text turns out not to be Windows-1252 alone, or not valid, the conversion that starts over finds
-// no old file, or the empty one again. A failure leaves no file where there was an old one, and the
-// empty one empty.
-TEST_F(DefaultReading, AnOutputFileFoundThereIsReplacedWhereverTheTextDecides)
+// An output file found there, old or empty, is replaced by the complete PDF wherever the text decides
+// how it is written (in one pass, or starting over once it turns out not to be Windows-1252 alone); a
+// failure found late leaves it byte for byte as it was, and nothing beside it.
+TEST_F(DefaultReading, AnOutputFileFoundThereIsReplacedOnlyByACompletePdf)
 {
     const std::string latin = latinLines(12000);
     const OnePassCase cases[] = {
@@ -385,12 +384,11 @@ TEST_F(DefaultReading, AnOutputFileFoundThereIsReplacedWhereverTheTextDecides)
             if (c.header != nullptr) {
                 EXPECT_EQ(pdfHeader(out), c.header);
                 EXPECT_TRUE(readFile(out) == toOutput.out);
-            } else if (found.empty()) {
-                ASSERT_TRUE(std::filesystem::exists(out));
-                EXPECT_EQ(readFile(out), "");
             } else {
-                EXPECT_FALSE(std::filesystem::exists(out));
+                ASSERT_TRUE(std::filesystem::exists(out));
+                EXPECT_EQ(readFile(out), found);
             }
+            EXPECT_EQ(filesIn(temp.dir()), (std::vector<std::string>{"in.txt", "out.pdf"}));
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -100,6 +101,15 @@ void writeFile(const std::string& path, const std::string& bytes)
     out << bytes;
 }
 
+std::vector<std::string> filesIn(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TempDir::TempDir()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "brevund-test-XXXXXX").string();
@@ -114,7 +124,7 @@ TempDir::~TempDir()
     std::filesystem::remove_all(dir_, ignored);
 }
 
-std::vector<std::pair<std::string, std::string>> TempDir::snapshot() const
+TempDir::Snapshot TempDir::snapshot() const
 {
     std::vector<std::pair<std::string, std::string>> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
@@ -123,6 +133,28 @@ std::vector<std::pair<std::string, std::string>> TempDir::snapshot() const
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+}  // namespace brevund::testing
+
+namespace brevund::testing {
+
+std::string TempDir::changesSince(const Snapshot& before) const
+{
+    const Snapshot after = snapshot();
+    std::map<std::string, std::string> was(before.begin(), before.end()), is(after.begin(), after.end());
+    std::string changes;
+    for (const auto& [name, content] : was) {
+        const auto now = is.find(name);
+        if (now == is.end())
+            changes += "removed " + name + "\n";
+        else if (now->second != content)
+            changes += "changed " + name + "\n";
+    }
+    for (const auto& [name, content] : is)
+        if (was.count(name) == 0)
+            changes += "added " + name + "\n";
+    return changes;
 }
 
 }  // namespace brevund::testing

@@ -18,6 +18,8 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::vector
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
+// The names in a folder, hidden ones too, sorted.
+std::vector<std::string> filesIn(const std::string& dir);
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TempDir {
@@ -29,7 +31,11 @@ public:
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
     const std::string& dir() const { return dir_; }
     // Names and contents of every file in the folder, for "nothing else changed" checks.
-    std::vector<std::pair<std::string, std::string>> snapshot() const;
+    using Snapshot = std::vector<std::pair<std::string, std::string>>;
+    Snapshot snapshot() const;
+    // What changed since the snapshot before, one name a line ("added", "removed", "changed"): short
+    // where the contents are large.
+    std::string changesSince(const Snapshot& before) const;
 
 private:
     std::string dir_;
