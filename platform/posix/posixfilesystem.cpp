@@ -1,8 +1,13 @@
 #include "platform/posix/posixfilesystem.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 #include <unistd.h>
 
 #include <array>
@@ -238,6 +243,40 @@ bool isSymbolicLink(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// True where path reaches its file through a link of the process file system, as /dev/stdout and
+// /dev/fd/1 do: the file is one a process holds open, written through whatever it is, never replaced.
+bool reachesAnOpenFile(const std::string& path)
+{
+#ifdef __linux__
+    std::string at = path;
+    for (int hop = 0; hop < 40; ++hop) {  // the system's own limit on links in a row
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return false;
+        struct statfs folder {};
+        if (::statfs(folderOf(at).c_str(), &folder) == 0 && folder.f_type == PROC_SUPER_MAGIC)
+            return true;
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(at.c_str(), target, sizeof target);
+        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target)
+            return false;
+        const std::string next(target, static_cast<std::size_t>(length));
+        at = next.front() == '/' ? next : folderOf(at) + "/" + next;
+    }
+#else
+    (void)path;
+#endif
+    return false;
+}
+
 // The new file of an output, beside its final path, which commit renames over that path.
 class NewFileOutput : public PendingOutput {
 public:
@@ -320,8 +359,8 @@ std::unique_ptr<PendingOutput> PosixFileSystem::openOutput(const std::string& pa
     const bool exists = ::stat(path.c_str(), &info) == 0;
     if (!exists && errno != ENOENT)
         throw cannotWrite(path, reason());
-    if (exists && !S_ISREG(info.st_mode)) {
-        // A device, a FIFO or a folder (which the open refuses) is written through, never replaced.
+    if (exists && (!S_ISREG(info.st_mode) || reachesAnOpenFile(path))) {
+        // A device, a FIFO, an open file or a folder (which the open refuses) is written through.
         const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
         if (fd < 0)
             throw cannotWrite(path, reason());
@@ -379,7 +418,7 @@ bool PosixFileSystem::canOverwriteOutput(const std::string& path)
     // A regular file is replaced by a new one, and a missing one made new; the rest is written through.
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0)
-        return S_ISREG(info.st_mode);
+        return S_ISREG(info.st_mode) && !reachesAnOpenFile(path);
     return errno == ENOENT;
 }
 
