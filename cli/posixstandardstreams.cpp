@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "cli/standardstreams.h"
+#include "platform/posix/pendingfiles.h"
 #include "platform/posix/posixfilesystem.h"
 
 namespace brevund {
@@ -75,6 +76,10 @@ unsigned availableProcessors()
     return std::max(1U, std::thread::hardware_concurrency());
 }
 
-void prepareStandardStreams() { std::signal(SIGPIPE, SIG_IGN); }
+void prepareStandardStreams()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    removePendingFilesOnSignals();
+}
 
 }  // namespace brevund

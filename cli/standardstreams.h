@@ -32,8 +32,8 @@ bool isTerminal(StandardStream stream);
 // The processors this process may run on (fewer than the machine has in a container or under
 // taskset), at least 1.
 unsigned availableProcessors();
-// Before the first write: a reader that goes away is a failed write with its message, not a silent
-// end of the program.
+// Before the first write and the first thread: a reader that goes away is a failed write with its
+// message, not a silent end of the program; SIGINT and SIGTERM take the new output files with them.
 void prepareStandardStreams();
 
 }  // namespace brevund

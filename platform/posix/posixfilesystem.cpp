@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/posix/pendingfiles.h"
+
 namespace brevund {
 
 namespace {
@@ -280,14 +282,15 @@ bool reachesAnOpenFile(const std::string& path)
 // The new file of an output, beside its final path, which commit renames over that path.
 class NewFileOutput : public PendingOutput {
 public:
-    NewFileOutput(int fd, std::string name, std::string path)
-        : file_(fd, true), name_(std::move(name)), path_(std::move(path))
+    NewFileOutput(int fd, std::string name, std::string path, PendingFile pending)
+        : file_(fd, true), name_(std::move(name)), path_(std::move(path)), pending_(std::move(pending))
     {
     }
     ~NewFileOutput() override
     {
         if (!committed_)
             ::unlink(name_.c_str());
+        pending_.release();
     }
     NewFileOutput(const NewFileOutput&) = delete;
     NewFileOutput& operator=(const NewFileOutput&) = delete;
@@ -303,12 +306,14 @@ public:
         if (::rename(name_.c_str(), path_.c_str()) != 0)
             throw std::runtime_error(reason());
         committed_ = true;
+        pending_.release();
     }
 
 private:
     PosixOutputFile file_;
     std::string name_;  // the new file
     std::string path_;  // where it goes
+    PendingFile pending_;  // removed on SIGINT and SIGTERM until it is in place
     bool committed_ = false;
 };
 
@@ -370,15 +375,17 @@ std::unique_ptr<PendingOutput> PosixFileSystem::openOutput(const std::string& pa
         throw cannotWrite(path, "it is a symbolic link to a missing file");
     for (;;) {
         std::string name = newFileName(path);
+        PendingFile pending(name);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
-            return std::make_unique<NewFileOutput>(fd, std::move(name), path);
-        if (errno == EEXIST)
+            return std::make_unique<NewFileOutput>(fd, std::move(name), path, std::move(pending));
+        const int failure = errno;
+        if (failure == EEXIST)
             continue;  // left by a program of the same number that was killed: another name
         // The old file stays where the new one cannot be made beside it, as where it cannot be deleted.
         if (exists && info.st_size > 0)
-            throw std::runtime_error("Cannot delete the file '" + path + "': " + reason());
-        throw cannotWrite(path, reason());
+            throw std::runtime_error("Cannot delete the file '" + path + "': " + std::strerror(failure));
+        throw cannotWrite(path, std::strerror(failure));
     }
 }
 

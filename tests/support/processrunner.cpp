@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,6 +86,74 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::vector
     waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+RunningProcess::RunningProcess(const std::vector<std::string>& argv)
+{
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    // Not inherited by other programs the test starts meanwhile: the input ends when closed here.
+    int inPipe[2], errPipe[2];
+    if (pipe2(inPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, inPipe[0], 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(inPipe[0]);
+    close(errPipe[1]);
+    input_ = inPipe[1];
+    errors_ = errPipe[0];
+    if (spawned != 0)
+        throw std::runtime_error("cannot start " + argv[0]);
+    pid_ = pid;
+}
+
+RunningProcess::~RunningProcess()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        wait();
+    }
+    closeInput();
+    if (errors_ >= 0)
+        close(errors_);
+}
+
+void RunningProcess::write(const std::string& bytes)
+{
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(input_, bytes.data() + done, bytes.size() - done);
+        if (written <= 0)
+            throw std::runtime_error("cannot write to the program");
+        done += static_cast<std::size_t>(written);
+    }
+}
+
+void RunningProcess::closeInput()
+{
+    if (input_ >= 0)
+        close(input_);
+    input_ = -1;
+}
+
+void RunningProcess::signal(int number) { kill(pid_, number); }
+
+int RunningProcess::wait()
+{
+    char buffer[4096];
+    for (ssize_t got; (got = read(errors_, buffer, sizeof buffer)) > 0;)
+        err_.append(buffer, static_cast<std::size_t>(got));
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }
 
 std::string readFile(const std::string& path)

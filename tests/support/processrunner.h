@@ -16,6 +16,30 @@ struct ProcessResult {
 // env holds NAME=VALUE settings added to (or replacing in) this process's environment.
 ProcessResult runProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
 
+// A program started with its standard input on a pipe the test writes, for tests that act on it while
+// it runs (a signal, a file changed meanwhile). Standard output goes to /dev/null, standard error is kept.
+class RunningProcess {
+public:
+    explicit RunningProcess(const std::vector<std::string>& argv);
+    ~RunningProcess();  // ends a program still running
+    RunningProcess(const RunningProcess&) = delete;
+    RunningProcess& operator=(const RunningProcess&) = delete;
+    void write(const std::string& bytes);
+    void closeInput();
+    void signal(int number);
+    // Waits for its end: the exit status, or 128 and the number of the signal that ended it, as a shell
+    // gives it.
+    int wait();
+    // What it wrote to standard error, once it has ended.
+    const std::string& err() const { return err_; }
+
+private:
+    int pid_ = -1;
+    int input_ = -1;
+    int errors_ = -1;
+    std::string err_;
+};
+
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 // The names in a folder, hidden ones too, sorted.
