@@ -89,6 +89,30 @@ TEST(CommandLine, UsageErrorsKeepTheirStyle)
     }
 }
 
+// Two spellings of one folder, one through a symbolic link: their files are the same files.
+TEST(CommandLine, InputsReachingOneFileThroughALinkedFolderAreRefused)
+{
+    TempDir temp;
+    std::filesystem::create_directory(temp.path("d"));
+    std::filesystem::create_directory_symlink("d", temp.path("dl"));
+    writeFile(temp.path("d/x.txt"), "x\r\n");
+    writeFile(temp.path("d/a"), "a\r\n");
+    writeFile(temp.path("d/a.pdf"), "not a PDF, an input");
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"-j", "2", "d/x.txt", "dl/x.txt"}, "txt2pdf: 'dl/x.txt' and 'd/x.txt' would both be written to 'dl/x.pdf'\n"},
+        {{"d/a", "dl/a.pdf"}, "txt2pdf: 'd/a' would be written to 'd/a.pdf', which is also an INPUT\n"},
+    };
+    const auto before = temp.snapshot();
+    for (const auto& [args, message] : cases) {
+        std::vector<std::string> argv = {"sh", "-c", "cd \"$0\" && exec \"$@\"", temp.dir(), TXT2PDF};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const ProcessResult result = runProcess(argv);
+        EXPECT_EQ(result.status, 2) << message;
+        EXPECT_EQ(result.err, message + "Try 'txt2pdf --help' for more information.\n");
+    }
+    EXPECT_EQ(temp.changesSince(before), "");
+}
+
 TEST(CommandLine, PipesGiveTheSameBytesAsFiles)
 {
     TempDir temp;
