@@ -411,6 +411,25 @@ TEST_F(DefaultReading, AFontFamilyWithSpacesIsFoundAndEmbedded)
     EXPECT_NE(classic.err.find("is not a PDF font name"), std::string::npos) << classic.err;
 }
 
+// Characters the line-breaking library once stopped the program on, in lines that must wrap.
+TEST_F(DefaultReading, ALineWithAFlagOrANoncharacterWrapsLikeAnyOther)
+{
+    std::string words, more;
+    for (int i = 0; i < 30; ++i) {
+        words += "word ";
+        more += "more ";
+    }
+    for (const char* character : {"\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", "\xEF\xBF\xBF"}) {
+        SCOPED_TRACE(character);
+        const ProcessResult result = convert(words + character + " " + more + "\n", {"--missing", "replace"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        expectSoundPdf(out);
+        const std::string text = pdftotext(out);
+        EXPECT_NE(text.find("word word"), std::string::npos);
+        EXPECT_NE(text.find("more more"), std::string::npos);
+    }
+}
+
 TEST_F(DefaultReading, AMissingCharacterCanBeDrawnAsTheReplacementCharacter)
 {
     const ProcessResult result = convert("ab\xF4\x8F\xBF\xBD и 中\n", {"--missing", "replace"});
