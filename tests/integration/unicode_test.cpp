@@ -1,4 +1,8 @@
 // txt2pdf's default reading, held against the real readers: what goes in as text comes out as text.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "readers.h"
@@ -428,6 +432,58 @@ TEST_F(DefaultReading, ALineWithAFlagOrANoncharacterWrapsLikeAnyOther)
         EXPECT_NE(text.find("word word"), std::string::npos);
         EXPECT_NE(text.find("more more"), std::string::npos);
     }
+}
+
+// Anything but a regular file is refused before it is opened: a FIFO would wait for a writer, a device
+// give its bytes without end.
+TEST_F(DefaultReading, AFontFileThatIsNoRegularFileIsRefusedUnopened)
+{
+    mkfifo(temp.path("fifo").c_str(), 0600);
+    std::filesystem::create_directory(temp.path("folder"));
+    std::filesystem::create_symlink("/dev/zero", temp.path("zero.ttf"));
+    const std::pair<std::string, std::string> cases[] = {
+        {temp.path("fifo"), "a FIFO"},
+        {"/dev/zero", "a device"},
+        {temp.path("zero.ttf"), "a device"},
+        {temp.path("folder"), "a folder"},
+    };
+    for (const auto& [font, what] : cases) {
+        SCOPED_TRACE(font);
+        const ProcessResult result = convert("\xD0\x9F\xD1\x80\xD0\xB8\n", {"--font-file", font});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "Brevund Text To PDF Converter: The font file '" + font + "' is " + what + ", not a file.\n");
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
+// The font is read whole at its opening: a file cut short meanwhile changes nothing of the conversion.
+TEST_F(DefaultReading, AFontFileCutShortDuringTheConversionChangesNothing)
+{
+    const std::string font = temp.path("font.ttf");
+    std::filesystem::copy_file(dejavuSans, font);
+    std::string text;
+    for (int i = 0; i < 40000; ++i)
+        text += "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 " + std::to_string(i) + " \xCE\xB1\xCE\xB2\n";
+    writeFile(in, text);
+    // Into a FIFO: the program writes its first pages, and waits for them to be read, with the font open.
+    mkfifo(out.c_str(), 0600);
+    RunningProcess program({TXT2PDF, in, "-o", out, "--font-file", font});
+    const int fifo = open(out.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fifo, 0);
+    std::string pdf;
+    char buffer[65536];
+    ssize_t got = read(fifo, buffer, sizeof buffer);
+    ASSERT_GT(got, 0);
+    pdf.append(buffer, static_cast<std::size_t>(got));
+    ASSERT_EQ(truncate(font.c_str(), 0), 0);
+    while ((got = read(fifo, buffer, sizeof buffer)) > 0)
+        pdf.append(buffer, static_cast<std::size_t>(got));
+    close(fifo);
+    EXPECT_EQ(program.wait(), 0) << program.err();
+    writeFile(temp.path("got.pdf"), pdf);
+    expectSoundPdf(temp.path("got.pdf"));
+    EXPECT_NE(pdftotext(temp.path("got.pdf")).find("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 39999"),
+              std::string::npos);
 }
 
 TEST_F(DefaultReading, AMissingCharacterCanBeDrawnAsTheReplacementCharacter)
