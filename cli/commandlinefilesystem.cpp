@@ -103,6 +103,16 @@ bool CommandLineFileSystem::sameFile(const std::string& a, const std::string& b)
     return files_.sameFile(a, b);
 }
 
+FileKind CommandLineFileSystem::kindOf(const std::string& path)
+{
+    if (!isInput(path))
+        return files_.kindOf(path);
+    const auto waiting = waitingStandardInput();
+    if (!waiting)
+        return FileKind::Folder;
+    return *waiting == 0 ? FileKind::EmptyStandardInput : FileKind::Regular;
+}
+
 bool CommandLineFileSystem::canOverwriteOutput(const std::string& path)
 {
     return !isOutput(path) && files_.canOverwriteOutput(path);

@@ -33,6 +33,8 @@ public:
     std::unique_ptr<PendingOutput> openOutput(const std::string& path) override;
     bool sameFile(const std::string& a, const std::string& b) override;
     bool isRegularFile(const std::string& path) override;
+    // Standard input that holds no bytes is empty, whatever is behind it (a pipe, /dev/null, a file).
+    FileKind kindOf(const std::string& path) override;
     // Standard output is never written over.
     bool canOverwriteOutput(const std::string& path) override;
 

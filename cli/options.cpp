@@ -197,6 +197,10 @@ void convertTypedValues(const CLI::App& app, const TypedValues& typed, CliOption
         throw UsageError("--encoding needs a name");
     if (app.count("--font-file") > 0 && options.fontFile.empty())
         throw UsageError("--font-file needs a file name");
+    if (app.count("--output") > 0 && typed.output.empty())
+        throw UsageError("-o needs a file name");
+    if (app.count("--output-dir") > 0 && typed.outputDir.empty())
+        throw UsageError("--output-dir needs a folder name");
 }
 
 // The spelling that two names of one path share, to find two conversions that would write one file:

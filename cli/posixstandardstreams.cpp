@@ -46,6 +46,11 @@ std::optional<std::uint64_t> waitingStandardInput()
         return std::nullopt;
     if (S_ISREG(info.st_mode))
         return static_cast<std::uint64_t>(info.st_size);
+    // /dev/null is ready at once and cannot say how much it holds: it holds nothing.
+    struct stat null {};
+    if (S_ISCHR(info.st_mode) && ::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode)
+        && info.st_rdev == null.st_rdev)
+        return 0;
     pollfd ready{STDIN_FILENO, POLLIN, 0};
     while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
     }

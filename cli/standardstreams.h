@@ -19,7 +19,8 @@ std::unique_ptr<InputFile> openStandardInput(const std::string& name);
 // Standard output as a file of its own, written as it is, byte for byte; the stream itself stays open.
 std::unique_ptr<OutputFile> openStandardOutput();
 // The length of a file behind standard input, or else the bytes waiting in it, which waits for the
-// first byte or the end (0, an empty input) without taking anything; nullopt for a folder.
+// first byte or the end (0, an empty input, as /dev/null is) without taking anything; nullopt for a
+// folder.
 std::optional<std::uint64_t> waitingStandardInput();
 
 // True when the stream and the file at path are one file; files is the system's file system.

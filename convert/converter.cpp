@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "convert/inputrefusal.h"
 #include "pdf/pdfwriter.h"
 
 namespace brevund {
@@ -28,10 +29,11 @@ bool Converter::ConvertToPDF(const std::string& filename, const std::string& out
                         FontName, FontSize, Rotation, pwidth, pheight, classic);
 }
 
-bool Converter::CheckFiles(const std::string& filename, const std::string& outputfile)
+bool Converter::CheckFiles(const std::string& filename, const std::string& outputfile, InputRefusals refusals)
 {
     if (!FileExists(filename)) {
-        platform_.messages.notify("File '" + filename + "' does not exist.");
+        platform_.messages.notify(refusals == InputRefusals::Classic ? "File '" + filename + "' does not exist."
+                                                                     : inputRefusal(platform_.files, filename));
         return false;
     }
     // Putting the new output in place would otherwise replace the input, perhaps before it is read.
@@ -69,7 +71,7 @@ bool Converter::ConvertToPDF(const std::string& filename, const std::string& out
         stages(writer);
         completed = !state_.stagefailed;
     } catch (const std::exception& error) {
-        platform_.messages.notify(error.what());
+        platform_.messages.notify(error);
     }
 
     writer.closeoutput(completed);  // a write failure may show only when the file is closed

@@ -36,9 +36,14 @@ public:
                       std::int16_t FontSize, std::int16_t Rotation, float pwidth, float pheight,
                       const Stages& stages);
 
+    // How a refused input is named: as the desktop program names every one ("File 'x' does not
+    // exist."), or by what it is ("File 'x' is empty.", "'x' is a folder, not a file.").
+    enum class InputRefusals { Classic, SayWhatItIs };
+
     // The checks that come before anything is opened or read: shows why filename cannot be converted
     // into outputfile and returns false, or returns true.
-    bool CheckFiles(const std::string& filename, const std::string& outputfile);
+    bool CheckFiles(const std::string& filename, const std::string& outputfile,
+                    InputRefusals refusals = InputRefusals::Classic);
 
     // True only for a file whose length can be read and is greater than 0.
     bool FileExists(const std::string& filename);

@@ -69,7 +69,7 @@ const char* kindOfFile(mode_t mode)
     if (S_ISDIR(mode))
         return "a folder";
     if (S_ISFIFO(mode))
-        return "a FIFO";
+        return "a pipe";
     if (S_ISCHR(mode) || S_ISBLK(mode))
         return "a device";
     if (S_ISSOCK(mode))

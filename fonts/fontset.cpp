@@ -176,8 +176,14 @@ bool FontSet::usesCff() const
 GlyphRef FontSet::glyph(char32_t c)
 {
     Slot* slot = c < 0x10000 ? bmp_[c] : nullptr;
-    if (slot == nullptr)
-        slot = &slots_.at(c);
+    if (slot == nullptr) {
+        // Every character of the text was given a font when the text was first read: one without
+        // was not there then.
+        const auto found = slots_.find(c);
+        if (found == slots_.end())
+            throw std::runtime_error("The file changed while it was being converted.");
+        slot = &found->second;
+    }
     if (slot->code == 0) {
         // The first time this character is drawn: a code of its own (the glyph number for CFF, whose
         // codes name glyphs directly), shared with any character it stands in for.

@@ -68,7 +68,7 @@ void PdfWriter::flush()
         try {
             output_->appendTaking(state_.outbuffer);
         } catch (const std::exception& error) {
-            throw std::runtime_error("Cannot write the file '" + state_.outfile + "': " + error.what());
+            throw std::runtime_error("Cannot write the file '" + state_.outfile + "': " + MessageBoxes::describe(error));
         }
     } catch (const std::exception& error) {
         // The chunk is lost, and the request reports the first failure.
@@ -89,7 +89,7 @@ void PdfWriter::closeoutput(bool complete)
         try {
             output_->commit();
         } catch (const std::exception& error) {
-            state_.writeerror = "Cannot write the file '" + state_.outfile + "': " + error.what();
+            state_.writeerror = "Cannot write the file '" + state_.outfile + "': " + MessageBoxes::describe(error);
         }
     }
     output_.reset();
@@ -98,7 +98,7 @@ void PdfWriter::closeoutput(bool complete)
 void PdfWriter::report(const std::exception& error)
 {
     state_.stagefailed = true;
-    platform_.messages.notify(error.what());
+    platform_.messages.notify(error);
 }
 
 }  // namespace brevund

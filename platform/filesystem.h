@@ -71,6 +71,19 @@ public:
     virtual void commit() = 0;
 };
 
+// What a path names, links followed, so that a refusal can say what it is.
+enum class FileKind {
+    Missing,
+    Regular,
+    Empty,               // a regular file of no bytes
+    Folder,
+    Pipe,                // a FIFO, or an anonymous pipe reached through /dev/fd
+    Device,
+    Socket,
+    Unreachable,         // the system cannot say: no access to a folder on the way
+    EmptyStandardInput,  // standard input that ended before its first byte
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -95,6 +108,13 @@ public:
 
     // True only for a regular file (a link is not followed).
     virtual bool isRegularFile(const std::string& path) = 0;
+
+    // What path names, links followed.
+    virtual FileKind kindOf(const std::string& path)
+    {
+        const auto length = fileLength(path);
+        return !length ? FileKind::Missing : *length == 0 ? FileKind::Empty : FileKind::Regular;
+    }
 
     // True where the output openOutput(path) gives can be written over (OutputFile::canOverwrite): a
     // new file of its own. False where that is not known.

@@ -98,7 +98,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         options_.encoding = localeEncoding();
     state_.utf8properties = true;
     // An input the request refuses is refused in its own words, before anything is read.
-    if (!Converter(state_, platform_).CheckFiles(filename, outputfile))
+    if (!Converter(state_, platform_).CheckFiles(filename, outputfile, Converter::InputRefusals::SayWhatItIs))
         return false;
 
     RereadableFiles files(platform_.files, filename);
@@ -148,7 +148,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         reportDecodeError(files, filename, error);
         return false;
     } catch (const std::exception& error) {
-        platform_.messages.notify(error.what());
+        platform_.messages.notify(error);
         return false;
     }
 
@@ -170,7 +170,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         if (!chooseFonts(*fonts, files, filename, census))
             return false;
     } catch (const std::exception& error) {
-        platform_.messages.notify(error.what());
+        platform_.messages.notify(error);
         return false;
     }
     state_.pdfversion = fonts->usesCff() ? "1.6" : "1.3";

@@ -206,6 +206,16 @@ bool MemoryFileSystem::sameFile(const std::string& a, const std::string& b)
     return files.count(first) != 0 && first == resolve(b);
 }
 
+FileKind MemoryFileSystem::kindOf(const std::string& path)
+{
+    const std::string name = resolve(path);
+    if (folders.count(name) != 0)
+        return FileKind::Folder;
+    if (devices.count(name) != 0)
+        return FileKind::Device;
+    return FileSystem::kindOf(path);
+}
+
 bool MemoryFileSystem::isRegularFile(const std::string& path) { return files.count(resolve(path)) != 0; }
 
 bool MemoryFileSystem::canOverwriteOutput(const std::string& path)

@@ -33,6 +33,7 @@ public:
     std::unique_ptr<PendingOutput> openOutput(const std::string& path) override;
     bool sameFile(const std::string& a, const std::string& b) override;
     bool isRegularFile(const std::string& path) override;
+    FileKind kindOf(const std::string& path) override;
     bool canOverwriteOutput(const std::string& path) override;
 
     static constexpr const char* newSuffix = ".new";

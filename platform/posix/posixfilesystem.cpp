@@ -429,6 +429,22 @@ bool PosixFileSystem::canOverwriteOutput(const std::string& path)
     return errno == ENOENT;
 }
 
+FileKind PosixFileSystem::kindOf(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? FileKind::Missing : FileKind::Unreachable;
+    if (S_ISREG(info.st_mode))
+        return info.st_size == 0 ? FileKind::Empty : FileKind::Regular;
+    if (S_ISDIR(info.st_mode))
+        return FileKind::Folder;
+    if (S_ISFIFO(info.st_mode))
+        return FileKind::Pipe;
+    if (S_ISSOCK(info.st_mode))
+        return FileKind::Socket;
+    return FileKind::Device;
+}
+
 bool PosixFileSystem::isRegularFile(const std::string& path)
 {
     struct stat info {};

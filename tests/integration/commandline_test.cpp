@@ -80,6 +80,8 @@ TEST(CommandLine, UsageErrorsKeepTheirStyle)
         {{"--size=12pt", "a"}, "txt2pdf: --size: '12pt' is not a whole number\n"},
         {{"a", "b", "-o", "x.pdf"}, "txt2pdf: -o takes one INPUT only; give --output-dir DIR for several\n"},
         {{"a", "--tab-size=65"}, "txt2pdf: --tab-size must be from 1 to 64\n"},
+        {{"a", "-o", ""}, "txt2pdf: -o needs a file name\n"},
+        {{"a", "--output-dir", ""}, "txt2pdf: --output-dir needs a folder name\n"},
     };
     for (const auto& [args, message] : cases) {
         const ProcessResult result = txt2pdf(args);
@@ -186,15 +188,15 @@ TEST(CommandLine, TheDefaultReadingTakesPipesAsFiles)
                                           temp.path("bad.pdf")},
                                          utf8);
     EXPECT_EQ(bad.status, 1);
-    EXPECT_EQ(bad.err, "Brevund Text To PDF Converter: -:2:1: bytes that are not valid text in this encoding (UTF-8)\n");
+    EXPECT_EQ(bad.err, "txt2pdf: -:2:1: bytes that are not valid text in this encoding (UTF-8)\n");
     EXPECT_FALSE(std::filesystem::exists(temp.path("bad.pdf")));
     // No place for the copy: the reason, and no output.
     const ProcessResult nowhere = runProcess({"bash", "-c", "printf '\\xD0\\x96\\n' | '" TXT2PDF "' - -o \"$1\"", "test",
                                               temp.path("nowhere.pdf")},
                                              {"LC_ALL=C.UTF-8", "TMPDIR=" + temp.path("missing-dir")});
     EXPECT_EQ(nowhere.status, 1);
-    EXPECT_EQ(nowhere.err, "Brevund Text To PDF Converter: Cannot make a temporary copy of the input: "
-                           "No such file or directory\n");
+    EXPECT_EQ(nowhere.err, "txt2pdf: Cannot make a temporary copy of the input in '" + temp.path("missing-dir")
+                           + "': No such file or directory\n");
     EXPECT_FALSE(std::filesystem::exists(temp.path("nowhere.pdf")));
 }
 
@@ -203,13 +205,14 @@ TEST(CommandLine, StandardStreamsFailLikeFiles)
     TempDir temp;
     writeFile(temp.path("in.txt"), longText());
     const std::string before = readFile(temp.path("in.txt"));
-    const std::string title = "Brevund Text To PDF Converter: ";
+    const std::string title = "txt2pdf: ";
     const std::tuple<const char*, std::string, std::string> cases[] = {
         {"a full device", "\"$T\" \"$1\" -o - > /dev/full",
          title + "Cannot write the file '-': No space left on device\n"},
         {"a reader that goes away", "set -o pipefail; \"$T\" \"$1\" -o - | head -c 100 > /dev/null",
          title + "Cannot write the file '-': Broken pipe\n"},
-        {"an empty pipe", "printf '' | \"$T\" - -o \"$2\"", title + "File '-' does not exist.\n"},
+        {"an empty pipe", "printf '' | \"$T\" - -o \"$2\"", title + "Standard input is empty.\n"},
+        {"an empty pipe, classic", "printf '' | \"$T\" --classic - -o \"$2\"", title + "File '-' does not exist.\n"},
         {"the output appended to the input", "\"$T\" \"$1\" -o - >> \"$1\"",
          title + "Input and output must be different files.\n"},
     };
@@ -243,8 +246,8 @@ TEST(CommandLine, SeveralInputsEachGetTheirPdfAndEveryFailureIsNamed)
         const std::string missing = temp.path("missing.txt");
         const std::string empty = temp.path("empty.txt");
         EXPECT_EQ(messages, (std::multiset<std::string>{
-                                "Brevund Text To PDF Converter: File '" + missing + "' does not exist.",
-                                "Brevund Text To PDF Converter: File '" + empty + "' does not exist.",
+                                "txt2pdf: File '" + missing + "' does not exist.",
+                                "txt2pdf: File '" + empty + "' is empty.",
                                 "txt2pdf: '" + missing + "' was not converted",
                                 "txt2pdf: '" + empty + "' was not converted",
                             }));
@@ -267,7 +270,7 @@ TEST(CommandLine, MessagesOfParallelConversionsStayWholeLines)
     for (int i = 0; i < 40; ++i) {
         const std::string input = temp.path("missing-with-a-long-name-" + std::to_string(i) + ".txt");
         args.push_back(input);
-        expected.insert("Brevund Text To PDF Converter: File '" + input + "' does not exist.");
+        expected.insert("txt2pdf: File '" + input + "' does not exist.");
         expected.insert("txt2pdf: '" + input + "' was not converted");
     }
     const ProcessResult result = txt2pdf(args);

@@ -19,7 +19,7 @@ ProcessResult txt2pdfAsUser(const std::string& program, const std::vector<std::s
     return runAsUser(argv);
 }
 
-std::string message(const std::string& text) { return "Brevund Text To PDF Converter: " + text + "\n"; }
+std::string message(const std::string& text) { return "txt2pdf: " + text + "\n"; }
 
 class Faults : public ::testing::Test {
 protected:

@@ -1,9 +1,11 @@
 // txt2pdf's default reading, held against the real readers: what goes in as text comes out as text.
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "readers.h"
 
@@ -271,31 +273,31 @@ TEST_F(DefaultReading, InputItCannotReadEndsWithItsPlaceAndNoFile)
 {
     const Refused cases[] = {
         {"invalid UTF-8", "one\ntwo\r\nthree \xC3\xA9 ab\xFF\xFEx\n", {}, 1,
-         "Brevund Text To PDF Converter: {IN}:3:11: bytes that are not valid text in this encoding (UTF-8)\n"},
+         "txt2pdf: {IN}:3:11: bytes that are not valid text in this encoding (UTF-8)\n"},
         {"after a long stretch of ASCII", "one\n" + std::string(200, 'a') + "\xC3(\n", {}, 1,
-         "Brevund Text To PDF Converter: {IN}:2:201: bytes that are not valid text in this encoding (UTF-8)\n"},
+         "txt2pdf: {IN}:2:201: bytes that are not valid text in this encoding (UTF-8)\n"},
         {"after a byte-order mark and CR line ends", "\xEF\xBB\xBFok\r\xC3\n", {}, 1,
-         "Brevund Text To PDF Converter: {IN}:2:1: bytes that are not valid text in this encoding (UTF-8)\n"},
+         "txt2pdf: {IN}:2:1: bytes that are not valid text in this encoding (UTF-8)\n"},
         {"a character cut off at the end", "abc\xE4\xB8", {}, 1,
-         "Brevund Text To PDF Converter: {IN}:1:4: the file ends inside a character (UTF-8)\n"},
+         "txt2pdf: {IN}:1:4: the file ends inside a character (UTF-8)\n"},
         {"inside Latin text, after many reads", latinLines(3000) + "d\xC3\xA9j\xC3\xA0 \xC3( vu\n", {}, 1,
-         "Brevund Text To PDF Converter: {IN}:3001:6: bytes that are not valid text in this encoding (UTF-8)\n"},
+         "txt2pdf: {IN}:3001:6: bytes that are not valid text in this encoding (UTF-8)\n"},
         {"a trailing byte alone after a quote", latinLines(3000) + "\xE2\x80\x9Cq\xE2\x80\x9D\x80\n", {}, 1,
-         "Brevund Text To PDF Converter: {IN}:3001:4: bytes that are not valid text in this encoding (UTF-8)\n"},
+         "txt2pdf: {IN}:3001:4: bytes that are not valid text in this encoding (UTF-8)\n"},
         {"a Latin text cut off inside the euro", latinLines(3000) + "5 \xE2\x82", {}, 1,
-         "Brevund Text To PDF Converter: {IN}:3001:3: the file ends inside a character (UTF-8)\n"},
+         "txt2pdf: {IN}:3001:3: the file ends inside a character (UTF-8)\n"},
         {"a surrogate in UTF-8", "x\xED\xA0\x80\n", {}, 1,
-         "Brevund Text To PDF Converter: {IN}:1:2: bytes that are not valid text in this encoding (UTF-8)\n"},
+         "txt2pdf: {IN}:1:2: bytes that are not valid text in this encoding (UTF-8)\n"},
         {"invalid GBK", "ab\n\xD6\xD0\xFFx\n", {"--encoding", "GBK"}, 1,
-         "Brevund Text To PDF Converter: {IN}:2:2: bytes that are not valid text in this encoding (GBK)\n"},
+         "txt2pdf: {IN}:2:2: bytes that are not valid text in this encoding (GBK)\n"},
         {"GBK cut off", "ab\r\n\xD6\xD0\xD6", {"--encoding", "GBK"}, 1,
-         "Brevund Text To PDF Converter: {IN}:2:2: the file ends inside a character (GBK)\n"},
+         "txt2pdf: {IN}:2:2: the file ends inside a character (GBK)\n"},
         {"an unknown encoding", "x\n", {"--encoding", "NO-SUCH-ENCODING"}, 2,
          "txt2pdf: --encoding: 'NO-SUCH-ENCODING' is not an encoding this system knows\n"
          "Try 'txt2pdf --help' for more information.\n"},
-        {"an empty file", "", {}, 1, "Brevund Text To PDF Converter: File '{IN}' does not exist.\n"},
+        {"an empty file", "", {}, 1, "txt2pdf: File '{IN}' is empty.\n"},
         {"a character no font has", "ok\nab\xF4\x8F\xBF\xBD and \xF4\x8F\xBF\xBD\n", {}, 1,
-         "Brevund Text To PDF Converter: No installed font has these characters:\n"
+         "txt2pdf: No installed font has these characters:\n"
          "{IN}:2:3: U+10FFFD '\xF4\x8F\xBF\xBD', 2 times\n"},
     };
     for (const Refused& c : cases) {
@@ -442,7 +444,7 @@ TEST_F(DefaultReading, AFontFileThatIsNoRegularFileIsRefusedUnopened)
     std::filesystem::create_directory(temp.path("folder"));
     std::filesystem::create_symlink("/dev/zero", temp.path("zero.ttf"));
     const std::pair<std::string, std::string> cases[] = {
-        {temp.path("fifo"), "a FIFO"},
+        {temp.path("fifo"), "a pipe"},
         {"/dev/zero", "a device"},
         {temp.path("zero.ttf"), "a device"},
         {temp.path("folder"), "a folder"},
@@ -451,7 +453,7 @@ TEST_F(DefaultReading, AFontFileThatIsNoRegularFileIsRefusedUnopened)
         SCOPED_TRACE(font);
         const ProcessResult result = convert("\xD0\x9F\xD1\x80\xD0\xB8\n", {"--font-file", font});
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err, "Brevund Text To PDF Converter: The font file '" + font + "' is " + what + ", not a file.\n");
+        EXPECT_EQ(result.err, "txt2pdf: The font file '" + font + "' is " + what + ", not a file.\n");
         EXPECT_FALSE(std::filesystem::exists(out));
     }
 }
@@ -484,6 +486,29 @@ TEST_F(DefaultReading, AFontFileCutShortDuringTheConversionChangesNothing)
     expectSoundPdf(temp.path("got.pdf"));
     EXPECT_NE(pdftotext(temp.path("got.pdf")).find("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 39999"),
               std::string::npos);
+}
+
+// A character that turns up only when the text is read again to be written (the file grew in between)
+// has no font chosen for it: the conversion ends, saying why in words.
+TEST_F(DefaultReading, AFileThatChangesBetweenItsReadingsIsSaidToHaveChanged)
+{
+    writeFile(in, "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n");
+    const int watch = inotify_init1(IN_CLOEXEC);
+    inotify_add_watch(watch, in.c_str(), IN_CLOSE_NOWRITE);
+    // Into a FIFO: after the first reading the program waits for a reader before it reads again.
+    mkfifo(out.c_str(), 0600);
+    RunningProcess program({TXT2PDF, in, "-o", out});
+    alignas(inotify_event) char event[sizeof(inotify_event) + 256];
+    ASSERT_GT(read(watch, event, sizeof event), 0);
+    close(watch);
+    std::ofstream(in, std::ios::app) << "\xCE\xB1\n";
+    const int fifo = open(out.c_str(), O_RDONLY | O_CLOEXEC);
+    char buffer[65536];
+    while (read(fifo, buffer, sizeof buffer) > 0) {
+    }
+    close(fifo);
+    EXPECT_EQ(program.wait(), 1);
+    EXPECT_EQ(program.err(), "txt2pdf: The file changed while it was being converted.\n");
 }
 
 TEST_F(DefaultReading, AMissingCharacterCanBeDrawnAsTheReplacementCharacter)
