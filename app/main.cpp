@@ -11,6 +11,7 @@
 #include "app/commandline.h"
 #include "app/mainwindow.h"
 #include "platform/console/consolemessageboxes.h"
+#include "platform/posix/pendingfiles.h"
 #include "platform/posix/posixfilesystem.h"
 #include "platform/qt/qtfiledialogs.h"
 #include "platform/qt/qtmessageboxes.h"
@@ -58,6 +59,7 @@ void registerTahoma()
 
 int main(int argc, char* argv[])
 {
+    removePendingFilesOnSignals();
     const std::string argumentText = commandLineText(std::vector<std::string>(argv + 1, argv + argc));
     const CodePage codepage = CodePage::fromEnvironment();
     std::string platforms = reachableWindowPlatforms();

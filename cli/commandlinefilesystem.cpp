@@ -37,18 +37,6 @@ private:
     std::atomic<std::uint64_t>& count_;
 };
 
-// Standard output is no file of its own: it cannot be cut back.
-class StandardOutputFile : public OutputFile {
-public:
-    StandardOutputFile() : stream_(openStandardOutput()) {}
-    void append(std::string_view bytes) override { stream_->append(bytes); }
-    void empty() override { throw std::runtime_error("standard output cannot be emptied"); }
-    void close() override { stream_->close(); }
-
-private:
-    std::unique_ptr<OutputFile> stream_;
-};
-
 }  // namespace
 
 bool CommandLineFileSystem::isInput(const std::string& path) const
@@ -93,11 +81,11 @@ std::unique_ptr<InputFile> CommandLineFileSystem::openForReading(const std::stri
     return std::make_unique<CountingInputFile>(std::move(file), *bytesRead_);
 }
 
-std::unique_ptr<OutputFile> CommandLineFileSystem::openForAppending(const std::string& path, bool& created)
+std::unique_ptr<PendingOutput> CommandLineFileSystem::openOutput(const std::string& path)
 {
     if (isOutput(path))
-        return std::make_unique<StandardOutputFile>();
-    return files_.openForAppending(path, created);
+        return std::make_unique<WrittenThrough>(openStandardOutput());
+    return files_.openOutput(path);
 }
 
 bool CommandLineFileSystem::sameFile(const std::string& a, const std::string& b)
@@ -113,6 +101,16 @@ bool CommandLineFileSystem::sameFile(const std::string& a, const std::string& b)
     if (second)
         return isSameFile(files_, *second, a);
     return files_.sameFile(a, b);
+}
+
+FileKind CommandLineFileSystem::kindOf(const std::string& path)
+{
+    if (!isInput(path))
+        return files_.kindOf(path);
+    const auto waiting = waitingStandardInput();
+    if (!waiting)
+        return FileKind::Folder;
+    return *waiting == 0 ? FileKind::EmptyStandardInput : FileKind::Regular;
 }
 
 bool CommandLineFileSystem::canOverwriteOutput(const std::string& path)

@@ -29,10 +29,12 @@ public:
     void deleteFile(const std::string& path) override;
     // Standard input is read from its descriptor as it is: a pipe, a file or a socket.
     std::unique_ptr<InputFile> openForReading(const std::string& path) override;
-    // Standard output is written as it is, never created: a failure leaves nothing to remove.
-    std::unique_ptr<OutputFile> openForAppending(const std::string& path, bool& created) override;
+    // Standard output is written through as it is.
+    std::unique_ptr<PendingOutput> openOutput(const std::string& path) override;
     bool sameFile(const std::string& a, const std::string& b) override;
     bool isRegularFile(const std::string& path) override;
+    // Standard input that holds no bytes is empty, whatever is behind it (a pipe, /dev/null, a file).
+    FileKind kindOf(const std::string& path) override;
     // Standard output is never written over.
     bool canOverwriteOutput(const std::string& path) override;
 

@@ -91,7 +91,7 @@ bool convertOne(const CliOptions& options, std::size_t index, MessageBoxes& mess
                                       options.pwidth, options.pheight);
     } catch (const std::exception& error) {
         // Out of memory or no thread to run on: this conversion fails, the others go on.
-        messages.notify(error.what());
+        messages.notify(error);
         return false;
     }
 }
@@ -115,7 +115,7 @@ std::uint64_t readingPasses([[maybe_unused]] const CliOptions& options)
 
 std::vector<std::string> convertAll(const CliOptions& options, ProgressLine& progress)
 {
-    ConsoleMessageBoxes console;
+    ConsoleMessageBoxes console("txt2pdf");
     PausingMessageBoxes messages(console, progress);
     const std::size_t count = options.inputs.size();
     std::vector<char> complete(count, 0);

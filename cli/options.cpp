@@ -256,14 +256,26 @@ void convertTypedValues(const CLI::App& app, const TypedValues& typed, CliOption
         throw UsageError("--encoding needs a name");
     if (app.count("--font-file") > 0 && options.fontFile.empty())
         throw UsageError("--font-file needs a file name");
+    if (app.count("--output") > 0 && typed.output.empty())
+        throw UsageError("-o needs a file name");
+    if (app.count("--output-dir") > 0 && typed.outputDir.empty())
+        throw UsageError("--output-dir needs a folder name");
 }
 
-// The spelling that two names of one path share, to find two conversions that would write one file.
+// The spelling that two names of one path share, to find two conversions that would write one file:
+// the real path of its folder, reached through any symbolic link, and its name. The name itself is not
+// followed: a new output takes the place of a link, it does not write through it.
 std::string comparable(const std::string& path)
 {
+    namespace fs = std::filesystem;
     std::error_code error;
-    const auto absolute = std::filesystem::absolute(path, error);
-    return (error ? std::filesystem::path(path) : absolute).lexically_normal().string();
+    const fs::path absolute = fs::absolute(path, error);
+    if (error)
+        return fs::path(path).lexically_normal().string();
+    const fs::path folder = fs::weakly_canonical(absolute.parent_path(), error);
+    if (error)
+        return absolute.lexically_normal().string();
+    return (folder / absolute.filename()).string();
 }
 
 void planOutputs(CliOptions& options, const std::string& output, const std::string& outputDir)

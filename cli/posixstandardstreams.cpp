@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "cli/standardstreams.h"
+#include "platform/posix/pendingfiles.h"
 #include "platform/posix/posixfilesystem.h"
 
 namespace brevund {
@@ -45,6 +46,11 @@ std::optional<std::uint64_t> waitingStandardInput()
         return std::nullopt;
     if (S_ISREG(info.st_mode))
         return static_cast<std::uint64_t>(info.st_size);
+    // /dev/null is ready at once and cannot say how much it holds: it holds nothing.
+    struct stat null {};
+    if (S_ISCHR(info.st_mode) && ::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode)
+        && info.st_rdev == null.st_rdev)
+        return 0;
     pollfd ready{STDIN_FILENO, POLLIN, 0};
     while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
     }
@@ -75,6 +81,10 @@ unsigned availableProcessors()
     return std::max(1U, std::thread::hardware_concurrency());
 }
 
-void prepareStandardStreams() { std::signal(SIGPIPE, SIG_IGN); }
+void prepareStandardStreams()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    removePendingFilesOnSignals();
+}
 
 }  // namespace brevund

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "convert/inputrefusal.h"
 #include "pdf/pdfwriter.h"
 
 namespace brevund {
@@ -28,13 +29,14 @@ bool Converter::ConvertToPDF(const std::string& filename, const std::string& out
                         FontName, FontSize, Rotation, pwidth, pheight, classic);
 }
 
-bool Converter::CheckFiles(const std::string& filename, const std::string& outputfile)
+bool Converter::CheckFiles(const std::string& filename, const std::string& outputfile, InputRefusals refusals)
 {
     if (!FileExists(filename)) {
-        platform_.messages.notify("File '" + filename + "' does not exist.");
+        platform_.messages.notify(refusals == InputRefusals::Classic ? "File '" + filename + "' does not exist."
+                                                                     : inputRefusal(platform_.files, filename));
         return false;
     }
-    // Deleting the old output would otherwise delete the input before it is read.
+    // Putting the new output in place would otherwise replace the input, perhaps before it is read.
     if (platform_.files.sameFile(filename, outputfile)) {
         platform_.messages.notify("Input and output must be different files.");
         return false;
@@ -53,15 +55,11 @@ bool Converter::ConvertToPDF(const std::string& filename, const std::string& out
 
     state_.stagefailed = false;
     state_.writeerror.reset();
-    state_.createdoutput = false;
     bool completed = false;
-    bool foundempty = false;  // the output was there as an empty file, to be appended to
     PdfWriter writer(state_, platform_, settings_);
     try {
-        if (FileExists(outputfile))
-            platform_.files.deleteFile(outputfile);
-        else
-            foundempty = platform_.files.isRegularFile(outputfile);
+        // The old output stays as it was until the complete document takes its place.
+        writer.openoutput(outputfile);
         writer.initlayout(FontName, FontSize, Rotation, pwidth, pheight);
         state_.author = TextAuthor;
         state_.creator = TextCreator;
@@ -73,32 +71,15 @@ bool Converter::ConvertToPDF(const std::string& filename, const std::string& out
         stages(writer);
         completed = !state_.stagefailed;
     } catch (const std::exception& error) {
-        platform_.messages.notify(error.what());
+        platform_.messages.notify(error);
     }
 
-    // A failed conversion leaves a file that was found empty as it was found.
-    if ((!completed || state_.writeerror) && foundempty && !state_.createdoutput)
-        writer.emptyoutput();
-    writer.closeoutput();  // a write failure may show only when the file is closed
+    writer.closeoutput(completed);  // a write failure may show only when the file is closed
     if (state_.writeerror) {
-        platform_.messages.notify("Cannot write the file '" + outputfile + "': " + *state_.writeerror);
+        platform_.messages.notify(*state_.writeerror);
         completed = false;
     }
-    if (!completed)
-        removeIncompleteOutput(outputfile);
     return completed;
-}
-
-void Converter::removeIncompleteOutput(const std::string& outputfile)
-{
-    // Only a regular file that this conversion created: never a device, never a file that was there before.
-    if (!state_.createdoutput || !platform_.files.isRegularFile(outputfile))
-        return;
-    try {
-        platform_.files.deleteFile(outputfile);
-    } catch (const std::exception&) {
-        // The failure itself has been reported; a leftover that cannot be removed adds nothing to it.
-    }
 }
 
 }  // namespace brevund

@@ -22,30 +22,33 @@ public:
     {
     }
 
-    // Checks the input, deletes an old output file, then runs the writer's stages in order.
-    // Every failure is shown through the message boxes. Returns true only when the PDF is complete;
-    // a failed conversion leaves no output file of its own making behind.
+    // Checks the input, opens the output, then runs the writer's stages in order. Every failure is
+    // shown through the message boxes. Returns true only when the PDF is complete: then it has taken
+    // the place of an old output file, which a failed conversion leaves as it was, with nothing beside it.
     bool ConvertToPDF(const std::string& filename, const std::string& outputfile, const std::string& TextAuthor,
                       const std::string& TextCreator, const std::string& TextKeywords,
                       const std::string& TextSubject, const std::string& TextTitle, const std::string& FontName,
                       std::int16_t FontSize, std::int16_t Rotation, float pwidth, float pheight);
-    // The same checks, deletion and cleanup around other stages.
+    // The same checks, output and cleanup around other stages.
     bool ConvertToPDF(const std::string& filename, const std::string& outputfile, const std::string& TextAuthor,
                       const std::string& TextCreator, const std::string& TextKeywords,
                       const std::string& TextSubject, const std::string& TextTitle, const std::string& FontName,
                       std::int16_t FontSize, std::int16_t Rotation, float pwidth, float pheight,
                       const Stages& stages);
 
-    // The checks that come before anything is deleted or read: shows why filename cannot be converted
+    // How a refused input is named: as the desktop program names every one ("File 'x' does not
+    // exist."), or by what it is ("File 'x' is empty.", "'x' is a folder, not a file.").
+    enum class InputRefusals { Classic, SayWhatItIs };
+
+    // The checks that come before anything is opened or read: shows why filename cannot be converted
     // into outputfile and returns false, or returns true.
-    bool CheckFiles(const std::string& filename, const std::string& outputfile);
+    bool CheckFiles(const std::string& filename, const std::string& outputfile,
+                    InputRefusals refusals = InputRefusals::Classic);
 
     // True only for a file whose length can be read and is greater than 0.
     bool FileExists(const std::string& filename);
 
 private:
-    void removeIncompleteOutput(const std::string& outputfile);
-
     DocState& state_;
     const Platform& platform_;
     WriterSettings settings_;

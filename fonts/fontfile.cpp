@@ -5,7 +5,13 @@
 #include <hb.h>
 #include <zlib.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 namespace brevund {
@@ -57,6 +63,69 @@ std::string deflate(const char* data, std::size_t size)
     return out;
 }
 
+// What a path names where it is no regular file, for the refusal.
+const char* kindOfFile(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "something else";
+}
+
+// The whole font file in memory, read once: a file changed or cut short later cannot reach the
+// conversion, where a mapped one would end it with SIGBUS. Anything but a regular file is refused
+// before it is opened: a FIFO would wait for a writer, a device give bytes without end.
+hb_blob_t* readFont(const std::string& path)
+{
+    const auto unreadable = [&](int error) {
+        return std::runtime_error("The font file '" + path + "' cannot be read: " + std::strerror(error) + ".");
+    };
+    const auto refused = [&](mode_t mode) {
+        return std::runtime_error("The font file '" + path + "' is " + kindOfFile(mode) + ", not a file.");
+    };
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        throw unreadable(errno);
+    if (!S_ISREG(info.st_mode))
+        throw refused(info.st_mode);
+    // Without waiting, should a FIFO have taken the file's place since.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        throw unreadable(errno);
+    std::string bytes;
+    try {
+        if (::fstat(fd, &info) != 0)
+            throw unreadable(errno);
+        if (!S_ISREG(info.st_mode))
+            throw refused(info.st_mode);
+        bytes.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                throw unreadable(errno);
+            if (got == 0)
+                break;  // cut short meanwhile: what was there
+            done += static_cast<std::size_t>(got);
+        }
+        bytes.resize(done);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+    auto* held = new std::string(std::move(bytes));
+    return hb_blob_create(held->data(), static_cast<unsigned>(held->size()), HB_MEMORY_MODE_READONLY, held,
+                          [](void* data) { delete static_cast<std::string*>(data); });
+}
+
 std::int16_t bigEndian16(const char* bytes)
 {
     return static_cast<std::int16_t>((static_cast<unsigned char>(bytes[0]) << 8) | static_cast<unsigned char>(bytes[1]));
@@ -66,9 +135,7 @@ std::int16_t bigEndian16(const char* bytes)
 
 FontFile::FontFile(const std::string& path, unsigned index) : path_(path)
 {
-    blob_ = hb_blob_create_from_file_or_fail(path.c_str());
-    if (blob_ == nullptr)
-        throw std::runtime_error("The font file '" + path + "' cannot be read.");
+    blob_ = readFont(path);
     face_ = hb_face_create(blob_, index);
     upem_ = hb_face_get_upem(face_);
     if (hb_face_get_glyph_count(face_) == 0 || upem_ == 0) {

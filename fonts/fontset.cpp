@@ -196,8 +196,14 @@ std::optional<std::int32_t> FontSet::cellWidth() const
 GlyphRef FontSet::glyph(char32_t c)
 {
     Slot* slot = c < 0x10000 ? bmp_[c] : nullptr;
-    if (slot == nullptr)
-        slot = &slots_.at(c);
+    if (slot == nullptr) {
+        // Every character of the text was given a font when the text was first read: one without
+        // was not there then, which the reading tells as the change of its file.
+        const auto found = slots_.find(c);
+        if (found == slots_.end())
+            throw std::out_of_range("No font was chosen for a character the text did not hold when it was first read.");
+        slot = &found->second;
+    }
     if (slot->code == 0) {
         // The first time this character is drawn: a code of its own (the glyph number for CFF, whose
         // codes name glyphs directly), shared with any character it stands in for.

@@ -3,6 +3,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/stringpiece.h>
 
+#include <algorithm>
 #include <mutex>
 #include <stdexcept>
 
@@ -12,6 +13,19 @@
 namespace brevund {
 
 namespace {
+
+// The line-breaking library (1.1) stops the program on a regional indicator, whose class its tables
+// lack, and on U+FFFF, which it takes for the end of the text. They are handed to it as characters
+// that break alike: a letter, so that the two indicators of a flag stay together, and another
+// noncharacter.
+char32_t breaksAlike(char32_t c)
+{
+    if (c >= 0x1F1E6 && c <= 0x1F1FF)
+        return U'A';
+    if (c == 0xFFFF)
+        return 0xFFFE;
+    return c;
+}
 
 const icu::Normalizer2& nfc()
 {
@@ -53,7 +67,10 @@ public:
         static std::once_flag initialised;
         std::call_once(initialised, init_linebreak);
         breaks.resize(line.size());
-        set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(line.data()), line.size(), "", breaks.data());
+        thread_local std::u32string safe;  // conversions on several threads share the libraries
+        safe.resize(line.size());
+        std::transform(line.begin(), line.end(), safe.begin(), breaksAlike);
+        set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(safe.data()), safe.size(), "", breaks.data());
         for (char& at : breaks)
             at = at != LINEBREAK_NOBREAK && at != LINEBREAK_INSIDEACHAR ? 1 : 0;
     }

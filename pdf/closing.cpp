@@ -69,9 +69,10 @@ void PdfWriter::writexrefentries()
         [this](std::string_view entries) { appendlines(entries); });
 }
 
-// The page tree's kids: a line of megabytes in a long document, so it goes out through the buffer
-// as it is formatted, written out whenever the buffer passes its limit (checked after each kid),
-// never held whole.
+// The page tree's kids: one line, of megabytes in a long document. Unlike every other line it may go
+// out in parts: the buffer is written out whenever it passes its limit after a kid, where writeline
+// would hold the whole line and write it out after it. Only where the chunks end differs; the bytes of
+// the file and every position are the same, and memory stays flat however many pages there are.
 void PdfWriter::writekids()
 {
     DocState& s = state_;

@@ -101,8 +101,7 @@ struct DocState {
 
     // How this conversion has gone so far; reset by initlayout.
     bool stagefailed = false;                // a stage reported an error
-    std::optional<std::string> writeerror;   // the first failed write-out, to be reported once
-    bool createdoutput = false;              // the output file did not exist before our first write-out
+    std::optional<std::string> writeerror;   // the message of the first failed write-out, reported once
 
     // Set by txt2pdf's default reading, left alone by initlayout.
     std::string pdfversion = "1.2";    // the header's version: the lowest the file's constructs need

@@ -53,13 +53,23 @@ bool PdfWriter::bufferPassesLimit()
     return countPassesLimit(state_, platform_.codepage, chunkLimit);
 }
 
+void PdfWriter::openoutput(const std::string& path)
+{
+    if (!output_)
+        output_ = platform_.files.openOutput(path);
+}
+
 void PdfWriter::flush()
 {
     try {
         // Opened once and kept open; after a failed open the next write-out tries again.
         if (!output_)
-            output_ = platform_.files.openForAppending(state_.outfile, state_.createdoutput);
-        output_->appendTaking(state_.outbuffer);
+            openoutput(state_.outfile);
+        try {
+            output_->appendTaking(state_.outbuffer);
+        } catch (const std::exception& error) {
+            throw std::runtime_error("Cannot write the file '" + state_.outfile + "': " + MessageBoxes::describe(error));
+        }
     } catch (const std::exception& error) {
         // The chunk is lost, and the request reports the first failure.
         if (!state_.writeerror)
@@ -71,35 +81,24 @@ void PdfWriter::flush()
     heldstream_.reset();
 }
 
-void PdfWriter::closeoutput()
+void PdfWriter::closeoutput(bool complete)
 {
     if (!output_)
         return;
-    try {
-        output_->close();
-    } catch (const std::exception& error) {
-        if (!state_.writeerror)
-            state_.writeerror = error.what();
+    if (complete && !state_.writeerror) {
+        try {
+            output_->commit();
+        } catch (const std::exception& error) {
+            state_.writeerror = "Cannot write the file '" + state_.outfile + "': " + MessageBoxes::describe(error);
+        }
     }
     output_.reset();
-}
-
-void PdfWriter::emptyoutput()
-{
-    if (!output_)
-        return;
-    try {
-        output_->empty();
-    } catch (const std::exception&) {
-        // The failure of the conversion has been reported; what stays is its partial file.
-    }
-    closeoutput();
 }
 
 void PdfWriter::report(const std::exception& error)
 {
     state_.stagefailed = true;
-    platform_.messages.notify(error.what());
+    platform_.messages.notify(error);
 }
 
 }  // namespace brevund

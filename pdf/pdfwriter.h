@@ -61,16 +61,20 @@ public:
     void initlayout(const std::string& FontName, std::int16_t FontSize, std::int16_t Rotation,
                     float pwidth, float pheight);
 
-    // Buffers line and its carriage return; appends the buffer to outfile once it holds more than
-    // 32000 characters, and at the final line. The output file is opened at the first write-out and
-    // stays open until closeoutput. A failed write-out is remembered, never thrown.
+    // Buffers line and its carriage return; appends the buffer to the output once it holds more than
+    // 32000 characters, and at the final line. A failed write-out is remembered, never thrown.
     void writeline(std::string_view line, bool final = false);
 
-    // Closes the output file; a failure to close is remembered like a failed write-out.
-    void closeoutput();
-    // Cuts the output file back to no bytes and closes it: a failed conversion into a file that was
-    // there and empty leaves it as it was found.
-    void emptyoutput();
+    // Opens the output into path before anything is written: a new file beside an old one, which
+    // stays as it was until closeoutput puts the complete document in its place. Throws what
+    // FileSystem::openOutput throws. Without it, the first write-out opens outfile.
+    void openoutput(const std::string& path);
+    // The output open now, or nullptr.
+    OutputFile* output() const { return output_.get(); }
+    // Closes the output. A complete document is put in place of the old file; a failure to close or
+    // to put it there is remembered like a failed write-out. An incomplete one is dropped: a new
+    // file goes, an old one stays.
+    void closeoutput(bool complete);
 
     void writeheader();
     void writeprolog();
@@ -171,7 +175,7 @@ private:
     DocState& state_;
     const Platform& platform_;
     WriterSettings settings_;
-    std::unique_ptr<OutputFile> output_;     // open from the first write-out to closeoutput
+    std::unique_ptr<PendingOutput> output_;  // open from openoutput or the first write-out to closeoutput
     // With compression, a page's stream data stays in the buffer from here on until it is compressed.
     std::optional<std::size_t> heldstream_;
     std::unique_ptr<FlateCompressor> compressor_;

@@ -44,11 +44,8 @@ public:
         append(bytes.view());
         bytes.clear();
     }
-    // Cuts the file back to no bytes, for a failed conversion into a file that was found empty.
-    // Throws std::runtime_error with the system's reason.
-    virtual void empty() = 0;
-    // True for a file whose bytes written so far can be written over in place (a regular file, not a
-    // stream or a pipe).
+    // True for a file whose bytes written so far can be written over in place (a file of our own
+    // that began empty, not a stream or a pipe).
     virtual bool canOverwrite() const { return false; }
     // Writes bytes over the file's bytes from offset, after the appends so far have reached the file;
     // they must lie within the file, so its length stays. Only where canOverwrite: elsewhere it throws
@@ -59,6 +56,32 @@ public:
     }
     // Closes the file; a write failure that shows only now is thrown as std::runtime_error.
     virtual void close() = 0;
+};
+
+// A conversion's output, from its first byte until it is complete. Where the path names a regular
+// file or nothing, the bytes go to a new file in the same folder, and commit puts that file in place
+// of whatever the path named: until then an old file stays as it was, and an output destroyed without
+// commit removes its new file (so do SIGINT and SIGTERM where the program asks for it). An existing
+// output that is no regular file (a device, a FIFO, standard output) is written through instead:
+// commit closes it, and nothing is removed.
+class PendingOutput : public OutputFile {
+public:
+    // Closes the file and puts it in place. Throws std::runtime_error with the system's reason; the
+    // new file is then removed when the output is destroyed, and an old one stays as it was.
+    virtual void commit() = 0;
+};
+
+// What a path names, links followed, so that a refusal can say what it is.
+enum class FileKind {
+    Missing,
+    Regular,
+    Empty,               // a regular file of no bytes
+    Folder,
+    Pipe,                // a FIFO, or an anonymous pipe reached through /dev/fd
+    Device,
+    Socket,
+    Unreachable,         // the system cannot say: no access to a folder on the way
+    EmptyStandardInput,  // standard input that ended before its first byte
 };
 
 class FileSystem {
@@ -74,10 +97,11 @@ public:
     // Throws std::runtime_error ("Cannot open the file '<path>': <reason>") when it cannot be opened.
     virtual std::unique_ptr<InputFile> openForReading(const std::string& path) = 0;
 
-    // Opens path for appending, creating it when missing; a symbolic link to a missing file is refused
-    // ("it is a symbolic link to a missing file"), never created through. Sets created when this call
-    // created the file. Throws std::runtime_error with the system's reason on failure.
-    virtual std::unique_ptr<OutputFile> openForAppending(const std::string& path, bool& created) = 0;
+    // The output of a conversion into path, opened before anything is written (see PendingOutput). A
+    // symbolic link to a missing file is refused, never created through. Throws std::runtime_error
+    // with the whole message: "Cannot delete the file '<path>': <reason>" where an old file is there
+    // that the new one could not replace, else "Cannot write the file '<path>': <reason>".
+    virtual std::unique_ptr<PendingOutput> openOutput(const std::string& path) = 0;
 
     // True when both paths name one existing file (two spellings, a symbolic or a hard link).
     virtual bool sameFile(const std::string& a, const std::string& b) = 0;
@@ -85,9 +109,29 @@ public:
     // True only for a regular file (a link is not followed).
     virtual bool isRegularFile(const std::string& path) = 0;
 
-    // True where the file openForAppending(path) gives can be written over (OutputFile::canOverwrite):
-    // a regular file, or nothing yet, which it creates as one. False where that is not known.
+    // What path names, links followed.
+    virtual FileKind kindOf(const std::string& path)
+    {
+        const auto length = fileLength(path);
+        return !length ? FileKind::Missing : *length == 0 ? FileKind::Empty : FileKind::Regular;
+    }
+
+    // True where the output openOutput(path) gives can be written over (OutputFile::canOverwrite): a
+    // new file of its own. False where that is not known.
     virtual bool canOverwriteOutput(const std::string& /*path*/) { return false; }
+};
+
+// An output written through as it is (a device, a pipe, standard output): committing it closes it.
+class WrittenThrough : public PendingOutput {
+public:
+    explicit WrittenThrough(std::unique_ptr<OutputFile> file) : file_(std::move(file)) {}
+    void append(std::string_view bytes) override { file_->append(bytes); }
+    void appendTaking(OutputBuffer& bytes) override { file_->appendTaking(bytes); }
+    void close() override { file_->close(); }
+    void commit() override { file_->close(); }
+
+private:
+    std::unique_ptr<OutputFile> file_;
 };
 
 }  // namespace brevund

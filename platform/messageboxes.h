@@ -1,6 +1,8 @@
 // Modal message boxes. Every box carries the application title as its caption.
 #pragma once
 
+#include <exception>
+#include <new>
 #include <string>
 
 namespace brevund {
@@ -24,6 +26,17 @@ public:
     void notify(const std::string& text)
     {
         show(text, MessageButtons::Ok, MessageIcon::None, DefaultButton::First);
+    }
+    // The report of an error, with its description.
+    void notify(const std::exception& error) { notify(describe(error)); }
+
+    // An error's description in words: the standard library names some of its own failures only by
+    // their class ("std::bad_alloc").
+    static std::string describe(const std::exception& error)
+    {
+        if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+            return "Out of memory";
+        return error.what();
     }
 };
 

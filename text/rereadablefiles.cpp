@@ -39,8 +39,9 @@ private:
 // A file in $TMPDIR (else /tmp) whose name is gone at once: nothing is left behind, whatever happens.
 std::FILE* unnamedTemporaryFile()
 {
-    const char* dir = std::getenv("TMPDIR");
-    std::string name = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/txt2pdf-input-XXXXXX";
+    const char* variable = std::getenv("TMPDIR");
+    const std::string dir = variable != nullptr && *variable != '\0' ? variable : "/tmp";
+    std::string name = dir + "/txt2pdf-input-XXXXXX";
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "w+b");
     if (file == nullptr) {
@@ -49,7 +50,7 @@ std::FILE* unnamedTemporaryFile()
             ::unlink(name.c_str());
             ::close(fd);
         }
-        throw std::runtime_error("Cannot make a temporary copy of the input: " + reason);
+        throw std::runtime_error("Cannot make a temporary copy of the input in '" + dir + "': " + reason);
     }
     ::unlink(name.c_str());
     return file;

@@ -21,10 +21,8 @@ public:
     void deleteFile(const std::string& path) override { files_.deleteFile(path); }
     // Throws std::runtime_error when the input cannot be read or the copy cannot be written.
     std::unique_ptr<InputFile> openForReading(const std::string& path) override;
-    std::unique_ptr<OutputFile> openForAppending(const std::string& path, bool& created) override
-    {
-        return files_.openForAppending(path, created);
-    }
+    std::unique_ptr<PendingOutput> openOutput(const std::string& path) override { return files_.openOutput(path); }
+    bool canOverwriteOutput(const std::string& path) override { return files_.canOverwriteOutput(path); }
     bool sameFile(const std::string& a, const std::string& b) override { return files_.sameFile(a, b); }
     bool isRegularFile(const std::string& path) override { return files_.isRegularFile(path); }
 

@@ -103,34 +103,8 @@ private:
     std::vector<GlyphRef> known_ = std::vector<GlyphRef>(0x10000);
 };
 
-// The file system of a conversion, which remembers the output file it opened last, to write over its
-// header once the text is through.
-class OutputKeeping : public FileSystem {
-public:
-    explicit OutputKeeping(FileSystem& files) : files_(files) {}
-
-    // The output file opened last: the writer's, alive until the request closes it after the stages.
-    OutputFile* output() const { return output_; }
-
-    std::optional<std::uint64_t> fileLength(const std::string& path) override { return files_.fileLength(path); }
-    void deleteFile(const std::string& path) override { files_.deleteFile(path); }
-    std::unique_ptr<InputFile> openForReading(const std::string& path) override { return files_.openForReading(path); }
-    std::unique_ptr<OutputFile> openForAppending(const std::string& path, bool& created) override
-    {
-        std::unique_ptr<OutputFile> file = files_.openForAppending(path, created);
-        output_ = file.get();
-        return file;
-    }
-    bool sameFile(const std::string& a, const std::string& b) override { return files_.sameFile(a, b); }
-    bool isRegularFile(const std::string& path) override { return files_.isRegularFile(path); }
-
-private:
-    FileSystem& files_;
-    OutputFile* output_ = nullptr;
-};
-
-// Where the header's version stands: after "%PDF-" at the start of the file, which the request has
-// made empty (deleting an old file, or appending to one found empty).
+// Where the header's version stands: after "%PDF-" at the start of the file, which is the
+// conversion's own new file wherever it can be written over.
 constexpr std::uint64_t versionOffset = 5;
 
 }  // namespace
@@ -146,7 +120,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         options_.encoding = localeEncoding();
     state_.utf8properties = true;
     // An input the request refuses is refused in its own words, before anything is read.
-    if (!Converter(state_, platform_).CheckFiles(filename, outputfile))
+    if (!Converter(state_, platform_).CheckFiles(filename, outputfile, Converter::InputRefusals::SayWhatItIs))
         return false;
 
     RereadableFiles files(platform_.files, filename);
@@ -175,18 +149,16 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     // it all; where it does not, or the text is not valid, the conversion starts over below.
     if (standardFonts && platform_.files.canOverwriteOutput(outputfile)) {
         const DocState before = state_;
-        OutputKeeping kept(files);
-        const Platform onePass{platform_.messages, kept, platform_.clock, platform.codepage};
         bool startOver = false;
         state_.pdfversion = "1.2";
-        const bool done = convertThrough(onePass, standardSettings, [&](PdfWriter& writer) {
+        const bool done = convertThrough(platform, standardSettings, [&](PdfWriter& writer) {
             Cp1252Lines lines(files, filename, options_.encoding, options_.tabSize, false, Cp1252Lines::Text::Unknown);
             writer.writeheader();
             writer.writeprolog();
             writer.writetext(lines);
             // A file that cannot be written over after all is written again the known way.
             startOver = lines.interrupted()
-                        || (lines.addedInPdf13() && (kept.output() == nullptr || !kept.output()->canOverwrite()));
+                        || (lines.addedInPdf13() && (writer.output() == nullptr || !writer.output()->canOverwrite()));
             if (startOver) {
                 state_.stagefailed = true;  // the request removes what was written, and says nothing
                 return;
@@ -194,7 +166,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
             writer.endpdf();
             if (lines.addedInPdf13() && !state_.stagefailed && !state_.writeerror) {
                 state_.pdfversion = "1.3";
-                kept.output()->overwrite(versionOffset, state_.pdfversion);
+                writer.output()->overwrite(versionOffset, state_.pdfversion);
             }
         });
         if (!startOver)
@@ -216,7 +188,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         reportDecodeError(files, filename, error);
         return false;
     } catch (const std::exception& error) {
-        platform_.messages.notify(error.what());
+        platform_.messages.notify(error);
         return false;
     }
 
@@ -239,7 +211,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         if (!chooseFonts(*fonts, files, filename, census))
             return false;
     } catch (const std::exception& error) {
-        platform_.messages.notify(error.what());
+        platform_.messages.notify(error);
         return false;
     }
     state_.pdfversion = fonts->usesCff() ? "1.6" : "1.3";

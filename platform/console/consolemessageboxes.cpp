@@ -5,7 +5,7 @@ namespace brevund {
 MessageAnswer ConsoleMessageBoxes::show(const std::string& text, MessageButtons buttons, MessageIcon,
                                         DefaultButton defaultButton)
 {
-    std::string line = std::string(applicationTitle) + ": ";
+    std::string line = name_ + ": ";
     // A box breaks lines at carriage returns; a terminal needs line feeds.
     for (char c : text)
         line += c == '\r' ? '\n' : c;

@@ -40,9 +40,12 @@ private:
     std::size_t at_ = 0;
 };
 
-class MemoryOutputFile : public OutputFile {
+// The bytes go to one entry of a map of files, which may fill up.
+class MemoryOutputFile : public PendingOutput {
 public:
-    MemoryOutputFile(MemoryFileSystem& files, std::string name) : files_(files), name_(std::move(name))
+    // Into name of files, or of the devices where written through.
+    MemoryOutputFile(MemoryFileSystem& files, std::map<std::string, std::string>& into, std::string name)
+        : files_(files), into_(into), name_(std::move(name))
     {
         ++files_.outputsOpen;
     }
@@ -62,7 +65,42 @@ public:
         files_.writeouts.push_back(bytes.size());
     }
 
-    void empty() override { contents().clear(); }
+    void close() override
+    {
+        if (open_)
+            --files_.outputsOpen;
+        open_ = false;
+    }
+    void commit() override { close(); }
+
+protected:
+    std::string& contents()
+    {
+        if (!open_)
+            throw std::runtime_error("Bad file descriptor");
+        return into_[name_];
+    }
+
+private:
+    MemoryFileSystem& files_;
+    std::map<std::string, std::string>& into_;
+    std::string name_;
+    bool open_ = true;
+};
+
+// A new file beside path, which commit puts in its place; dropped when destroyed before.
+class MemoryNewFile : public MemoryOutputFile {
+public:
+    MemoryNewFile(MemoryFileSystem& files, std::string path)
+        : MemoryOutputFile(files, files.files, path + MemoryFileSystem::newSuffix), files_(files), path_(std::move(path))
+    {
+        files_.files[path_ + MemoryFileSystem::newSuffix];
+    }
+    ~MemoryNewFile() override
+    {
+        if (!committed_)
+            files_.files.erase(path_ + MemoryFileSystem::newSuffix);
+    }
 
     bool canOverwrite() const override { return true; }
     void overwrite(std::uint64_t offset, std::string_view bytes) override
@@ -72,25 +110,20 @@ public:
             throw std::runtime_error("the bytes to write over lie beyond the end of the file");
         file.replace(static_cast<std::size_t>(offset), bytes.size(), bytes);
     }
-
-    void close() override
+    void commit() override
     {
-        if (open_)
-            --files_.outputsOpen;
-        open_ = false;
+        close();
+        const auto made = files_.files.find(path_ + MemoryFileSystem::newSuffix);
+        files_.files[path_] = std::move(made->second);
+        files_.files.erase(made);
+        files_.aliases.erase(path_);  // where a link was, the new file takes its place
+        committed_ = true;
     }
 
 private:
-    std::string& contents()
-    {
-        if (!open_)
-            throw std::runtime_error("Bad file descriptor");
-        return files_.files[name_];  // a file deleted while open comes back, as an unlinked one would not
-    }
-
     MemoryFileSystem& files_;
-    std::string name_;
-    bool open_ = true;
+    std::string path_;
+    bool committed_ = false;
 };
 
 std::string parentOf(const std::string& path)
@@ -138,22 +171,33 @@ std::unique_ptr<InputFile> MemoryFileSystem::openForReading(const std::string& p
     return std::make_unique<MemoryInputFile>(file->second, std::move(rereads), readSize);
 }
 
-std::unique_ptr<OutputFile> MemoryFileSystem::openForAppending(const std::string& path, bool& created)
+std::unique_ptr<PendingOutput> MemoryFileSystem::openOutput(const std::string& path)
 {
     const std::string name = resolve(path);
+    const auto fail = [&](const std::string& why) { return std::runtime_error("Cannot write the file '" + path + "': " + why); };
     if (folders.count(name) != 0)
-        throw std::runtime_error("Is a directory");
+        throw fail("Is a directory");
+    if (devices.count(name) != 0) {
+        ++outputsOpened;
+        return std::make_unique<MemoryOutputFile>(*this, devices, name);
+    }
     if (name != path && files.count(name) == 0)
-        throw std::runtime_error("it is a symbolic link to a missing file");
+        throw fail("it is a symbolic link to a missing file");
     const std::string parent = parentOf(name);
     if (!parent.empty() && folders.count(parent) == 0)
-        throw std::runtime_error("No such file or directory");
-    if (files.count(name) == 0) {
-        files.emplace(name, std::string());
-        created = true;
-    }
+        throw fail("No such file or directory");
+    if (undeletable.count(name) != 0)
+        throw std::runtime_error("Cannot delete the file '" + path + "': Permission denied");
     ++outputsOpened;
-    return std::make_unique<MemoryOutputFile>(*this, name);
+    return std::make_unique<MemoryNewFile>(*this, path);
+}
+
+std::string MemoryFileSystem::output(const std::string& path) const
+{
+    auto file = files.find(path + newSuffix);
+    if (file == files.end())
+        file = files.find(path);
+    return file == files.end() ? std::string() : file->second;
 }
 
 bool MemoryFileSystem::sameFile(const std::string& a, const std::string& b)
@@ -162,8 +206,21 @@ bool MemoryFileSystem::sameFile(const std::string& a, const std::string& b)
     return files.count(first) != 0 && first == resolve(b);
 }
 
+FileKind MemoryFileSystem::kindOf(const std::string& path)
+{
+    const std::string name = resolve(path);
+    if (folders.count(name) != 0)
+        return FileKind::Folder;
+    if (devices.count(name) != 0)
+        return FileKind::Device;
+    return FileSystem::kindOf(path);
+}
+
 bool MemoryFileSystem::isRegularFile(const std::string& path) { return files.count(resolve(path)) != 0; }
 
-bool MemoryFileSystem::canOverwriteOutput(const std::string& path) { return folders.count(resolve(path)) == 0; }
+bool MemoryFileSystem::canOverwriteOutput(const std::string& path)
+{
+    return folders.count(resolve(path)) == 0 && devices.count(resolve(path)) == 0;
+}
 
 }  // namespace brevund

@@ -1,15 +1,23 @@
 #include "platform/posix/posixfilesystem.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
+
+#include "platform/posix/pendingfiles.h"
 
 namespace brevund {
 
@@ -90,7 +98,8 @@ public:
     static constexpr std::size_t gathered = 256 * 1024;
     static constexpr std::size_t mostParts = 64;  // well within every system's limit on one gathered write
 
-    explicit PosixOutputFile(int fd) : fd_(fd) {}
+    // overwritable: a file of our own that began empty, whose bytes may be written over.
+    PosixOutputFile(int fd, bool overwritable) : fd_(fd), overwritable_(overwritable) {}
 
     ~PosixOutputFile() override
     {
@@ -115,18 +124,7 @@ public:
         add(std::move(part));
     }
 
-    void empty() override
-    {
-        dropPending();
-        if (::ftruncate(fd_.get(), 0) != 0)
-            throw std::runtime_error(reason());
-    }
-
-    bool canOverwrite() const override
-    {
-        struct stat info {};
-        return ::fstat(fd_.get(), &info) == 0 && S_ISREG(info.st_mode);
-    }
+    bool canOverwrite() const override { return overwritable_; }
 
     void overwrite(std::uint64_t offset, std::string_view bytes) override
     {
@@ -235,6 +233,7 @@ private:
     }
 
     FileDescriptor fd_;
+    bool overwritable_;
     std::vector<OutputBuffer> parts_;  // appended, not yet written, in order
     std::vector<OutputBuffer> spare_;  // written parts, their memory kept for the next appends
     std::size_t pendingsize_ = 0;
@@ -244,6 +243,95 @@ bool isSymbolicLink(const std::string& path)
 {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// True where path reaches its file through a link of the process file system, as /dev/stdout and
+// /dev/fd/1 do: the file is one a process holds open, written through whatever it is, never replaced.
+bool reachesAnOpenFile(const std::string& path)
+{
+#ifdef __linux__
+    std::string at = path;
+    for (int hop = 0; hop < 40; ++hop) {  // the system's own limit on links in a row
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return false;
+        struct statfs folder {};
+        if (::statfs(folderOf(at).c_str(), &folder) == 0 && folder.f_type == PROC_SUPER_MAGIC)
+            return true;
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(at.c_str(), target, sizeof target);
+        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target)
+            return false;
+        const std::string next(target, static_cast<std::size_t>(length));
+        at = next.front() == '/' ? next : folderOf(at) + "/" + next;
+    }
+#else
+    (void)path;
+#endif
+    return false;
+}
+
+// The new file of an output, beside its final path, which commit renames over that path.
+class NewFileOutput : public PendingOutput {
+public:
+    NewFileOutput(int fd, std::string name, std::string path, PendingFile pending)
+        : file_(fd, true), name_(std::move(name)), path_(std::move(path)), pending_(std::move(pending))
+    {
+    }
+    ~NewFileOutput() override
+    {
+        if (!committed_)
+            ::unlink(name_.c_str());
+        pending_.release();
+    }
+    NewFileOutput(const NewFileOutput&) = delete;
+    NewFileOutput& operator=(const NewFileOutput&) = delete;
+
+    void append(std::string_view bytes) override { file_.append(bytes); }
+    void appendTaking(OutputBuffer& bytes) override { file_.appendTaking(bytes); }
+    bool canOverwrite() const override { return true; }
+    void overwrite(std::uint64_t offset, std::string_view bytes) override { file_.overwrite(offset, bytes); }
+    void close() override { file_.close(); }
+    void commit() override
+    {
+        file_.close();
+        if (::rename(name_.c_str(), path_.c_str()) != 0)
+            throw std::runtime_error(reason());
+        committed_ = true;
+        pending_.release();
+    }
+
+private:
+    PosixOutputFile file_;
+    std::string name_;  // the new file
+    std::string path_;  // where it goes
+    PendingFile pending_;  // removed on SIGINT and SIGTERM until it is in place
+    bool committed_ = false;
+};
+
+// A name for the new file of path: in the same folder, hidden, and not used by another output of
+// this process.
+std::string newFileName(const std::string& path)
+{
+    static std::atomic<unsigned> made{0};
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    // Room for what is added within the longest name a folder takes.
+    std::string name = path.substr(folder.size()).substr(0, 200);
+    return folder + "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(++made) + ".tmp";
+}
+
+std::runtime_error cannotWrite(const std::string& path, const std::string& why)
+{
+    return std::runtime_error("Cannot write the file '" + path + "': " + why);
 }
 
 }  // namespace
@@ -270,20 +358,35 @@ std::unique_ptr<InputFile> PosixFileSystem::openForReading(const std::string& pa
     return std::make_unique<PosixInputFile>(fd, path, true);
 }
 
-std::unique_ptr<OutputFile> PosixFileSystem::openForAppending(const std::string& path, bool& created)
+std::unique_ptr<PendingOutput> PosixFileSystem::openOutput(const std::string& path)
 {
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
-        // O_EXCL never creates through a symbolic link: a link to a missing file ends here with EEXIST.
-        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST && isSymbolicLink(path))
-            throw std::runtime_error("it is a symbolic link to a missing file");
-        if (fd >= 0)
-            created = true;
+    struct stat info {};
+    const bool exists = ::stat(path.c_str(), &info) == 0;
+    if (!exists && errno != ENOENT)
+        throw cannotWrite(path, reason());
+    if (exists && (!S_ISREG(info.st_mode) || reachesAnOpenFile(path))) {
+        // A device, a FIFO, an open file or a folder (which the open refuses) is written through.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fd < 0)
+            throw cannotWrite(path, reason());
+        return std::make_unique<WrittenThrough>(std::make_unique<PosixOutputFile>(fd, false));
     }
-    if (fd < 0)
-        throw std::runtime_error(reason());
-    return std::make_unique<PosixOutputFile>(fd);
+    if (!exists && isSymbolicLink(path))
+        throw cannotWrite(path, "it is a symbolic link to a missing file");
+    for (;;) {
+        std::string name = newFileName(path);
+        PendingFile pending(name);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return std::make_unique<NewFileOutput>(fd, std::move(name), path, std::move(pending));
+        const int failure = errno;
+        if (failure == EEXIST)
+            continue;  // left by a program of the same number that was killed: another name
+        // The old file stays where the new one cannot be made beside it, as where it cannot be deleted.
+        if (exists && info.st_size > 0)
+            throw std::runtime_error("Cannot delete the file '" + path + "': " + std::strerror(failure));
+        throw cannotWrite(path, std::strerror(failure));
+    }
 }
 
 namespace {
@@ -306,7 +409,7 @@ std::unique_ptr<InputFile> PosixFileSystem::readingDescriptor(int fd, const std:
 
 std::unique_ptr<OutputFile> PosixFileSystem::appendingDescriptor(int fd)
 {
-    return std::make_unique<PosixOutputFile>(duplicate(fd));
+    return std::make_unique<PosixOutputFile>(duplicate(fd), false);
 }
 
 bool PosixFileSystem::sameFile(const std::string& a, const std::string& b)
@@ -319,11 +422,27 @@ bool PosixFileSystem::sameFile(const std::string& a, const std::string& b)
 
 bool PosixFileSystem::canOverwriteOutput(const std::string& path)
 {
-    // Opening follows a link; a missing file is created as a regular one.
+    // A regular file is replaced by a new one, and a missing one made new; the rest is written through.
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0)
-        return S_ISREG(info.st_mode);
+        return S_ISREG(info.st_mode) && !reachesAnOpenFile(path);
     return errno == ENOENT;
+}
+
+FileKind PosixFileSystem::kindOf(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? FileKind::Missing : FileKind::Unreachable;
+    if (S_ISREG(info.st_mode))
+        return info.st_size == 0 ? FileKind::Empty : FileKind::Regular;
+    if (S_ISDIR(info.st_mode))
+        return FileKind::Folder;
+    if (S_ISFIFO(info.st_mode))
+        return FileKind::Pipe;
+    if (S_ISSOCK(info.st_mode))
+        return FileKind::Socket;
+    return FileKind::Device;
 }
 
 bool PosixFileSystem::isRegularFile(const std::string& path)

@@ -10,9 +10,10 @@ public:
     std::optional<std::uint64_t> fileLength(const std::string& path) override;
     void deleteFile(const std::string& path) override;
     std::unique_ptr<InputFile> openForReading(const std::string& path) override;
-    std::unique_ptr<OutputFile> openForAppending(const std::string& path, bool& created) override;
+    std::unique_ptr<PendingOutput> openOutput(const std::string& path) override;
     bool sameFile(const std::string& a, const std::string& b) override;
     bool isRegularFile(const std::string& path) override;
+    FileKind kindOf(const std::string& path) override;
     bool canOverwriteOutput(const std::string& path) override;
 
     // An open descriptor (standard input or output) as a file of its own: a duplicate is read or

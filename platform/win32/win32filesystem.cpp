@@ -1,5 +1,6 @@
 #include "platform/win32/win32filesystem.h"
 
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
 
@@ -93,7 +94,11 @@ public:
     static constexpr std::size_t gathered = 256 * 1024;
 
     // The room is taken once: growing it on the way would touch new pages more than once.
-    explicit Win32OutputFile(HANDLE file) : file_(file) { pending_.reserve(gathered + 64 * 1024); }
+    // overwritable: a file of our own that began empty, whose bytes may be written over.
+    Win32OutputFile(HANDLE file, bool overwritable) : file_(file), overwritable_(overwritable)
+    {
+        pending_.reserve(gathered + 64 * 1024);
+    }
 
     ~Win32OutputFile() override
     {
@@ -111,12 +116,26 @@ public:
             writepending();
     }
 
-    void empty() override
+    bool canOverwrite() const override { return overwritable_; }
+
+    void overwrite(std::uint64_t offset, std::string_view bytes) override
     {
-        pending_.clear();
-        // The file pointer stays at the end, now the start.
-        LARGE_INTEGER start{};
-        if (!SetFilePointerEx(file_.get(), start, nullptr, FILE_BEGIN) || !SetEndOfFile(file_.get()))
+        if (!overwritable_)
+            throw std::logic_error("this file cannot be written over");
+        writepending();
+        LARGE_INTEGER size{};
+        if (!GetFileSizeEx(file_.get(), &size))
+            throw std::runtime_error(systemReason());
+        const auto length = static_cast<std::uint64_t>(size.QuadPart);
+        if (offset > length || bytes.size() > length - offset)
+            throw std::runtime_error("the bytes to write over lie beyond the end of the file");
+        // Written at the offset, the file pointer goes back to the end for the appends after.
+        LARGE_INTEGER at{};
+        at.QuadPart = static_cast<LONGLONG>(offset);
+        if (!SetFilePointerEx(file_.get(), at, nullptr, FILE_BEGIN))
+            throw std::runtime_error(systemReason());
+        writeall(bytes);
+        if (!SetFilePointerEx(file_.get(), LARGE_INTEGER{}, nullptr, FILE_END))
             throw std::runtime_error(systemReason());
     }
 
@@ -158,6 +177,7 @@ private:
     }
 
     Handle file_;
+    bool overwritable_;
     std::string pending_;
 };
 
@@ -222,6 +242,73 @@ bool fileAttributes(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA& data)
     return !path.empty() && GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) != 0;
 }
 
+// The new file of an output, beside its final path, which commit moves over that path.
+class NewFileOutput : public PendingOutput {
+public:
+    NewFileOutput(HANDLE file, std::string name, std::string path)
+        : file_(file, true), name_(std::move(name)), path_(std::move(path))
+    {
+    }
+    ~NewFileOutput() override
+    {
+        if (committed_)
+            return;
+        try {
+            file_.close();
+        } catch (const std::exception&) {
+            // The file goes all the same.
+        }
+        DeleteFileA(name_.c_str());
+    }
+    NewFileOutput(const NewFileOutput&) = delete;
+    NewFileOutput& operator=(const NewFileOutput&) = delete;
+
+    void append(std::string_view bytes) override { file_.append(bytes); }
+    bool canOverwrite() const override { return true; }
+    void overwrite(std::uint64_t offset, std::string_view bytes) override { file_.overwrite(offset, bytes); }
+    void close() override { file_.close(); }
+    void commit() override
+    {
+        file_.close();
+        if (!MoveFileExA(name_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING))
+            throw std::runtime_error(systemReason());
+        committed_ = true;
+    }
+
+private:
+    Win32OutputFile file_;
+    std::string name_;  // the new file
+    std::string path_;  // where it goes
+    bool committed_ = false;
+};
+
+// A name for the new file of path: in the same folder, and not used by another output of this process.
+std::string newFileName(const std::string& path)
+{
+    static std::atomic<unsigned> made{0};
+    const auto slash = path.find_last_of("/\\:");
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::string name = path.substr(nameStart).substr(0, 200);
+    return path.substr(0, nameStart) + "." + name + "." + std::to_string(GetCurrentProcessId()) + "-"
+           + std::to_string(++made) + ".tmp";
+}
+
+std::runtime_error cannotWrite(const std::string& path, const std::string& why)
+{
+    return std::runtime_error("Cannot write the file '" + path + "': " + why);
+}
+
+// Why an old file cannot be replaced, where that can be known before anything is written: read-only,
+// or held open by a program that lets nobody delete it. Empty when it can.
+std::string whyNotReplaceable(const std::string& path, DWORD attributes)
+{
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return systemReason(ERROR_ACCESS_DENIED);
+    Handle probe(CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return probe.valid() ? std::string() : systemReason();
+}
+
 }  // namespace
 
 std::optional<std::uint64_t> Win32FileSystem::fileLength(const std::string& path)
@@ -247,33 +334,49 @@ std::unique_ptr<InputFile> Win32FileSystem::openForReading(const std::string& pa
     return std::make_unique<Win32InputFile>(file, path, true);
 }
 
-std::unique_ptr<OutputFile> Win32FileSystem::openForAppending(const std::string& path, bool& created)
+std::unique_ptr<PendingOutput> Win32FileSystem::openOutput(const std::string& path)
 {
-    // Write access, not append access alone, so that a failed conversion can cut the file back; no other
-    // writer may open the file meanwhile, so writing from the end onwards appends.
-    constexpr DWORD access = GENERIC_WRITE;
-    HANDLE handle = CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) {
-        // CREATE_NEW never creates through a symbolic link: a link to a missing file ends here.
-        handle = CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                             nullptr);
-        if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) {
-            const DWORD attributes = GetFileAttributesA(path.c_str());
-            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-                throw std::runtime_error("it is a symbolic link to a missing file");
-            SetLastError(ERROR_FILE_EXISTS);
-        }
-        if (handle != INVALID_HANDLE_VALUE)
-            created = true;
+    // What is there: a file on a disk is replaced, anything else (NUL, CON, a pipe) written through.
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    Handle existing(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const DWORD openError = GetLastError();
+    const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (existing.valid() && (folder || GetFileType(existing.get()) != FILE_TYPE_DISK)) {
+        const HANDLE through = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (through == INVALID_HANDLE_VALUE)
+            throw cannotWrite(path, systemReason());
+        return std::make_unique<WrittenThrough>(std::make_unique<Win32OutputFile>(through, false));
     }
-    if (handle == INVALID_HANDLE_VALUE)
-        throw std::runtime_error(systemReason());
-    auto file = std::make_unique<Win32OutputFile>(handle);
-    const LARGE_INTEGER none{};
-    if (!SetFilePointerEx(handle, none, nullptr, FILE_END))
-        throw std::runtime_error(systemReason());
-    return file;
+    const bool exists = existing.valid();
+    if (!exists && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        throw cannotWrite(path, "it is a symbolic link to a missing file");
+    if (!exists && openError != ERROR_FILE_NOT_FOUND && openError != ERROR_PATH_NOT_FOUND)
+        throw cannotWrite(path, systemReason(openError));
+    const bool oldFile = exists && fileLength(path).value_or(0) > 0;
+    if (exists) {
+        const std::string why = whyNotReplaceable(path, attributes);
+        if (!why.empty()) {
+            if (oldFile)
+                throw std::runtime_error("Cannot delete the file '" + path + "': " + why);
+            throw cannotWrite(path, why);
+        }
+    }
+    for (;;) {
+        std::string name = newFileName(path);
+        // No other writer meanwhile, so writing from the end onwards appends.
+        const HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            return std::make_unique<NewFileOutput>(file, std::move(name), path);
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_EXISTS)
+            continue;  // left by a program of the same number that was ended: another name
+        if (oldFile)
+            throw std::runtime_error("Cannot delete the file '" + path + "': " + systemReason(error));
+        throw cannotWrite(path, systemReason(error));
+    }
 }
 
 std::unique_ptr<InputFile> Win32FileSystem::readingHandle(HANDLE handle, const std::string& name)
@@ -284,7 +387,7 @@ std::unique_ptr<InputFile> Win32FileSystem::readingHandle(HANDLE handle, const s
 
 std::unique_ptr<OutputFile> Win32FileSystem::appendingHandle(HANDLE handle)
 {
-    return std::make_unique<Win32OutputFile>(duplicate(handle));
+    return std::make_unique<Win32OutputFile>(duplicate(handle), false);
 }
 
 bool Win32FileSystem::sameFile(const std::string& a, const std::string& b)

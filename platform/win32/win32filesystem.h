@@ -12,8 +12,9 @@ public:
     std::optional<std::uint64_t> fileLength(const std::string& path) override;
     void deleteFile(const std::string& path) override;
     std::unique_ptr<InputFile> openForReading(const std::string& path) override;
-    // A symbolic link (a reparse point) to a missing file is refused, never created through.
-    std::unique_ptr<OutputFile> openForAppending(const std::string& path, bool& created) override;
+    // A new file is moved over the old one with MoveFileExA; a read-only old file, or one another
+    // program holds without leave to delete it, is refused before anything is written.
+    std::unique_ptr<PendingOutput> openOutput(const std::string& path) override;
     // Compares the volume serial number and the file number: on Windows there are no inode numbers.
     bool sameFile(const std::string& a, const std::string& b) override;
     bool isRegularFile(const std::string& path) override;

@@ -68,7 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return 0;
     }
     if (content.empty()) {
-        if (complete || messages.texts() != std::vector<std::string>{"File '" + in + "' does not exist."})
+        // The classic reading says of an empty file what the desktop program says; the default one says it is empty.
+        const std::string refusal = classic ? "File '" + in + "' does not exist." : "File '" + in + "' is empty.";
+        if (complete || messages.texts() != std::vector<std::string>{refusal})
             std::abort();
         return 0;
     }

@@ -81,6 +81,8 @@ TEST(CommandLine, UsageErrorsKeepTheirStyle)
         {{"--size=12pt", "a"}, "txt2pdf: --size: '12pt' is not a whole number\n"},
         {{"a", "b", "-o", "x.pdf"}, "txt2pdf: -o takes one INPUT only; give --output-dir DIR for several\n"},
         {{"a", "--tab-size=65"}, "txt2pdf: --tab-size must be from 1 to 64\n"},
+        {{"a", "-o", ""}, "txt2pdf: -o needs a file name\n"},
+        {{"a", "--output-dir", ""}, "txt2pdf: --output-dir needs a folder name\n"},
     };
     for (const auto& [args, message] : cases) {
         const ProcessResult result = txt2pdf(args);
@@ -88,6 +90,30 @@ TEST(CommandLine, UsageErrorsKeepTheirStyle)
         EXPECT_EQ(result.err, message + "Try 'txt2pdf --help' for more information.\n");
         EXPECT_EQ(result.out, "");
     }
+}
+
+// Two spellings of one folder, one through a symbolic link: their files are the same files.
+TEST(CommandLine, InputsReachingOneFileThroughALinkedFolderAreRefused)
+{
+    TempDir temp;
+    std::filesystem::create_directory(temp.path("d"));
+    std::filesystem::create_directory_symlink("d", temp.path("dl"));
+    writeFile(temp.path("d/x.txt"), "x\r\n");
+    writeFile(temp.path("d/a"), "a\r\n");
+    writeFile(temp.path("d/a.pdf"), "not a PDF, an input");
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"-j", "2", "d/x.txt", "dl/x.txt"}, "txt2pdf: 'dl/x.txt' and 'd/x.txt' would both be written to 'dl/x.pdf'\n"},
+        {{"d/a", "dl/a.pdf"}, "txt2pdf: 'd/a' would be written to 'd/a.pdf', which is also an INPUT\n"},
+    };
+    const auto before = temp.snapshot();
+    for (const auto& [args, message] : cases) {
+        std::vector<std::string> argv = {"sh", "-c", "cd \"$0\" && exec \"$@\"", temp.dir(), TXT2PDF};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const ProcessResult result = runProcess(argv);
+        EXPECT_EQ(result.status, 2) << message;
+        EXPECT_EQ(result.err, message + "Try 'txt2pdf --help' for more information.\n");
+    }
+    EXPECT_EQ(temp.changesSince(before), "");
 }
 
 TEST(CommandLine, PipesGiveTheSameBytesAsFiles)
@@ -164,15 +190,15 @@ TEST(CommandLine, TheDefaultReadingTakesPipesAsFiles)
                                           temp.path("bad.pdf")},
                                          utf8);
     EXPECT_EQ(bad.status, 1);
-    EXPECT_EQ(bad.err, "Brevund Text To PDF Converter: -:2:1: bytes that are not valid text in this encoding (UTF-8)\n");
+    EXPECT_EQ(bad.err, "txt2pdf: -:2:1: bytes that are not valid text in this encoding (UTF-8)\n");
     EXPECT_FALSE(std::filesystem::exists(temp.path("bad.pdf")));
     // No place for the copy: the reason, and no output.
     const ProcessResult nowhere = runProcess({"bash", "-c", "printf '\\xD0\\x96\\n' | '" TXT2PDF "' - -o \"$1\"", "test",
                                               temp.path("nowhere.pdf")},
                                              {"LC_ALL=C.UTF-8", "TMPDIR=" + temp.path("missing-dir")});
     EXPECT_EQ(nowhere.status, 1);
-    EXPECT_EQ(nowhere.err, "Brevund Text To PDF Converter: Cannot make a temporary copy of the input: "
-                           "No such file or directory\n");
+    EXPECT_EQ(nowhere.err, "txt2pdf: Cannot make a temporary copy of the input in '" + temp.path("missing-dir")
+                           + "': No such file or directory\n");
     EXPECT_FALSE(std::filesystem::exists(temp.path("nowhere.pdf")));
 }
 
@@ -181,14 +207,15 @@ TEST(CommandLine, StandardStreamsFailLikeFiles)
     TempDir temp;
     writeFile(temp.path("in.txt"), longText());
     const std::string before = readFile(temp.path("in.txt"));
-    const std::string title = "Brevund Text To PDF Converter: ";
+    const std::string title = "txt2pdf: ";
     const std::tuple<const char*, std::string, std::string> cases[] = {
         // Uncompressed, the output is larger than a pipe holds.
         {"a full device", "\"$T\" --no-compress \"$1\" -o - > /dev/full",
          title + "Cannot write the file '-': No space left on device\n"},
         {"a reader that goes away", "set -o pipefail; \"$T\" --no-compress \"$1\" -o - | head -c 100 > /dev/null",
          title + "Cannot write the file '-': Broken pipe\n"},
-        {"an empty pipe", "printf '' | \"$T\" - -o \"$2\"", title + "File '-' does not exist.\n"},
+        {"an empty pipe", "printf '' | \"$T\" - -o \"$2\"", title + "Standard input is empty.\n"},
+        {"an empty pipe, classic", "printf '' | \"$T\" --classic - -o \"$2\"", title + "File '-' does not exist.\n"},
         {"the output appended to the input", "\"$T\" \"$1\" -o - >> \"$1\"",
          title + "Input and output must be different files.\n"},
     };
@@ -222,8 +249,8 @@ TEST(CommandLine, SeveralInputsEachGetTheirPdfAndEveryFailureIsNamed)
         const std::string missing = temp.path("missing.txt");
         const std::string empty = temp.path("empty.txt");
         EXPECT_EQ(messages, (std::multiset<std::string>{
-                                "Brevund Text To PDF Converter: File '" + missing + "' does not exist.",
-                                "Brevund Text To PDF Converter: File '" + empty + "' does not exist.",
+                                "txt2pdf: File '" + missing + "' does not exist.",
+                                "txt2pdf: File '" + empty + "' is empty.",
                                 "txt2pdf: '" + missing + "' was not converted",
                                 "txt2pdf: '" + empty + "' was not converted",
                             }));
@@ -246,7 +273,7 @@ TEST(CommandLine, MessagesOfParallelConversionsStayWholeLines)
     for (int i = 0; i < 40; ++i) {
         const std::string input = temp.path("missing-with-a-long-name-" + std::to_string(i) + ".txt");
         args.push_back(input);
-        expected.insert("Brevund Text To PDF Converter: File '" + input + "' does not exist.");
+        expected.insert("txt2pdf: File '" + input + "' does not exist.");
         expected.insert("txt2pdf: '" + input + "' was not converted");
     }
     const ProcessResult result = txt2pdf(args);

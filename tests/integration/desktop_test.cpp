@@ -1,4 +1,6 @@
 // The desktop program's command-line mode, run as a process where there is no display.
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "readers.h"
@@ -70,6 +72,27 @@ TEST(DesktopCommandLine, AFailedConversionExitsWithOne)
     }
 }
 
+TEST(DesktopCommandLine, AFailedConversionLeavesTheOldOutputAsItWas)
+{
+    // An input that passes the length check but cannot be read, by a user other than root.
+    TempDir temp;
+    chmod(temp.dir().c_str(), 0777);
+    const std::string program = temp.path("brevund-txt2pdf");
+    std::filesystem::copy_file(BREVUND_TXT2PDF, program);
+    chmod(program.c_str(), 0755);
+    writeFile(temp.path("secret.txt"), "secret\r\n");
+    chmod(temp.path("secret.txt").c_str(), 0000);
+    writeFile(temp.path("secret.pdf"), "old PDF");
+    chmod(temp.path("secret.pdf").c_str(), 0666);
+    const auto before = temp.snapshot();
+    const ProcessResult result = runAsUser({"env", "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", program,
+                                            temp.path("secret.txt")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Brevund Text To PDF Converter: Cannot open the file '" + temp.path("secret.txt")
+                              + "': Permission denied\n");
+    EXPECT_EQ(temp.changesSince(before), "");
+}
+
 TEST(DesktopCommandLine, WithoutAUsableArgumentTheWindowWouldOpen)
 {
     TempDir temp;
@@ -91,7 +114,7 @@ TEST(DesktopCommandLine, WithoutAUsableArgumentTheWindowWouldOpen)
         EXPECT_EQ(result.status, 2) << where << ": " << (args.empty() ? "" : args[0]);
         EXPECT_EQ(result.err, needsDisplay);
     }
-    EXPECT_EQ(temp.snapshot(), before);
+    EXPECT_EQ(temp.changesSince(before), "");
 }
 
 TEST(DesktopCommandLine, TheToolkitTakesNoneOfTheArguments)

@@ -12,19 +12,14 @@ namespace brevund::testing {
 
 namespace {
 
-// txt2pdf run as an ordinary user, so that file permissions apply (CI runs as root). The program
-// is a copy in a folder that user may enter, wherever the build tree lies.
 ProcessResult txt2pdfAsUser(const std::string& program, const std::vector<std::string>& args)
 {
-    std::vector<std::string> argv;
-    if (geteuid() == 0)
-        argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-    argv.push_back(program);
+    std::vector<std::string> argv = {program};
     argv.insert(argv.end(), args.begin(), args.end());
-    return runProcess(argv);
+    return runAsUser(argv);
 }
 
-std::string message(const std::string& text) { return "Brevund Text To PDF Converter: " + text + "\n"; }
+std::string message(const std::string& text) { return "txt2pdf: " + text + "\n"; }
 
 class Faults : public ::testing::Test {
 protected:
@@ -51,6 +46,8 @@ protected:
         chmod(temp.path("secret.txt").c_str(), 0000);
         writeFile(temp.path("open/empty.pdf"), "");
         chmod(temp.path("open/empty.pdf").c_str(), 0666);
+        writeFile(temp.path("open/old.pdf"), "old content");
+        chmod(temp.path("open/old.pdf").c_str(), 0666);
         std::filesystem::create_symlink(temp.path("nowhere.pdf"), temp.path("dangling.pdf"));
         before = temp.snapshot();
     }
@@ -69,6 +66,7 @@ TEST_F(Faults, EachEndsWithItsMessageAndChangesNothing)
         bool asUser;              // run as an ordinary user, so that permissions apply
         std::string input, output;  // names in the test's folder, or a full path
         std::string message;        // with IN standing for the test's folder
+        std::vector<std::string> options = {};
     };
     const Fault faults[] = {
         {"no permission to write", true, "in.txt", "locked/out.pdf",
@@ -81,39 +79,52 @@ TEST_F(Faults, EachEndsWithItsMessageAndChangesNothing)
          "Cannot write the file '/dev/full': No space left on device"},
         {"an old empty output, which stays empty", true, "secret.txt", "open/empty.pdf",
          "Cannot open the file 'IN/secret.txt': Permission denied"},
+        {"an old output, which stays as it was", true, "secret.txt", "open/old.pdf",
+         "Cannot open the file 'IN/secret.txt': Permission denied"},
+        {"an old output, which stays as it was in the classic reading", true, "secret.txt", "open/old.pdf",
+         "Cannot open the file 'IN/secret.txt': Permission denied", {"--classic"}},
         {"a symbolic link to a missing file", false, "in.txt", "dangling.pdf",
          "Cannot write the file 'IN/dangling.pdf': it is a symbolic link to a missing file"},
     };
     for (const auto& fault : faults) {
         SCOPED_TRACE(fault.name);
         const auto path = [&](const std::string& name) { return name[0] == '/' ? name : temp.path(name); };
-        const std::vector<std::string> args = {path(fault.input), "-o", path(fault.output)};
+        std::vector<std::string> args = {path(fault.input), "-o", path(fault.output)};
+        args.insert(args.end(), fault.options.begin(), fault.options.end());
         const ProcessResult result = fault.asUser ? txt2pdfAsUser(temp.path("txt2pdf"), args) : txt2pdf(args);
         std::string expected = fault.message;
         if (const auto at = expected.find("IN/"); at != std::string::npos)
             expected.replace(at, 2, temp.dir());
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.err, message(expected));
-        EXPECT_EQ(temp.snapshot(), before);
+        EXPECT_EQ(temp.changesSince(before), "");
     }
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
-TEST_F(Faults, AFullDiskLeavesNoOutput)
+TEST_F(Faults, AFullDiskLeavesNoOutputAndTheOldOneAsItWas)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "mounting a small file system in a private namespace needs root";
     // A 16 KiB file system holds the first chunks, then fills; its folder is listed before it goes.
-    const ProcessResult result = runProcess(
-        {"unshare", "-m", "sh", "-c",
-         "mount -t tmpfs -o size=16k tmpfs \"$1\" || exit 99; \"$2\" --no-compress \"$3\" -o \"$1/out.pdf\"; rc=$?; ls -A \"$1\"; exit $rc",
-         "sh", temp.path("open"), TXT2PDF, temp.path("in.txt")});
+    // In each reading (--no-compress stands for the default one: its pages fill the disk), once with no old output and once with one.
+    const char* const script = R"(
+        mount -t tmpfs -o size=16k tmpfs "$1" || exit 99
+        for reading in --classic --no-compress; do
+            "$2" "$reading" "$3" -o "$1/out.pdf"; echo "$?"; ls -A "$1"
+            printf 'old PDF' > "$1/out.pdf"
+            "$2" "$reading" "$3" -o "$1/out.pdf"; echo "$?"; ls -A "$1"; cat "$1/out.pdf"; echo
+            rm "$1/out.pdf"
+        done)";
+    const ProcessResult result =
+        runProcess({"unshare", "-m", "sh", "-c", script, "sh", temp.path("open"), TXT2PDF, temp.path("in.txt")});
     if (result.status == 99)
         GTEST_SKIP() << "no private mount namespace here: " << result.err;
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, message("Cannot write the file '" + temp.path("open/out.pdf") + "': No space left on device"));
-    EXPECT_EQ(result.out, "");  // nothing left in the full file system
-    EXPECT_EQ(temp.snapshot(), before);
+    const std::string failure = message("Cannot write the file '" + temp.path("open/out.pdf") + "': No space left on device");
+    EXPECT_EQ(result.err, failure + failure + failure + failure);
+    const std::string eachReading = "1\n1\nout.pdf\nold PDF\n";
+    EXPECT_EQ(result.out, eachReading + eachReading);
+    EXPECT_EQ(temp.changesSince(before), "");
 }
 
 TEST(Load, DozensOfConversionsAtOnceAreEachComplete)

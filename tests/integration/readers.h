@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <sstream>
@@ -24,6 +25,17 @@ inline ProcessResult txt2pdf(const std::vector<std::string>& args, const std::ve
     if (!paperGiven)
         settings.push_back("PAPERSIZE=letter");
     return runProcess(argv, settings);
+}
+
+// A program run as an ordinary user, so that file permissions apply (CI runs as root). The program
+// must lie where that user may reach it: a copy in a test's folder, wherever the build tree lies.
+inline ProcessResult runAsUser(const std::vector<std::string>& argv)
+{
+    std::vector<std::string> command;
+    if (geteuid() == 0)
+        command = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    command.insert(command.end(), argv.begin(), argv.end());
+    return runProcess(command);
 }
 
 // qpdf's complaints, less its note that "stream" is followed by a carriage return only, which the

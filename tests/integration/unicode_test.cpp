@@ -1,5 +1,11 @@
 // txt2pdf's default reading, held against the real readers: what goes in as text comes out as text.
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "readers.h"
 
@@ -257,31 +263,31 @@ TEST_F(DefaultReading, InputItCannotReadEndsWithItsPlaceAndNoFile)
 {
     const Refused cases[] = {
         {"invalid UTF-8", "one\ntwo\r\nthree \xC3\xA9 ab\xFF\xFEx\n", {}, 1,
-         "Brevund Text To PDF Converter: {IN}:3:11: bytes that are not valid text in this encoding (UTF-8)\n"},
+         "txt2pdf: {IN}:3:11: bytes that are not valid text in this encoding (UTF-8)\n"},
         {"after a long stretch of ASCII", "one\n" + std::string(200, 'a') + "\xC3(\n", {}, 1,
-         "Brevund Text To PDF Converter: {IN}:2:201: bytes that are not valid text in this encoding (UTF-8)\n"},
+         "txt2pdf: {IN}:2:201: bytes that are not valid text in this encoding (UTF-8)\n"},
         {"after a byte-order mark and CR line ends", "\xEF\xBB\xBFok\r\xC3\n", {}, 1,
-         "Brevund Text To PDF Converter: {IN}:2:1: bytes that are not valid text in this encoding (UTF-8)\n"},
+         "txt2pdf: {IN}:2:1: bytes that are not valid text in this encoding (UTF-8)\n"},
         {"a character cut off at the end", "abc\xE4\xB8", {}, 1,
-         "Brevund Text To PDF Converter: {IN}:1:4: the file ends inside a character (UTF-8)\n"},
+         "txt2pdf: {IN}:1:4: the file ends inside a character (UTF-8)\n"},
         {"inside Latin text, after many reads", latinLines(3000) + "d\xC3\xA9j\xC3\xA0 \xC3( vu\n", {}, 1,
-         "Brevund Text To PDF Converter: {IN}:3001:6: bytes that are not valid text in this encoding (UTF-8)\n"},
+         "txt2pdf: {IN}:3001:6: bytes that are not valid text in this encoding (UTF-8)\n"},
         {"a trailing byte alone after a quote", latinLines(3000) + "\xE2\x80\x9Cq\xE2\x80\x9D\x80\n", {}, 1,
-         "Brevund Text To PDF Converter: {IN}:3001:4: bytes that are not valid text in this encoding (UTF-8)\n"},
+         "txt2pdf: {IN}:3001:4: bytes that are not valid text in this encoding (UTF-8)\n"},
         {"a Latin text cut off inside the euro", latinLines(3000) + "5 \xE2\x82", {}, 1,
-         "Brevund Text To PDF Converter: {IN}:3001:3: the file ends inside a character (UTF-8)\n"},
+         "txt2pdf: {IN}:3001:3: the file ends inside a character (UTF-8)\n"},
         {"a surrogate in UTF-8", "x\xED\xA0\x80\n", {}, 1,
-         "Brevund Text To PDF Converter: {IN}:1:2: bytes that are not valid text in this encoding (UTF-8)\n"},
+         "txt2pdf: {IN}:1:2: bytes that are not valid text in this encoding (UTF-8)\n"},
         {"invalid GBK", "ab\n\xD6\xD0\xFFx\n", {"--encoding", "GBK"}, 1,
-         "Brevund Text To PDF Converter: {IN}:2:2: bytes that are not valid text in this encoding (GBK)\n"},
+         "txt2pdf: {IN}:2:2: bytes that are not valid text in this encoding (GBK)\n"},
         {"GBK cut off", "ab\r\n\xD6\xD0\xD6", {"--encoding", "GBK"}, 1,
-         "Brevund Text To PDF Converter: {IN}:2:2: the file ends inside a character (GBK)\n"},
+         "txt2pdf: {IN}:2:2: the file ends inside a character (GBK)\n"},
         {"an unknown encoding", "x\n", {"--encoding", "NO-SUCH-ENCODING"}, 2,
          "txt2pdf: --encoding: 'NO-SUCH-ENCODING' is not an encoding this system knows\n"
          "Try 'txt2pdf --help' for more information.\n"},
-        {"an empty file", "", {}, 1, "Brevund Text To PDF Converter: File '{IN}' does not exist.\n"},
+        {"an empty file", "", {}, 1, "txt2pdf: File '{IN}' is empty.\n"},
         {"a character no font has", "ok\nab\xF4\x8F\xBF\xBD and \xF4\x8F\xBF\xBD\n", {}, 1,
-         "Brevund Text To PDF Converter: No installed font has these characters:\n"
+         "txt2pdf: No installed font has these characters:\n"
          "{IN}:2:3: U+10FFFD '\xF4\x8F\xBF\xBD', 2 times\n"},
     };
     for (const Refused& c : cases) {
@@ -350,11 +356,10 @@ TEST_F(DefaultReading, OnePassIntoAFileGivesWhatTheCensusGives)
     }
 }
 
-// An old output file is deleted as the conversion starts, an empty one is written into; where the
-// text turns out not to be Windows-1252 alone, or not valid, the conversion that starts over finds
-// no old file, or the empty one again. A failure leaves no file where there was an old one, and the
-// empty one empty.
-TEST_F(DefaultReading, AnOutputFileFoundThereIsReplacedWhereverTheTextDecides)
+// An output file found there, old or empty, is replaced by the complete PDF wherever the text decides
+// how it is written (in one pass, or starting over once it turns out not to be Windows-1252 alone); a
+// failure found late leaves it byte for byte as it was, and nothing beside it.
+TEST_F(DefaultReading, AnOutputFileFoundThereIsReplacedOnlyByACompletePdf)
 {
     const std::string latin = latinLines(12000);
     const OnePassCase cases[] = {
@@ -375,12 +380,11 @@ TEST_F(DefaultReading, AnOutputFileFoundThereIsReplacedWhereverTheTextDecides)
             if (c.header != nullptr) {
                 EXPECT_EQ(pdfHeader(out), c.header);
                 EXPECT_TRUE(readFile(out) == toOutput.out);
-            } else if (found.empty()) {
-                ASSERT_TRUE(std::filesystem::exists(out));
-                EXPECT_EQ(readFile(out), "");
             } else {
-                EXPECT_FALSE(std::filesystem::exists(out));
+                ASSERT_TRUE(std::filesystem::exists(out));
+                EXPECT_EQ(readFile(out), found);
             }
+            EXPECT_EQ(filesIn(temp.dir()), (std::vector<std::string>{"in.txt", "out.pdf"}));
         }
     }
 }
@@ -401,6 +405,100 @@ TEST_F(DefaultReading, AFontFamilyWithSpacesIsFoundAndEmbedded)
     const ProcessResult classic = txt2pdf({"--classic", "--font", "DejaVu Sans Mono", in, "-o", out});
     EXPECT_EQ(classic.status, 2);
     EXPECT_NE(classic.err.find("is not a PDF font name"), std::string::npos) << classic.err;
+}
+
+// Characters the line-breaking library once stopped the program on, in lines that must wrap.
+TEST_F(DefaultReading, ALineWithAFlagOrANoncharacterWrapsLikeAnyOther)
+{
+    std::string words, more;
+    for (int i = 0; i < 30; ++i) {
+        words += "word ";
+        more += "more ";
+    }
+    for (const char* character : {"\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", "\xEF\xBF\xBF"}) {
+        SCOPED_TRACE(character);
+        const ProcessResult result = convert(words + character + " " + more + "\n", {"--missing", "replace"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        expectSoundPdf(out);
+        const std::string text = pdftotext(out);
+        EXPECT_NE(text.find("word word"), std::string::npos);
+        EXPECT_NE(text.find("more more"), std::string::npos);
+    }
+}
+
+// Anything but a regular file is refused before it is opened: a FIFO would wait for a writer, a device
+// give its bytes without end.
+TEST_F(DefaultReading, AFontFileThatIsNoRegularFileIsRefusedUnopened)
+{
+    mkfifo(temp.path("fifo").c_str(), 0600);
+    std::filesystem::create_directory(temp.path("folder"));
+    std::filesystem::create_symlink("/dev/zero", temp.path("zero.ttf"));
+    const std::pair<std::string, std::string> cases[] = {
+        {temp.path("fifo"), "a pipe"},
+        {"/dev/zero", "a device"},
+        {temp.path("zero.ttf"), "a device"},
+        {temp.path("folder"), "a folder"},
+    };
+    for (const auto& [font, what] : cases) {
+        SCOPED_TRACE(font);
+        const ProcessResult result = convert("\xD0\x9F\xD1\x80\xD0\xB8\n", {"--font-file", font});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "txt2pdf: The font file '" + font + "' is " + what + ", not a file.\n");
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
+// The font is read whole at its opening: a file cut short meanwhile changes nothing of the conversion.
+TEST_F(DefaultReading, AFontFileCutShortDuringTheConversionChangesNothing)
+{
+    const std::string font = temp.path("font.ttf");
+    std::filesystem::copy_file(dejavuSans, font);
+    std::string text;
+    for (int i = 0; i < 40000; ++i)
+        text += "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 " + std::to_string(i) + " \xCE\xB1\xCE\xB2\n";
+    writeFile(in, text);
+    // Into a FIFO: the program writes its first pages, and waits for them to be read, with the font open.
+    mkfifo(out.c_str(), 0600);
+    RunningProcess program({TXT2PDF, in, "-o", out, "--font-file", font});
+    const int fifo = open(out.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fifo, 0);
+    std::string pdf;
+    char buffer[65536];
+    ssize_t got = read(fifo, buffer, sizeof buffer);
+    ASSERT_GT(got, 0);
+    pdf.append(buffer, static_cast<std::size_t>(got));
+    ASSERT_EQ(truncate(font.c_str(), 0), 0);
+    while ((got = read(fifo, buffer, sizeof buffer)) > 0)
+        pdf.append(buffer, static_cast<std::size_t>(got));
+    close(fifo);
+    EXPECT_EQ(program.wait(), 0) << program.err();
+    writeFile(temp.path("got.pdf"), pdf);
+    expectSoundPdf(temp.path("got.pdf"));
+    EXPECT_NE(pdftotext(temp.path("got.pdf")).find("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 39999"),
+              std::string::npos);
+}
+
+// A character that turns up only when the text is read again to be written (the file grew in between)
+// has no font chosen for it: the conversion ends, saying why in words.
+TEST_F(DefaultReading, AFileThatChangesBetweenItsReadingsIsSaidToHaveChanged)
+{
+    writeFile(in, "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n");
+    const int watch = inotify_init1(IN_CLOEXEC);
+    inotify_add_watch(watch, in.c_str(), IN_CLOSE_NOWRITE);
+    // Into a FIFO: after the first reading the program waits for a reader before it reads again.
+    mkfifo(out.c_str(), 0600);
+    RunningProcess program({TXT2PDF, in, "-o", out});
+    alignas(inotify_event) char event[sizeof(inotify_event) + 256];
+    ASSERT_GT(read(watch, event, sizeof event), 0);
+    close(watch);
+    std::ofstream(in, std::ios::app) << "\xCE\xB1\n";
+    const int fifo = open(out.c_str(), O_RDONLY | O_CLOEXEC);
+    char buffer[65536];
+    while (read(fifo, buffer, sizeof buffer) > 0) {
+    }
+    close(fifo);
+    EXPECT_EQ(program.wait(), 1);
+    EXPECT_EQ(program.err(), "txt2pdf: " + in + ": the file changed while it was being converted\n");
 }
 
 TEST_F(DefaultReading, AMissingCharacterCanBeDrawnAsTheReplacementCharacter)

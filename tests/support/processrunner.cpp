@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -86,6 +88,74 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::vector
     return result;
 }
 
+RunningProcess::RunningProcess(const std::vector<std::string>& argv)
+{
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    // Not inherited by other programs the test starts meanwhile: the input ends when closed here.
+    int inPipe[2], errPipe[2];
+    if (pipe2(inPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, inPipe[0], 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(inPipe[0]);
+    close(errPipe[1]);
+    input_ = inPipe[1];
+    errors_ = errPipe[0];
+    if (spawned != 0)
+        throw std::runtime_error("cannot start " + argv[0]);
+    pid_ = pid;
+}
+
+RunningProcess::~RunningProcess()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        wait();
+    }
+    closeInput();
+    if (errors_ >= 0)
+        close(errors_);
+}
+
+void RunningProcess::write(const std::string& bytes)
+{
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(input_, bytes.data() + done, bytes.size() - done);
+        if (written <= 0)
+            throw std::runtime_error("cannot write to the program");
+        done += static_cast<std::size_t>(written);
+    }
+}
+
+void RunningProcess::closeInput()
+{
+    if (input_ >= 0)
+        close(input_);
+    input_ = -1;
+}
+
+void RunningProcess::signal(int number) { kill(pid_, number); }
+
+int RunningProcess::wait()
+{
+    char buffer[4096];
+    for (ssize_t got; (got = read(errors_, buffer, sizeof buffer)) > 0;)
+        err_.append(buffer, static_cast<std::size_t>(got));
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}
+
 std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -98,6 +168,15 @@ void writeFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
+}
+
+std::vector<std::string> filesIn(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 TempDir::TempDir()
@@ -114,7 +193,7 @@ TempDir::~TempDir()
     std::filesystem::remove_all(dir_, ignored);
 }
 
-std::vector<std::pair<std::string, std::string>> TempDir::snapshot() const
+TempDir::Snapshot TempDir::snapshot() const
 {
     std::vector<std::pair<std::string, std::string>> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
@@ -123,6 +202,28 @@ std::vector<std::pair<std::string, std::string>> TempDir::snapshot() const
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+}  // namespace brevund::testing
+
+namespace brevund::testing {
+
+std::string TempDir::changesSince(const Snapshot& before) const
+{
+    const Snapshot after = snapshot();
+    std::map<std::string, std::string> was(before.begin(), before.end()), is(after.begin(), after.end());
+    std::string changes;
+    for (const auto& [name, content] : was) {
+        const auto now = is.find(name);
+        if (now == is.end())
+            changes += "removed " + name + "\n";
+        else if (now->second != content)
+            changes += "changed " + name + "\n";
+    }
+    for (const auto& [name, content] : is)
+        if (was.count(name) == 0)
+            changes += "added " + name + "\n";
+    return changes;
 }
 
 }  // namespace brevund::testing

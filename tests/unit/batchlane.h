@@ -66,7 +66,7 @@ inline FlowResult runFlow(const Flow& flow, const SourceMaker& makeSource, std::
         writer.writetext(*lines);
     writer.endpdf();
     EXPECT_TRUE(fake.messages.texts().empty());
-    return {fake.files.files["out.pdf"] + std::string(fake.state.outbuffer.view()), fake.files.writeouts, fake.state.filepos};
+    return {fake.files.output("out.pdf") + std::string(fake.state.outbuffer.view()), fake.files.writeouts, fake.state.filepos};
 }
 
 inline void expectSameAsOneByOne(const Flow& flow, const std::string& name, const SourceMaker& makeSource,

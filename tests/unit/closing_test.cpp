@@ -41,7 +41,7 @@ TEST_F(Closing, EndsAOnePageDocumentWithCatalogPagesXrefAndTrailer)
     EXPECT_EQ(lineAt(xref), "xref");
     EXPECT_EQ(lineAt(state.objoffsets.at(2)), "2 0 obj");
     EXPECT_EQ(state.outbuffer.view(), "");
-    EXPECT_EQ(static_cast<std::int64_t>(files.files["out.pdf"].size()), state.filepos);
+    EXPECT_EQ(static_cast<std::int64_t>(files.output("out.pdf").size()), state.filepos);
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -89,7 +89,7 @@ TEST_F(Closing, AKidsLineLongerThanTheBufferGoesOutInPartsWithEveryPositionTrue)
     writer.writeprolog();
     writer.writetext();
     writer.endpdf();
-    writer.closeoutput();
+    writer.closeoutput(true);
     ASSERT_EQ(state.pagecount, 6000);
     const std::string& all = files.files["out.pdf"];
     EXPECT_EQ(static_cast<std::int64_t>(all.size()), state.filepos);

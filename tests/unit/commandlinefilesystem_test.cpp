@@ -13,9 +13,10 @@ TEST(CommandLineFileSystem, ADashIsAStreamOnlyInItsRole)
     CommandLineFileSystem plain(memory, false, false);
     EXPECT_EQ(plain.fileLength("-"), 17U);
     EXPECT_TRUE(plain.isRegularFile("-"));
-    bool created = false;
-    plain.openForAppending("-", created)->append("!");
-    EXPECT_EQ(memory.files["-"], "a file named dash!");
+    const auto output = plain.openOutput("-");
+    output->append("new");
+    output->commit();
+    EXPECT_EQ(memory.files["-"], "new");
 
     // Writing standard output, "-" is no file: nothing to delete, remove or find before writing.
     CommandLineFileSystem writing(memory, false, true);

@@ -63,7 +63,7 @@ TEST_F(ConvertRequest, RefusesInputAndOutputThatNameOneFile)
     EXPECT_EQ(files.files["in.txt"], "text");
 }
 
-TEST_F(ConvertRequest, AnOutputThatCannotBeDeletedKeepsItsContentAndNoStageRuns)
+TEST_F(ConvertRequest, AnOutputThatCannotBeReplacedKeepsItsContentAndNoStageRuns)
 {
     files.files = {{"in.txt", "text"}, {"out.pdf", "old"}};
     files.undeletable = {"out.pdf"};
@@ -73,12 +73,36 @@ TEST_F(ConvertRequest, AnOutputThatCannotBeDeletedKeepsItsContentAndNoStageRuns)
     EXPECT_TRUE(files.writeouts.empty());
 }
 
-TEST_F(ConvertRequest, AFontSizeOfZeroIsReportedAfterTheOldOutputWasDeleted)
+// Whatever ends a conversion early, an old output stays byte for byte, and nothing is left beside it.
+TEST_F(ConvertRequest, AFailedConversionLeavesTheOldOutputAsItWasFound)
 {
-    files.files = {{"in.txt", "text"}, {"out.pdf", "old"}};
-    EXPECT_FALSE(convert("in.txt", "out.pdf", 0));
-    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Division by zero"});
-    EXPECT_EQ(files.files.count("out.pdf"), 0U);
+    struct Case {
+        const char* name;
+        std::int16_t size;    // 0 fails in initlayout, before any stage
+        bool unreadable;      // the input passes the length check, then cannot be opened
+        long long spaceLeft;  // the disk fills after this many bytes; -1 for never
+        std::string message;
+    };
+    const Case cases[] = {
+        {"initlayout fails", 0, false, -1, "Division by zero"},
+        {"a stage fails", 10, true, -1, "Cannot open the file 'in.txt': No such file or directory"},
+        {"the disk fills", 10, false, 40000, "Cannot write the file 'out.pdf': No space left on device"},
+    };
+    for (const std::string old : {"old bytes", ""}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (old.empty() ? ", an empty output" : ", an old output"));
+            messages.shown.clear();
+            files.files = {{"in.txt", std::string(100000, 'x')}, {"out.pdf", old}};
+            files.unreadable.clear();
+            if (c.unreadable)
+                files.unreadable.insert("in.txt");
+            files.spaceLeft = c.spaceLeft;
+            EXPECT_FALSE(convert("in.txt", "out.pdf", c.size));
+            EXPECT_EQ(messages.texts(), std::vector<std::string>{c.message});
+            EXPECT_EQ(files.files, (std::map<std::string, std::string>{{"in.txt", std::string(100000, 'x')}, {"out.pdf", old}}));
+            EXPECT_EQ(files.outputsOpen, 0);
+        }
+    }
 }
 
 TEST_F(ConvertRequest, AFailedWriteIsReportedOnceAndLeavesNoOutput)
@@ -92,52 +116,20 @@ TEST_F(ConvertRequest, AFailedWriteIsReportedOnceAndLeavesNoOutput)
     files.spaceLeft = 5000;  // the disk fills during the first write-out
     EXPECT_FALSE(convert("in.txt", "full.pdf"));
     EXPECT_EQ(messages.texts(), std::vector<std::string>{"Cannot write the file 'full.pdf': No space left on device"});
-    EXPECT_EQ(files.files.count("full.pdf"), 0U);
+    EXPECT_EQ(files.files.size(), 1U);
 }
 
-TEST_F(ConvertRequest, AStageFailureRemovesTheIncompleteOutput)
+TEST_F(ConvertRequest, AnOutputThatIsNoFileIsWrittenThroughAndNeverRemoved)
 {
-    files.files = {{"in.txt", "text"}};
-    files.unreadable = {"in.txt"};  // passes the length check, then cannot be opened
-    EXPECT_FALSE(convert());
-    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Cannot open the file 'in.txt': No such file or directory"});
-    EXPECT_EQ(files.files.count("out.pdf"), 0U);
-}
+    files.files = {{"in.txt", "Hello\r\n"}};
+    files.devices = {{"/dev/printer", ""}};
+    EXPECT_TRUE(convert("in.txt", "/dev/printer"));
+    EXPECT_EQ(files.devices["/dev/printer"].substr(0, 9), "%PDF-1.2\r");
+    EXPECT_EQ(files.files.size(), 1U);
 
-TEST_F(ConvertRequest, NeverRemovesAnOutputItDidNotCreate)
-{
-    files.files = {{"in.txt", "text"}, {"out.pdf", ""}};  // an empty file is appended to, not deleted
     files.unreadable = {"in.txt"};
-    EXPECT_FALSE(convert());
-    EXPECT_EQ(files.files.count("out.pdf"), 1U);
-}
-
-TEST_F(ConvertRequest, AFailedConversionLeavesAnOldEmptyOutputEmpty)
-{
-    struct Case {
-        const char* name;
-        bool unreadable;      // the input passes the length check, then cannot be opened
-        long long spaceLeft;  // the disk fills after this many bytes; -1 for never
-        std::string message;
-    };
-    const Case cases[] = {
-        {"a stage fails", true, -1, "Cannot open the file 'in.txt': No such file or directory"},
-        {"the disk fills", false, 40000, "Cannot write the file 'out.pdf': No space left on device"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        messages.shown.clear();
-        files.files = {{"in.txt", std::string(100000, 'x')}, {"out.pdf", ""}};
-        files.unreadable.clear();
-        if (c.unreadable)
-            files.unreadable.insert("in.txt");
-        files.spaceLeft = c.spaceLeft;
-        EXPECT_FALSE(convert());
-        EXPECT_EQ(messages.texts(), std::vector<std::string>{c.message});
-        ASSERT_EQ(files.files.count("out.pdf"), 1U);
-        EXPECT_EQ(files.files["out.pdf"], "");
-        EXPECT_EQ(files.outputsOpen, 0);
-    }
+    EXPECT_FALSE(convert("in.txt", "/dev/printer"));
+    EXPECT_EQ(files.devices.count("/dev/printer"), 1U);
 }
 
 TEST_F(ConvertRequest, RefusesToWriteThroughALinkToAMissingFile)

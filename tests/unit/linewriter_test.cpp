@@ -31,7 +31,7 @@ TEST_F(LineWriter, WritesOutOnlyWhenTheBufferPassesTheLimit)
 
     writer.writeline("%%EOF", true);
     EXPECT_EQ(files.writeouts.back(), 6U);
-    EXPECT_EQ(static_cast<std::int64_t>(files.files["out.pdf"].size()), state.filepos);
+    EXPECT_EQ(static_cast<std::int64_t>(files.output("out.pdf").size()), state.filepos);
 }
 
 TEST_F(LineWriter, TheLimitCountsCharactersWhilePositionsCountBytes)
@@ -104,18 +104,31 @@ TEST_F(LineWriterCount, DoubleByteEscaped)
                                           {{"\xCB\xCE", 1}, {"a", 1}, {"\\(", 2}, {"\x81\x5C\x5C", 1}, {"\x81\\(", 3}});
 }
 
-TEST_F(LineWriter, OpensTheOutputOnceAndHoldsItOpenUntilClosed)
+TEST_F(LineWriter, OpensTheOutputOnceAndPutsItInPlaceWhenClosedComplete)
 {
     layout();
+    files.files["out.pdf"] = "old";
     for (int i = 0; i < 5; ++i)
         writer.writeline(std::string(40000, 'a'));
     writer.writeline("%%EOF", true);
     EXPECT_EQ(files.writeouts.size(), 6U);
     EXPECT_EQ(files.outputsOpened, 1);
     EXPECT_EQ(files.outputsOpen, 1);
-    writer.closeoutput();
+    EXPECT_EQ(files.files["out.pdf"], "old") << "the old file stays until the new one is complete";
+    writer.closeoutput(true);
     EXPECT_EQ(files.outputsOpen, 0);
     EXPECT_EQ(static_cast<std::int64_t>(files.files["out.pdf"].size()), state.filepos);
+    EXPECT_EQ(files.files.size(), 1U);
+}
+
+TEST_F(LineWriter, AnIncompleteOutputIsDroppedAndTheOldOneStays)
+{
+    layout();
+    files.files["out.pdf"] = "old";
+    writer.writeline(std::string(40000, 'a'));
+    writer.closeoutput(false);
+    EXPECT_EQ(files.files, (std::map<std::string, std::string>{{"out.pdf", "old"}}));
+    EXPECT_FALSE(state.writeerror);
 }
 
 TEST_F(LineWriter, AFailedWriteOutIsRememberedAndTheNextOneTriesAgain)
@@ -123,15 +136,18 @@ TEST_F(LineWriter, AFailedWriteOutIsRememberedAndTheNextOneTriesAgain)
     layout();
     state.outfile = "missing/out.pdf";
     writer.writeline("lost", true);
-    EXPECT_EQ(state.writeerror, "No such file or directory");
+    const std::string failure = "Cannot write the file 'missing/out.pdf': No such file or directory";
+    EXPECT_EQ(state.writeerror, failure);
     EXPECT_EQ(state.outbuffer.view(), "");
     EXPECT_EQ(state.filepos, 5);
     EXPECT_TRUE(messages.shown.empty());
 
     files.folders.insert("missing");
     writer.writeline("kept", true);
-    EXPECT_EQ(files.files["missing/out.pdf"], "kept\r");
-    EXPECT_EQ(state.writeerror, "No such file or directory");  // the first failure stays the one reported
+    EXPECT_EQ(state.writeerror, failure);  // the first failure stays the one reported
+    writer.closeoutput(true);
+    EXPECT_EQ(files.files.count("missing/out.pdf"), 0U) << "a document with a lost chunk is not put in place";
+    EXPECT_TRUE(files.files.empty());
 }
 
 }  // namespace brevund

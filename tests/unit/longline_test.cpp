@@ -46,7 +46,7 @@ Result run(const Flow& flow, std::size_t blocksize, bool pipe, const std::string
     writer.writeprolog();
     InputLines lines(fake.files.openForReading("in.txt"), flow.codepage, blocksize);
     writer.writetext(lines);
-    return {fake.files.files["out.pdf"] + std::string(fake.state.outbuffer.view()), fake.messages.texts(), fake.state.stagefailed};
+    return {fake.files.output("out.pdf") + std::string(fake.state.outbuffer.view()), fake.messages.texts(), fake.state.stagefailed};
 }
 
 // Every block size and both kinds of input give the bytes of the whole line held in one block.

@@ -160,6 +160,9 @@ TEST(Options, RefusesWhatCannotMakeAValidDocument)
         {"--missing", "ignore", "a"},
         {"--encoding=", "a"},
         {"--font-file", "", "a"},
+        {"a", "-o", ""},
+        {"--output=", "a"},
+        {"--output-dir", "", "a"},
         {"-qx", "a"},
         {"a", "--encoding"},
     };

@@ -88,7 +88,7 @@ TEST(PageLines, EachWriteOutComesAfterTheLineThatTakesTheBufferPastTheLimit)
             writer.writeline("T* (x) Tj");
             writer.closepage(streamstart);
         }
-        const std::string all = fake.files.files["out.pdf"] + std::string(fake.state.outbuffer.view());
+        const std::string all = fake.files.output("out.pdf") + std::string(fake.state.outbuffer.view());
         EXPECT_EQ(static_cast<std::int64_t>(all.size()), fake.state.filepos);
         ASSERT_FALSE(fake.files.writeouts.empty()) << filled;
         std::size_t at = 0;

@@ -1,8 +1,10 @@
-// Reading a file again from a position: regular files only, and the forward reading goes on undisturbed.
+// The POSIX file system: reading again from a position, gathered appends, and outputs that take an
+// old file's place only when complete.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -59,10 +61,9 @@ TEST(PosixFileSystem, AppendsAreGatheredAndReachTheFileWhole)
     const std::string path = (std::filesystem::temp_directory_path() / ("brevund-append-" + std::to_string(::getpid()))).string();
     std::filesystem::remove(path);
     PosixFileSystem files;
-    bool created = false;
     std::string expected;
     {
-        const auto output = files.openForAppending(path, created);
+        const auto output = files.openOutput(path);
         // One buffer filled again and again, as the writer's is: what comes back is memory the file
         // no longer needs.
         OutputBuffer handed;
@@ -86,24 +87,16 @@ TEST(PosixFileSystem, AppendsAreGatheredAndReachTheFileWhole)
         }
         output->append("tail");
         expected += "tail";
-        output->close();
+        output->commit();
     }
     {
         std::ifstream in(path, std::ios::binary);
         EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == expected);
     }
-    {
-        // Emptied: what was gathered is dropped with what was written; destroyed: the rest is written.
-        const auto output = files.openForAppending(path, created);
-        output->append("gone");
-        output->empty();
-        output->append("kept");
-    }
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
     std::filesystem::remove(path);
 
-    const auto full = files.openForAppending("/dev/full", created);
+    // A device is written through.
+    const auto full = files.openOutput("/dev/full");
     std::size_t failures = 0;
     for (int chunk = 0; chunk < 20; ++chunk) {
         try {
@@ -128,21 +121,20 @@ TEST(PosixFileSystem, AFileOpenedForAppendingIsWrittenOverInPlace)
     const std::string path = (std::filesystem::temp_directory_path() / ("brevund-overwrite-" + std::to_string(::getpid()))).string();
     std::filesystem::remove(path);
     PosixFileSystem files;
-    EXPECT_TRUE(files.canOverwriteOutput(path)) << "a missing file is created as a regular one";
-    bool created = false;
+    EXPECT_TRUE(files.canOverwriteOutput(path)) << "a missing file is made new";
     {
-        const auto output = files.openForAppending(path, created);
+        const auto output = files.openOutput(path);
         ASSERT_TRUE(output->canOverwrite());
         output->append("%PDF-1.2\n");
         output->append(std::string(300'000, 'x'));  // more than one gathered write, some still gathered
         output->overwrite(5, "1.3");
         output->append("end");  // appends go on at the end, not after the bytes written over
         EXPECT_THROW(output->overwrite(300'010, "abcd"), std::runtime_error) << "past the end";
-        output->close();
+        output->commit();
     }
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == "%PDF-1.3\n" + std::string(300'000, 'x') + "end");
-    EXPECT_TRUE(files.canOverwriteOutput(path));
+    EXPECT_TRUE(files.canOverwriteOutput(path)) << "an old file is replaced by a new one";
     std::filesystem::remove(path);
 
     // A folder, a device and standard output handed over are no files to write over.
@@ -157,6 +149,56 @@ TEST(PosixFileSystem, AFileOpenedForAppendingIsWrittenOverInPlace)
     }
     ::close(ends[0]);
     ::close(ends[1]);
+}
+
+}  // namespace brevund
+
+namespace brevund {
+
+// The new file lies beside the old one, hidden, until it is committed; destroyed before that, it goes
+// and the old one stays. Through a link to a file, the link is replaced, as deleting it would have.
+TEST(PosixFileSystem, ANewOutputTakesTheOldOnesPlaceOnlyWhenCommitted)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("brevund-output-" + std::to_string(::getpid()));
+    std::filesystem::create_directory(folder);
+    const std::string path = (folder / "out.pdf").string();
+    const auto contents = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    PosixFileSystem files;
+    std::ofstream(path, std::ios::binary) << "old";
+    {
+        const auto output = files.openOutput(path);
+        output->append(std::string(300'000, 'n'));  // beyond one gathered write
+        const auto present = names();
+        ASSERT_EQ(present.size(), 2U);
+        EXPECT_EQ(present[0].rfind(".out.pdf.", 0), 0U) << present[0];
+        EXPECT_EQ(contents(path), "old");
+    }
+    EXPECT_EQ(names(), std::vector<std::string>{"out.pdf"});
+    EXPECT_EQ(contents(path), "old");
+
+    {
+        const auto output = files.openOutput(path);
+        output->append("new");
+        output->commit();
+    }
+    EXPECT_EQ(names(), std::vector<std::string>{"out.pdf"});
+    EXPECT_EQ(contents(path), "new");
+
+    std::filesystem::create_symlink("out.pdf", folder / "link.pdf");
+    files.openOutput((folder / "link.pdf").string())->commit();
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / "link.pdf")));
+    EXPECT_EQ(contents(path), "new");
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace brevund

@@ -249,6 +249,9 @@ TEST(WrapLine, CutsWhereBreakingIsAllowedAndTheWidthRunsOut)
         {U"ab中文", 3, {2, 3}},             // before an ideograph too
         {U"a-bc d", 3, {2, 5}},             // after a hyphen
         {U"x", 0, {}},                      // one character is never cut
+        {U"ab \U0001F1E9\U0001F1EA cd", 4, {3, 6}},  // a flag, two regional indicators, stays whole
+        {U"ab \U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7", 4, {3, 5}},  // two flags in a row
+        {U"ab \uFFFF cd", 3, {3, 5}},          // a noncharacter breaks like an unknown one
     };
     for (const Case& c : cases) {
         std::vector<std::int64_t> advances;

@@ -31,8 +31,7 @@ protected:
     // Everything written so far: what reached the file and what is still buffered.
     std::string written() const
     {
-        const auto file = files.files.find("out.pdf");
-        return (file == files.files.end() ? std::string() : file->second) + std::string(state.outbuffer.view());
+        return files.output("out.pdf") + std::string(state.outbuffer.view());
     }
 
     // The bytes of the output from position on.

@@ -66,10 +66,11 @@ if LC_ALL=C "$wine_run" "$windows" --classic latin.txt -o compressed.pdf --compr
   echo "DIFFERENT: --compress was not refused"
   failures=$((failures + 1))
 fi
-# A symbolic link to a missing file is never written through (wine shows no reparse point for it, so
-# the refusal gives the system's reason).
+# A symbolic link to a missing file is never written through. Wine shows no reparse point for it, so
+# the new file is moved over the link itself, as over any old output.
 ln -s missing.pdf link.pdf
-if LC_ALL=C "$wine_run" "$windows" --classic latin.txt -o link.pdf 2> /dev/null || [ -e missing.pdf ]; then
+LC_ALL=C "$wine_run" "$windows" --classic latin.txt -o link.pdf 2> /dev/null || true
+if [ -e missing.pdf ]; then
   echo "DIFFERENT: a link to a missing file was written through"
   failures=$((failures + 1))
 fi

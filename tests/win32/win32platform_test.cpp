@@ -3,7 +3,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "platform/systemclock.h"
 #include "platform/win32/win32codepage.h"
 #include "platform/win32/win32commandline.h"
+#include "platform/win32/win32error.h"
 #include "platform/win32/win32filesystem.h"
 #include "platform/win32/win32messageboxes.h"
 #include "platform/win32/win32skin.h"
@@ -69,17 +72,40 @@ std::string readAll(FileSystem& files, const std::string& path, std::size_t piec
     return bytes;
 }
 
-void append(FileSystem& files, const std::string& path, std::string_view bytes, bool& created)
+// Writes a file as a conversion does: a new file, put in place when complete.
+void write(FileSystem& files, const std::string& path, std::string_view bytes)
 {
-    const auto output = files.openForAppending(path, created);
+    const auto output = files.openOutput(path);
     output->append(bytes);
-    output->close();
+    output->commit();
 }
 
-void append(FileSystem& files, const std::string& path, std::string_view bytes)
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const std::string& folder)
 {
-    bool created = false;
-    append(files, path, bytes, created);
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::string name = found.cFileName;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string messageOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return "no error";
 }
 
 }  // namespace
@@ -94,12 +120,7 @@ TEST_F(Win32FileSystemTest, WritesAndReadsBytesUnchanged)
 {
     // No text mode: a CR stays one byte, a lone LF stays in its line, Ctrl+Z ends nothing.
     const std::string path = temp.path("lines.txt");
-    bool created = false;
-    append(files, path, "one\r\ntwo\rthree\nstill three\x1A", created);
-    EXPECT_TRUE(created);
-    created = false;
-    append(files, path, "\r\nfour", created);
-    EXPECT_FALSE(created) << "an existing file is appended to, not created";
+    write(files, path, "one\r\ntwo\rthree\nstill three\x1A\r\nfour");
     EXPECT_EQ(files.fileLength(path), 33U);
     EXPECT_EQ(readAll(files, path), "one\r\ntwo\rthree\nstill three\x1A\r\nfour");
     EXPECT_EQ(readAll(files, path, 5), readAll(files, path)) << "read in pieces until the end";
@@ -108,7 +129,7 @@ TEST_F(Win32FileSystemTest, WritesAndReadsBytesUnchanged)
 TEST_F(Win32FileSystemTest, ReadsAgainFromAPositionWithoutMovingTheReading)
 {
     const std::string path = temp.path("again.txt");
-    append(files, path, "0123456789");
+    write(files, path, "0123456789");
     const auto input = files.openForReading(path);
     ASSERT_TRUE(input->canReadAt());
     char buffer[8] = {};
@@ -120,31 +141,67 @@ TEST_F(Win32FileSystemTest, ReadsAgainFromAPositionWithoutMovingTheReading)
     EXPECT_EQ(std::string_view(buffer, 3), "345") << "the reading goes on where it was";
 }
 
-TEST_F(Win32FileSystemTest, AppendsAtTheEndAndEmptiesTheWholeFile)
+// The new file lies beside the old one until it is committed; destroyed before that, it goes and the
+// old one stays as it was.
+TEST_F(Win32FileSystemTest, ANewOutputTakesTheOldOnesPlaceOnlyWhenCommitted)
 {
     const std::string path = temp.path("out.pdf");
-    append(files, path, "kept before");
-    bool created = false;
+    write(files, path, "old");
     {
-        // Appends are gathered: they reach the file by its close at the latest.
-        const auto output = files.openForAppending(path, created);
-        output->append(" and after");
-        output->close();
+        const auto output = files.openOutput(path);
+        output->append(std::string(300'000, 'n'));  // beyond one gathered write
+        EXPECT_EQ(namesIn(temp.dir()).size(), 2U);
+        EXPECT_EQ(readAll(files, path), "old");
     }
-    EXPECT_EQ(readAll(files, path), "kept before and after");
-    const auto output = files.openForAppending(path, created);
-    output->append(" dropped");
-    output->empty();
-    EXPECT_EQ(files.fileLength(path), 0U);
-    output->append("new");
-    output->close();
-    EXPECT_EQ(readAll(files, path), "new");
+    EXPECT_EQ(namesIn(temp.dir()), std::vector<std::string>{"out.pdf"});
+    EXPECT_EQ(readAll(files, path), "old");
+    {
+        const auto output = files.openOutput(path);
+        ASSERT_TRUE(output->canOverwrite());
+        output->append("%PDF-1.2\r");
+        output->append(std::string(300'000, 'x'));  // some of it still gathered
+        output->overwrite(5, "1.3");
+        output->append("end");  // appends go on at the end, not after the bytes written over
+        output->commit();
+    }
+    EXPECT_EQ(namesIn(temp.dir()), std::vector<std::string>{"out.pdf"});
+    EXPECT_TRUE(readAll(files, path) == "%PDF-1.3\r" + std::string(300'000, 'x') + "end");
+}
+
+// Refused before anything is written, with the texts of a failed deletion: a read-only old file, and
+// one that another program holds open without leave to delete it.
+TEST_F(Win32FileSystemTest, AnOldOutputThatCannotBeReplacedIsRefusedUpFront)
+{
+    const std::string path = temp.path("old.pdf");
+    write(files, path, "old");
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    const std::string readOnly = messageOf([&] { files.openOutput(path); });
+    EXPECT_EQ(readOnly, "Cannot delete the file '" + path + "': " + systemReason(ERROR_ACCESS_DENIED));
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    {
+        const HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        const std::string inUse = messageOf([&] { files.openOutput(path); });
+        CloseHandle(holder);
+        EXPECT_EQ(inUse.rfind("Cannot delete the file '" + path + "': ", 0), 0U) << inUse;
+    }
+    EXPECT_EQ(namesIn(temp.dir()), std::vector<std::string>{"old.pdf"});
+    EXPECT_EQ(readAll(files, path), "old");
+}
+
+TEST_F(Win32FileSystemTest, ADeviceIsWrittenThroughAndNeverReplaced)
+{
+    const auto output = files.openOutput("NUL");
+    EXPECT_FALSE(output->canOverwrite());
+    output->append("into the device");
+    output->commit();  // a new file beside NUL could not have been moved over it
 }
 
 TEST_F(Win32FileSystemTest, KnowsTheLengthOfRegularFilesOnly)
 {
     const std::string path = temp.path("five.txt");
-    append(files, path, "12345");
+    write(files, path, "12345");
     CreateDirectoryA(temp.path("folder").c_str(), nullptr);
     EXPECT_EQ(files.fileLength(path), 5U);
     EXPECT_EQ(files.fileLength(temp.path("missing.txt")), std::nullopt);
@@ -158,14 +215,6 @@ TEST_F(Win32FileSystemTest, KnowsTheLengthOfRegularFilesOnly)
 TEST_F(Win32FileSystemTest, FailuresCarryThePathAndTheSystemsReason)
 {
     const std::string missing = temp.path("missing.txt");
-    const auto messageOf = [](auto call) {
-        try {
-            call();
-        } catch (const std::runtime_error& error) {
-            return std::string(error.what());
-        }
-        return std::string("no error");
-    };
     const std::string deleting = messageOf([&] { files.deleteFile(missing); });
     EXPECT_EQ(deleting.rfind("Cannot delete the file '" + missing + "': ", 0), 0U) << deleting;
     EXPECT_GT(deleting.size(), ("Cannot delete the file '" + missing + "': ").size());
@@ -173,16 +222,17 @@ TEST_F(Win32FileSystemTest, FailuresCarryThePathAndTheSystemsReason)
     EXPECT_EQ(opening.rfind("Cannot open the file '" + missing + "': ", 0), 0U) << opening;
 
     CreateDirectoryA(temp.path("folder").c_str(), nullptr);
-    bool created = false;
-    EXPECT_THROW(files.openForAppending(temp.path("folder"), created), std::runtime_error);
-    EXPECT_THROW(files.openForAppending(temp.path("no-folder\\out.pdf"), created), std::runtime_error);
-    EXPECT_FALSE(created);
+    const std::string folder = messageOf([&] { files.openOutput(temp.path("folder")); });
+    EXPECT_EQ(folder.rfind("Cannot write the file '" + temp.path("folder") + "': ", 0), 0U) << folder;
+    const std::string noFolder = temp.path("no-folder\\out.pdf");
+    const std::string writing = messageOf([&] { files.openOutput(noFolder); });
+    EXPECT_EQ(writing.rfind("Cannot write the file '" + noFolder + "': ", 0), 0U) << writing;
 }
 
 TEST_F(Win32FileSystemTest, DeletesAFile)
 {
     const std::string path = temp.path("old.pdf");
-    append(files, path, "old");
+    write(files, path, "old");
     files.deleteFile(path);
     EXPECT_EQ(files.fileLength(path), std::nullopt);
 }
@@ -190,8 +240,8 @@ TEST_F(Win32FileSystemTest, DeletesAFile)
 TEST_F(Win32FileSystemTest, TellsOneFileFromAnotherByVolumeAndFileIndex)
 {
     const std::string path = temp.path("input.txt");
-    append(files, path, "text");
-    append(files, temp.path("other.txt"), "text");
+    write(files, path, "text");
+    write(files, temp.path("other.txt"), "text");
     CreateDirectoryA(temp.path("sub").c_str(), nullptr);
     std::string upper = path;
     for (char& c : upper)
