@@ -119,6 +119,37 @@ TEST_F(DefaultPage, EveryWordStaysInsideTheMarginsAndClearOfThePageNumber)
     }
 }
 
+TEST_F(DefaultPage, EveryStreamAndFontIsWhatTheReadersExpect)
+{
+    // A name that no standard font bears is a family to embed, for Windows-1252 text too.
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> options;
+        std::string fontType;  // pdffonts' type of the first font
+    };
+    const Case cases[] = {
+        {"Courier", "plain text\n", {}, "Type 1"},
+        {"a family named monospace", "plain text\n", {"--font", "monospace"}, "CID TrueType"},
+        {"a family named Sans", "plain text\n", {"--font", "Sans"}, "CID TrueType"},
+        {"embedded", "an arrow \xE2\x86\x92\n", {}, "CID TrueType"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(convert(c.text, c.options).status, 0);
+        const std::string fonts = runProcess({"pdffonts", out}).out;
+        EXPECT_NE(fonts.find(c.fontType), std::string::npos) << fonts;
+        EXPECT_EQ(fonts.find("monospace"), std::string::npos) << fonts;
+        // Not one warning: every stream keyword ends with CR LF, every stream has its length.
+        const ProcessResult check = runProcess({"qpdf", "--check", out});
+        EXPECT_EQ(check.status, 0) << check.out << check.err;
+        EXPECT_EQ(check.out.find("WARNING"), std::string::npos) << check.out;
+        const ProcessResult clean = runProcess({"mutool", "clean", out, temp.path("clean.pdf")});
+        EXPECT_EQ(clean.status, 0);
+        EXPECT_EQ(clean.err, "");
+    }
+}
+
 TEST_F(DefaultPage, NoCharacterIsLostToTheRightEdge)
 {
     std::string line;
