@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The default reading side by side with --classic, in one run: ASCII and Latin text (target: at most
-# 1.5 times the time of --classic), mixed-script text with embedded fonts (target: at least 50 MB/s,
-# peak memory under 64 MB), and the subsetting of a large CJK font on its own. Each figure is the
+# The default reading side by side with --classic, in one run: ASCII and Latin text, uncompressed
+# (target: at most 1.5 times the time of --classic), and compressed as it is by default (target:
+# 150 MB/s wall clock, at most 0.40 times the input's size, beside enscript + ps2pdf where they are
+# installed), mixed-script text with embedded fonts (target: at least 50 MB/s, peak memory under 64 MB),
+# and the subsetting of a large CJK font on its own. Each figure is the
 # median of 5 runs: processor time (perf stat's task-clock), on which the ratios and MB/s stand, as
 # other work on the machine barely moves it, and wall time beside it.
 # Usage: bench/reading.sh [build dir] [megabytes]
@@ -74,24 +76,29 @@ for input in "$ascii" "$latin"; do
   size=$(stat -c %s "$input")
   # Code page 1252 for the classic reading, UTF-8 for the default one.
   classic=(env LC_ALL=C "$build/txt2pdf" --classic "${classic_form[$input]}" -o "$corpus/classic.pdf")
-  default=(env LC_ALL=C.UTF-8 "$build/txt2pdf" "$input" -o "$corpus/default.pdf")
+  # Plain streams, as --classic writes them: the page work alone; then the default, compressed.
+  default=(env LC_ALL=C.UTF-8 PAPERSIZE=letter "$build/txt2pdf" --no-compress "$input" -o "$corpus/default.pdf")
+  compressed=(env LC_ALL=C.UTF-8 PAPERSIZE=letter "$build/txt2pdf" "$input" -o "$corpus/compressed.pdf")
   # The two readings take turns, so that a load from elsewhere on the machine falls on both alike.
-  : > "$corpus/classic.txt"; : > "$corpus/default.txt"
+  : > "$corpus/classic.txt"; : > "$corpus/default.txt"; : > "$corpus/compressed.txt"
   run_once /dev/null "${classic[@]}"; run_once /dev/null "${default[@]}"
   for ((i = 0; i < runs; i++)); do
     run_once "$corpus/classic.txt" "${classic[@]}"
     run_once "$corpus/default.txt" "${default[@]}"
+    run_once "$corpus/compressed.txt" "${compressed[@]}"
   done
   report "--classic, $(basename "${classic_form[$input]}")" "$size" "$corpus/classic.txt" "${classic[@]}"
   report "default, $(basename "$input")" "$size" "$corpus/default.txt" "${default[@]}"
   awk -v dc="$(median "$corpus/default.txt" 1)" -v cc="$(median "$corpus/classic.txt" 1)" \
       -v dw="$(median "$corpus/default.txt" 2)" -v cw="$(median "$corpus/classic.txt" 2)" 'BEGIN {
     printf "default / --classic: %.2f processor time, %.2f wall (target: at most 1.5)\n", dc / cc, dw / cw }'
-  # The same pages; only the header may differ, where the text uses a character added in PDF 1.3 (€).
-  if cmp -s <(tail -c +10 "$corpus/classic.pdf") <(tail -c +10 "$corpus/default.pdf"); then
-    echo "  the two PDFs are the same bytes after the version in the header"
-  else
-    echo "  the two PDFs differ"
+  report "default, compressed" "$size" "$corpus/compressed.txt" "${compressed[@]}"
+  awk -v w="$(median "$corpus/compressed.txt" 2)" -v b="$size" -v o="$(stat -c %s "$corpus/compressed.pdf")" 'BEGIN {
+    printf "  compressed: %.1f MB/s wall (target: 150), %.3f of the input (target: at most 0.40)\n", b / 1e3 / w, o / b }'
+  if command -v enscript > /dev/null && command -v ps2pdf > /dev/null; then
+    peers=(sh -c 'enscript -q -B -p - "$1" | ps2pdf - "$2"' sh "$input" "$corpus/enscript.pdf")
+    : > "$corpus/peers.txt"; run_once "$corpus/peers.txt" "${peers[@]}"
+    report "enscript + ps2pdf" "$size" "$corpus/peers.txt" "${peers[@]}"
   fi
 done
 
@@ -107,4 +114,4 @@ python3 -c 'import sys; sys.stdout.write("".join(chr(c) + ("\n" if (c - 0x4E00) 
 measure "subset: one ideograph" "$(stat -c %s "$corpus/one-ideograph.txt")" "$build/txt2pdf" "$corpus/one-ideograph.txt" -o "$corpus/one.pdf"
 measure "subset: 20,902 ideographs" "$(stat -c %s "$corpus/all-ideographs.txt")" "$build/txt2pdf" --missing replace "$corpus/all-ideographs.txt" -o "$corpus/all.pdf"
 ls -l "$corpus/one.pdf" "$corpus/all.pdf" | awk '{ print "  output:", $5, "bytes", $9 }'
-rm -f "$corpus"/*.pdf "$corpus"/{peak,stat,err,runs,classic,default}.txt
+rm -f "$corpus"/*.pdf "$corpus"/{peak,stat,err,runs,classic,default,compressed,peers}.txt

@@ -33,8 +33,9 @@ namespace brevund {
 struct DefaultPage {
     PageMargins margins;
     std::array<std::uint16_t, 256> widths{};  // the font's, by Windows-1252 code, in thousandths of an em
-    // Sizes breaks to text (Windows-1252) and sets breaks[i] to 1 where a line may break after text[i].
-    std::function<void(std::string_view text, std::vector<char>& breaks)> breaks;
+    // The last place at or before limit where text (Windows-1252) may break, by Unicode line breaking:
+    // a break there puts text[limit] first on the next line. 0 where there is none.
+    std::function<std::size_t(std::string_view text, std::size_t limit)> lastbreak;
 };
 
 // Choices of the text flow beyond the layout.
@@ -195,7 +196,6 @@ private:
     Fixed4 footery_;
     std::vector<std::size_t> pieceoffsets_;
     std::string piecetext_;
-    std::vector<char> piecebreaks_;
 };
 
 // Characters a line holds for a font, size and page width in points; the same rounding as initlayout.

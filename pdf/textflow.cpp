@@ -327,11 +327,8 @@ std::size_t PdfWriter::widthPieceEnd(std::string_view line, bool escaped)
     }
     if (over == std::string_view::npos)
         return std::string_view::npos;
-    settings_.page->breaks(piecetext_, piecebreaks_);
-    for (std::size_t after = over; after > 0; --after) {
-        if (piecebreaks_[after - 1] != 0)
-            return pieceoffsets_[after];
-    }
+    if (const std::size_t cut = settings_.page->lastbreak(piecetext_, over); cut != 0)
+        return pieceoffsets_[cut];
     return pieceoffsets_[over];  // no break allowed: the cut falls where the room runs out
 }
 

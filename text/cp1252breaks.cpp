@@ -19,7 +19,52 @@ bool breaksAfterSpacesOnly(unsigned char byte)
            || byte == ',' || byte == '.' || byte == ':' || byte == ';';
 }
 
+// Letters (line breaking's AL: ASCII, and Windows-1252's accented letters but the signs × and ÷) and
+// digits (NU): no break comes between them and the separators above, nor before a separator.
+bool isLetterOrDigit(unsigned char byte)
+{
+    if (byte < 0x80)
+        return std::isalnum(byte) != 0;
+    return (byte >= 0xC0 && byte != 0xD7 && byte != 0xF7) || byte == 0x8A || byte == 0x8C || byte == 0x8E
+           || byte == 0x9A || byte == 0x9C || byte == 0x9E || byte == 0x9F || byte == 0xAA || byte == 0xBA;
+}
+
+// Characters that open (line breaking's OP: ( [ { „ ‚ ¡ ¿): no break after them, spaces or not.
+bool opens(unsigned char byte)
+{
+    return byte == '(' || byte == '[' || byte == '{' || byte == 0x84 || byte == 0x82 || byte == 0xA1 || byte == 0xBF;
+}
+
 }  // namespace
+
+std::size_t cp1252LastBreak(std::string_view text, std::size_t limit)
+{
+    // The word that limit falls in: from after the last space at or before limit.
+    std::size_t start = limit;
+    while (start > 0 && text[start - 1] != ' ')
+        --start;
+    bool simple = start > 0 && isLetterOrDigit(static_cast<unsigned char>(text[start]));
+    for (std::size_t i = start; simple && i <= limit; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        simple = isLetterOrDigit(byte) || byte == ',' || byte == '.' || byte == ':' || byte == ';';
+    }
+    if (simple) {
+        // Nothing breaks inside the word; before it, the spaces give a break unless an opening
+        // character stands before them, or they begin the text with a single space.
+        std::size_t before = start;
+        while (before > 0 && text[before - 1] == ' ')
+            --before;
+        if (start >= 2 && (before == 0 || !opens(static_cast<unsigned char>(text[before - 1]))))
+            return start;
+    }
+    std::vector<char> breaks;
+    cp1252Breaks(text, breaks);
+    for (std::size_t after = limit; after > 0; --after) {
+        if (breaks[after - 1] != 0)
+            return after;
+    }
+    return 0;
+}
 
 void cp1252Breaks(std::string_view text, std::vector<char>& breaks)
 {

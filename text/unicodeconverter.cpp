@@ -130,7 +130,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     const bool standardFonts = options_.fontFile.empty() && options_.standardFont;
     DefaultPage page;
     page.margins = options_.margins;
-    page.breaks = cp1252Breaks;
+    page.lastbreak = cp1252LastBreak;
     if (options_.standardWidths)
         page.widths = *options_.standardWidths;
     // The default page compresses at the fastest level: half the time of the classic --compress for a

@@ -36,6 +36,28 @@ TEST(Cp1252Breaks, LettersDigitsSpacesAndSeparatorsBreakAsTheLibrariesSay)
     }
 }
 
+TEST(Cp1252Breaks, TheLastBreakBeforeALimitIsTheLibrariesLast)
+{
+    // Letters plain and accented, digits, separators, spaces, and what stops a break: opening brackets
+    // and quotes, a hyphen, a slash, an exclamation mark.
+    const std::string alphabet = "aZ09 ,.: \xE9\xC5\x9C(-/!\x93\x94\x84 ";
+    std::mt19937 random(11);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const std::size_t length = 2 + random() % 40;
+        for (std::size_t i = 0; i < length; ++i)
+            text += alphabet[random() % alphabet.size()];
+        const std::size_t limit = 1 + random() % (length - 1);
+        std::vector<char> breaks;
+        cp1252Breaks(text, breaks);
+        std::size_t last = 0;
+        for (std::size_t after = limit; after > 0 && last == 0; --after)
+            if (breaks[after - 1] != 0)
+                last = after;
+        ASSERT_EQ(cp1252LastBreak(text, limit), last) << ::testing::PrintToString(text) << " limit " << limit;
+    }
+}
+
 TEST(Cp1252Breaks, OtherTextAsksTheLibraries)
 {
     for (const std::string& text : std::vector<std::string>{"a-b (c) d/e", "x!y?z", "\"quoted\" 50% $5",
