@@ -30,7 +30,12 @@ bool isWide(char32_t c);
 bool isCombiningMark(char32_t c);
 
 // The columns c takes on a monospace grid: 2 for a wide character, 0 for a combining mark, else 1.
-inline std::int32_t columns(char32_t c) { return isWide(c) ? 2 : isCombiningMark(c) ? 0 : 1; }
+inline std::int32_t columns(char32_t c)
+{
+    if (c < 0x300)
+        return 1;  // Latin and every other character before the first combining marks
+    return isWide(c) ? 2 : isCombiningMark(c) ? 0 : 1;
+}
 
 // RawLines, each prepared for the page; compose may be false for a text known to be composed.
 class TextLines {

@@ -1,5 +1,7 @@
 #include "text/linewrap.h"
 
+#include <algorithm>
+
 #include "fonts/unicodelibraries.h"
 
 namespace brevund {
@@ -14,26 +16,39 @@ std::vector<std::size_t> wrapLine(const std::u32string& line, const std::vector<
     if (total <= limit)
         return cuts;
 
+    // Line breaking is asked about a stretch just before each place where the room runs out, with a
+    // few characters of context on either side whose own answers are not taken; about the whole
+    // piece only where that stretch allows no break.
+    constexpr std::size_t window = 48;
+    constexpr std::size_t context = 16;
     std::vector<char> breaks;
-    unicodeLibraries().breakOpportunities(line, breaks);
+    const auto lastBreak = [&](std::size_t start, std::size_t over) -> std::size_t {
+        for (std::size_t from = over > start + window ? over - window : start;; from = start) {
+            const std::size_t end = std::min(line.size(), over + context);
+            unicodeLibraries().breakOpportunities(line.substr(from, end - from), breaks);
+            const std::size_t trusted = from == start ? start : from + context;
+            for (std::size_t cut = over; cut > trusted; --cut) {
+                if (breaks[cut - 1 - from] != 0)
+                    return cut;
+            }
+            if (from == start)
+                return 0;
+        }
+    };
 
     std::size_t start = 0;
     std::int64_t width = 0;
-    std::size_t lastBreak = 0;  // a cut allowed here, after start; 0 when none yet
     for (std::size_t i = 0; i < line.size(); ++i) {
         width += advances[i];
         // Only a character that shows ends a piece: spaces may hang past the limit.
         if (line[i] != U' ' && width > limit && i > start) {
-            const std::size_t cut = lastBreak > start ? lastBreak : i;
+            const std::size_t found = lastBreak(start, i);
+            const std::size_t cut = found > start ? found : i;
             cuts.push_back(cut);
             start = cut;
-            lastBreak = 0;
             width = 0;
             i = cut - 1;  // measure the new piece from its start
-            continue;
         }
-        if (breaks[i] != 0 && i + 1 < line.size())
-            lastBreak = i + 1;
     }
     return cuts;
 }
