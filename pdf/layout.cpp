@@ -1,8 +1,8 @@
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
-#include <algorithm>
 
 #include "pdf/pdfwriter.h"
 

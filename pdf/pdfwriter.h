@@ -52,8 +52,7 @@ class PdfWriter {
 public:
     PdfWriter(DocState& state, const Platform& platform, WriterSettings settings = {})
         : state_(state), platform_(platform), settings_(settings),
-          shownhead_(settings.page != nullptr ? "T* (" : "T* ("),
-          showntail_(settings.page != nullptr ? ") Tj\r" : "\r\n) Tj\r")
+          shownhead_("T* ("), showntail_(settings.page != nullptr ? ") Tj\r" : "\r\n) Tj\r")
     {
     }
 

@@ -1,3 +1,4 @@
+#include "pdf/textarea.h"
 #include "writerfixture.h"
 
 namespace brevund {
@@ -81,6 +82,43 @@ TEST_F(Layout, RefusesSizesItCannotLayOut)
     // A line must hold two characters, or the wrapping could not advance.
     EXPECT_THROW(writer.initlayout("Courier", 1000, 0, 1.0F, 11.0F), std::invalid_argument);
     EXPECT_THROW(writer.initlayout("Courier", 10, 0, 1e30F, 11.0F), std::overflow_error);
+}
+
+}  // namespace brevund
+
+namespace brevund {
+
+TEST(TextArea, TheDefaultPageHoldsItsLinesBetweenTheMarginsAndAboveTheNumber)
+{
+    struct Case {
+        std::int32_t width, height;
+        std::int16_t size;
+        PageMargins margins;
+        double left, top, room, footery;
+        std::int32_t lines;
+    };
+    // First baseline: height - top - size; number: bottom + 0.3 size; last baseline at least 1.8 sizes
+    // above the number; lines a leading (1.2 sizes) apart.
+    const Case cases[] = {
+        {612, 792, 10, PageMargins{}, 50, 754, 512, 28, 59},  // baselines 742 down to 46: (742 - 46) / 12 + 1
+        {595, 842, 10, PageMargins{}, 50, 804, 495, 28, 63},
+        {595, 842, 6, PageMargins{}, 50, 803.2, 495, 26.8, 106},
+        {420, 595, 14, PageMargins{20, 20, 30, 10}, 30, 577.8, 380, 24.2, 31},
+    };
+    for (const Case& c : cases) {
+        const TextArea area = textArea(c.width, c.height, c.size, c.margins);
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.size));
+        EXPECT_EQ(area.left.toDouble(), c.left);
+        EXPECT_DOUBLE_EQ(area.top.toDouble(), c.top);
+        EXPECT_EQ(area.width.toDouble(), c.room);
+        EXPECT_DOUBLE_EQ(area.footery.toDouble(), c.footery);
+        EXPECT_EQ(area.lines, c.lines);
+        // The last line's baseline keeps 1.8 sizes above the number's.
+        const double last = area.top.toDouble() - 1.2 * c.size * area.lines;
+        EXPECT_GE(last + 1e-6, area.footery.toDouble() + 1.8 * c.size);
+    }
+    EXPECT_THROW(textArea(200, 60, 10, PageMargins{}), std::invalid_argument);   // no room for a line
+    EXPECT_THROW(textArea(105, 792, 10, PageMargins{}), std::invalid_argument);  // 5 points between margins
 }
 
 }  // namespace brevund
