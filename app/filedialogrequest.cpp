@@ -15,9 +15,11 @@ OPENFILENAMEA baseRequest(const void* owner, const std::string& Filter, const st
     request.hwndOwner = owner;
     request.hInstance = &instance;
     request.lpstrFilter = filterList(Filter);
-    request.lpstrFile = std::string(bufferChars, ' ');
+    // The buffers keep their size but start empty: a name of blanks in the dialog's box would pad
+    // whatever the user types there, and a padded name can bring the dialog down.
+    request.lpstrFile = std::string(bufferChars, '\0');
     request.nMaxFile = bufferChars + 1;
-    request.lpstrFileTitle = std::string(bufferChars, ' ');
+    request.lpstrFileTitle = std::string(bufferChars, '\0');
     request.nMaxFileTitle = bufferChars + 1;
     request.lpstrInitialDir = InitDir;
     request.lpstrTitle = Title;

@@ -10,6 +10,8 @@ namespace brevund {
 // "Text files (*.txt)|*.txt" as the platform's list: each "|" a NUL, one more NUL at the end.
 std::string filterList(std::string Filter);
 
+// The requests of the two dialogs: the classic record's size and flags, and buffers of 254 characters
+// that start with an empty name (the save dialog's with DefaultFilename).
 OPENFILENAMEA openRequest(const void* owner, const std::string& Filter, const std::string& Title,
                           const std::string& InitDir);
 OPENFILENAMEA saveRequest(const void* owner, const std::string& Filter, const std::string& Title,

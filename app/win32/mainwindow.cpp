@@ -95,6 +95,9 @@ HWND formConvertToPDF::control(const char* className, const char* text, DWORD st
                                         pixels(place.top), pixels(place.width), pixels(place.height), form_,
                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
     SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    // A text box takes any length: the control's own limit is 30,000 characters.
+    if (std::string_view(className) == "EDIT")
+        SendMessageA(window, EM_SETLIMITTEXT, 0, 0);
     return window;
 }
 
@@ -153,9 +156,11 @@ void formConvertToPDF::build()
     // no line at all: an etched line does, where the frame's edge would be.
     control("STATIC", "", SS_ETCHEDHORZ, 0, {-60, 5385 + 45, 6765, 30});
 
-    // The credits label sizes itself to its caption in its own font.
+    // The credits label sizes itself to its caption in its own font, but never reaches "Convert Now!":
+    // a caption too wide for the room ends in an ellipsis. It takes no notifications, so that its
+    // presses and releases reach the window, which opens the page on a click (handleMessage).
     const std::string credits = std::string("More Freeware at ") + publisherSite;
-    lblCredits = control("STATIC", credits.c_str(), SS_LEFT | SS_NOTIFY | SS_NOPREFIX, idCredits,
+    lblCredits = control("STATIC", credits.c_str(), SS_LEFT | SS_ENDELLIPSIS | SS_NOPREFIX, idCredits,
                          {120, 5700, 2985, 240});
     SendMessageA(lblCredits, WM_SETFONT, reinterpret_cast<WPARAM>(creditsFont_), FALSE);
     const HDC dc = GetDC(lblCredits);
@@ -164,7 +169,18 @@ void formConvertToPDF::build()
     GetTextExtentPoint32A(dc, credits.c_str(), static_cast<int>(credits.size()), &extent);
     SelectObject(dc, before);
     ReleaseDC(lblCredits, dc);
-    SetWindowPos(lblCredits, nullptr, 0, 0, extent.cx, extent.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int room = pixels(3750) - pixels(120) - pixels(60);
+    SetWindowPos(lblCredits, nullptr, 0, 0, extent.cx < room ? extent.cx : room, extent.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool formConvertToPDF::overCredits(LPARAM point) const
+{
+    RECT label{};
+    GetWindowRect(lblCredits, &label);
+    MapWindowPoints(HWND_DESKTOP, form_, reinterpret_cast<POINT*>(&label), 2);
+    const POINT at{static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
+    return PtInRect(&label, at) != 0;
 }
 
 LRESULT CALLBACK formConvertToPDF::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -204,10 +220,34 @@ LRESULT formConvertToPDF::handleMessage(UINT message, WPARAM wParam, LPARAM lPar
         }
         break;
     case WM_SETCURSOR:
-        if (reinterpret_cast<HWND>(wParam) == lblCredits && pointingHand_ != nullptr) {
-            SetCursor(pointingHand_);
-            return TRUE;
+        if (reinterpret_cast<HWND>(wParam) == form_ && LOWORD(lParam) == HTCLIENT && pointingHand_ != nullptr) {
+            POINT at{};
+            GetCursorPos(&at);
+            ScreenToClient(form_, &at);
+            if (overCredits(MAKELPARAM(at.x, at.y))) {
+                SetCursor(pointingHand_);
+                return TRUE;
+            }
         }
+        break;
+    // A click on the credits label is a left press and a left release over it, as a link's: a press
+    // held, or released elsewhere, opens nothing.
+    case WM_LBUTTONDOWN:
+        if (overCredits(lParam)) {
+            creditsPressed_ = true;
+            SetCapture(form_);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (creditsPressed_) {
+            creditsPressed_ = false;
+            ReleaseCapture();
+            if (overCredits(lParam))
+                services_.shell.open(publisherAddress);
+        }
+        return 0;
+    case WM_CAPTURECHANGED:
+        creditsPressed_ = false;
         break;
     case WM_ACTIVATE:
         // A plain window gives the focus to itself when it comes back; give it back to its control.
@@ -238,11 +278,6 @@ void formConvertToPDF::command(int id, int code, HWND from)
             SendMessageA(from, EM_SETSEL, 0, -1);
             PostMessageA(from, EM_SETSEL, 0, -1);
         }
-        return;
-    }
-    if (id == idCredits) {
-        if (code == STN_CLICKED)
-            services_.shell.open(publisherAddress);
         return;
     }
     if (code != BN_CLICKED)

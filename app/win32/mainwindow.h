@@ -50,6 +50,8 @@ private:
     HWND control(const char* className, const char* text, DWORD style, int id, Twips place);
     int pixels(int twips) const;
     void command(int id, int code, HWND from);
+    // True where a point of the client area (as a mouse message gives it) lies on the credits label.
+    bool overCredits(LPARAM point) const;
     void btnConvert_Click();
     void btnOpen_Click();
     void btnSave_Click();
@@ -72,6 +74,7 @@ private:
     HFONT creditsFont_ = nullptr;
     HCURSOR pointingHand_ = nullptr;
     HWND focusBeforeDeactivation_ = nullptr;
+    bool creditsPressed_ = false;  // the left button went down on the credits label and is still down
 
     HWND form_ = nullptr;
     HWND txtAuthor = nullptr;

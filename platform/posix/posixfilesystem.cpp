@@ -373,6 +373,19 @@ std::unique_ptr<PendingOutput> PosixFileSystem::openOutput(const std::string& pa
     }
     if (!exists && isSymbolicLink(path))
         throw cannotWrite(path, "it is a symbolic link to a missing file");
+    // The old file stays where the new one could not take its place, as where it cannot be deleted.
+    const auto cannotReplace = [&](int error) {
+        if (exists && info.st_size > 0)
+            return std::runtime_error("Cannot delete the file '" + path + "': " + std::strerror(error));
+        return cannotWrite(path, std::strerror(error));
+    };
+    // In a sticky folder (/tmp) only the owners of the file and the folder may replace the file: the
+    // rename would fail at the end, so the refusal comes first.
+    struct stat folder {};
+    const uid_t user = ::geteuid();
+    if (exists && user != 0 && ::stat(folderOf(path).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0
+        && info.st_uid != user && folder.st_uid != user)
+        throw cannotReplace(EPERM);
     for (;;) {
         std::string name = newFileName(path);
         PendingFile pending(name);
@@ -382,10 +395,7 @@ std::unique_ptr<PendingOutput> PosixFileSystem::openOutput(const std::string& pa
         const int failure = errno;
         if (failure == EEXIST)
             continue;  // left by a program of the same number that was killed: another name
-        // The old file stays where the new one cannot be made beside it, as where it cannot be deleted.
-        if (exists && info.st_size > 0)
-            throw std::runtime_error("Cannot delete the file '" + path + "': " + std::strerror(failure));
-        throw cannotWrite(path, std::strerror(failure));
+        throw cannotReplace(failure);
     }
 }
 

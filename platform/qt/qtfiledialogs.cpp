@@ -109,7 +109,8 @@ bool QtFileDialogs::run(OPENFILENAMEA& request, bool save)
         dialog.askBeforeCreating((request.Flags & OFN_CREATEPROMPT) != 0);
         if (!request.lpstrDefExt.empty())
             dialog.setDefaultSuffix(text(request.lpstrDefExt));
-        const QString name = text(request.lpstrFile).trimmed();
+        // The name the buffer starts with, up to its NUL.
+        const QString name = text(request.lpstrFile.substr(0, request.lpstrFile.find('\0'))).trimmed();
         if (!name.isEmpty())
             dialog.selectFile(name);
     } else {

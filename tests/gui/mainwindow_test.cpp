@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(h.dialogs.requests[0].lpstrFilter, "Text files (*.txt)\0*.txt\0All files (*.*)\0*.*\0\0"s);
         QCOMPARE(h.dialogs.requests[0].Flags, 4100U);
         QCOMPARE(h.dialogs.requests[1].lpstrFilter, "Portable Document Format files (*.pdf)\0*.pdf\0\0"s);
-        QCOMPARE(h.dialogs.requests[1].lpstrFile, std::string(254, ' '));
+        QCOMPARE(h.dialogs.requests[1].lpstrFile, std::string(254, '\0'));
         QCOMPARE(h.dialogs.requests[1].hwndOwner, static_cast<const void*>(&h.window));
     }
 

@@ -119,6 +119,8 @@ TEST(BadInput, UnusableInputsEndWithAClearMessageAndChangeNothing)
 // file that claims a gigabyte, read whole, under a limit of 200 MB.
 TEST(BadInput, MemoryThatRunsOutIsSaidInWords)
 {
+    if (BREVUND_SANITIZED)
+        GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit leaves";
     TempDir temp;
     writeFile(temp.path("in.txt"), "\xD0\x96\n");
     writeFile(temp.path("huge.ttf"), "");

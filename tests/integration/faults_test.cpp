@@ -49,6 +49,11 @@ protected:
         writeFile(temp.path("open/old.pdf"), "old content");
         chmod(temp.path("open/old.pdf").c_str(), 0666);
         std::filesystem::create_symlink(temp.path("nowhere.pdf"), temp.path("dangling.pdf"));
+        // A sticky folder open to all, as /tmp is, with a file of another user.
+        std::filesystem::create_directory(temp.path("sticky"));
+        writeFile(temp.path("sticky/theirs.pdf"), "their content");
+        chmod(temp.path("sticky/theirs.pdf").c_str(), 0666);
+        chmod(temp.path("sticky").c_str(), 01777);
         before = temp.snapshot();
     }
     void TearDown() override { chmod(temp.path("locked").c_str(), 0755); }
@@ -79,6 +84,8 @@ TEST_F(Faults, EachEndsWithItsMessageAndChangesNothing)
          "Cannot write the file '/dev/full': No space left on device"},
         {"an old empty output, which stays empty", true, "secret.txt", "open/empty.pdf",
          "Cannot open the file 'IN/secret.txt': Permission denied"},
+        {"an old output of another user in a sticky folder", true, "in.txt", "sticky/theirs.pdf",
+         "Cannot delete the file 'IN/sticky/theirs.pdf': Operation not permitted"},
         {"an old output, which stays as it was", true, "secret.txt", "open/old.pdf",
          "Cannot open the file 'IN/secret.txt': Permission denied"},
         {"an old output, which stays as it was in the classic reading", true, "secret.txt", "open/old.pdf",

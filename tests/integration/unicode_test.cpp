@@ -1,6 +1,5 @@
 // txt2pdf's default reading, held against the real readers: what goes in as text comes out as text.
 #include <fcntl.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -482,17 +481,17 @@ TEST_F(DefaultReading, AFontFileCutShortDuringTheConversionChangesNothing)
 // has no font chosen for it: the conversion ends, saying why in words.
 TEST_F(DefaultReading, AFileThatChangesBetweenItsReadingsIsSaidToHaveChanged)
 {
-    writeFile(in, "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n");
-    const int watch = inotify_init1(IN_CLOEXEC);
-    inotify_add_watch(watch, in.c_str(), IN_CLOSE_NOWRITE);
-    // Into a FIFO: after the first reading the program waits for a reader before it reads again.
+    std::string text;
+    for (int i = 0; i < 200000; ++i)  // 4 MB: far more than the writing reads ahead of a full FIFO
+        text += "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 " + std::to_string(i) + "\n";
+    writeFile(in, text);
+    // Into a FIFO: the program opens it once its first reading is over, and its writing waits for a
+    // reader long before it reaches the end of the text.
     mkfifo(out.c_str(), 0600);
     RunningProcess program({TXT2PDF, in, "-o", out});
-    alignas(inotify_event) char event[sizeof(inotify_event) + 256];
-    ASSERT_GT(read(watch, event, sizeof event), 0);
-    close(watch);
-    std::ofstream(in, std::ios::app) << "\xCE\xB1\n";
     const int fifo = open(out.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fifo, 0);
+    std::ofstream(in, std::ios::app) << "\xCE\xB1\n";
     char buffer[65536];
     while (read(fifo, buffer, sizeof buffer) > 0) {
     }

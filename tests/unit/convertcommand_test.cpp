@@ -173,9 +173,9 @@ TEST(FileDialogRequest, RequestsCarryTheClassicSizeFlagsAndBuffers)
     EXPECT_EQ(open.lStructSize, 76U);
     EXPECT_EQ(open.hwndOwner, &owner);
     EXPECT_EQ(open.Flags, 4100U);
-    EXPECT_EQ(open.lpstrFile, std::string(254, ' '));
+    EXPECT_EQ(open.lpstrFile, std::string(254, '\0')) << "an empty name, so that nothing typed is padded";
     EXPECT_EQ(open.nMaxFile, 255U);
-    EXPECT_EQ(open.lpstrFileTitle, std::string(254, ' '));
+    EXPECT_EQ(open.lpstrFileTitle, std::string(254, '\0'));
     EXPECT_EQ(open.nMaxFileTitle, 255U);
     EXPECT_EQ(open.lpstrTitle, "Select a text file");
     EXPECT_EQ(open.lpstrDefExt, "");
@@ -184,7 +184,7 @@ TEST(FileDialogRequest, RequestsCarryTheClassicSizeFlagsAndBuffers)
     EXPECT_EQ(save.Flags, 8198U);
     EXPECT_EQ(save.lpstrDefExt, "pdf");
     EXPECT_EQ(save.lpstrInitialDir, "/tmp");
-    EXPECT_EQ(save.lpstrFile, "name.pdf" + std::string(246, ' '));
+    EXPECT_EQ(save.lpstrFile, "name.pdf" + std::string(246, '\0'));
     EXPECT_EQ(saveRequest(&owner, "", "", "", std::string(300, 'n')).lpstrFile, std::string(254, 'n'));
 }
 
@@ -192,6 +192,8 @@ TEST(FileDialogRequest, TheChosenPathEndsAtTheFirstNulWithoutBlanks)
 {
     OPENFILENAMEA request = openRequest(nullptr, "", "", "");
     EXPECT_TRUE(storeChosenPath(request, "/docs/report.txt"));
+    EXPECT_EQ(chosenPath(request), "/docs/report.txt");
+    EXPECT_TRUE(storeChosenPath(request, "  /docs/report.txt "));
     EXPECT_EQ(chosenPath(request), "/docs/report.txt");
     EXPECT_EQ(chosenPath(openRequest(nullptr, "", "", "")), "");
     EXPECT_FALSE(storeChosenPath(request, std::string(255, 'x')));  // no room for its NUL

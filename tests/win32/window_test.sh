@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The Windows window under wine, driven from outside with xdotool on the display that
 # run-tests.sh provides: its title and size, the tab order, Enter and Esc, the message boxes and
-# their answers, the open and save dialogs, the lists, and what reaches ShellExecuteA.
-# Usage: window_test.sh BREVUND_TXT2PDF_EXE WINE_RUN
+# their answers, the open and save dialogs, the lists, long texts, the places of the controls, and
+# what reaches ShellExecuteA.
+# Usage: window_test.sh BREVUND_TXT2PDF_EXE WINE_RUN CLIPBOARDFILL_EXE CONTROLRECTS_EXE
 set -uo pipefail
 exe=$(realpath "$1")
 wine_run=$(realpath "$2")
+clipboardfill=$(realpath "$3")
+controlrects=$(realpath "$4")
 title="Brevund Text To PDF Converter"
 if [ -z "${DISPLAY:-}" ]; then
   echo "no display: run the Windows tests with tests/win32/run-tests.sh"
@@ -50,9 +53,25 @@ type_text() { xdotool type --delay 20 "$1"; }
 box() { titled | grep -vx "$main"; }
 # answer KEY: a message box comes up over the main window, KEY answers it, and it goes.
 answer() { wait_for count_is 2 && keys "$1" && wait_for count_is 1; }
-# in_dialog TITLE PATH: the file dialog of that title comes up, takes the typed path, and goes.
+# name_box DIALOG: a click into the file name box of a file dialog, which lies 49 pixels above the
+# bottom of the dialog's client area, 200 from its left.
+name_box() {
+  local height
+  height=$(xdotool getwindowgeometry "$1" | sed -n 's/ *Geometry: [0-9]*x\([0-9]*\)/\1/p')
+  xdotool mousemove --window "$1" 200 $((height - 49)) click 1
+  sleep 0.3
+}
+# in_dialog TITLE PATH: the file dialog of that title comes up. Clicked into its name box, Enter on
+# the name there (none) keeps it open; clicked into again, it takes the typed path, whole, and goes.
 in_dialog() {
-  wait_for visible "$1" && type_text "$2" && keys Return && wait_for gone "$1"
+  wait_for visible "$1" || return 1
+  local dialog
+  dialog=$(xdotool search --onlyvisible --name "^$1\$" | head -1)
+  name_box "$dialog"
+  keys Return
+  check "Enter on the empty name keeps \"$1\" open" yes "$(visible "$1" && echo yes)"
+  name_box "$dialog"
+  type_text "$2" && keys Return && wait_for gone "$1"
 }
 
 start() {
@@ -102,6 +121,12 @@ read -r screen_width screen_height < <(xdotool getdisplaygeometry; echo)
 IFS=, read -r x y < <(xdotool getwindowgeometry "$main" | sed -n 's/ *Position: \([0-9]*,[0-9]*\).*/\1/p')
 check "centred across the screen" yes "$( ((x + 222 - screen_width / 2 <= 2 && screen_width / 2 - x - 222 <= 2)) && echo yes)"
 check "centred down the screen" yes "$( ((y + 204 - screen_height / 2 <= 40 && screen_height / 2 - y - 204 <= 40)) && echo yes)"
+# The credits label, in bold Tahoma, ends before "Convert Now!" begins.
+controls=$("$wine_run" "$controlrects" "$title" | tr -d '\r')
+credits_right=$(printf '%s\n' "$controls" | awk -F'|' '$2 ~ /^More Freeware at / { print $5 }')
+convert_left=$(printf '%s\n' "$controls" | awk -F'|' '$2 == "Convert Now!" { print $3 }')
+check "the credits label ends before \"Convert Now!\" begins" yes \
+  "$( ((${credits_right:-999} < ${convert_left:-0})) && echo yes || echo "no: $credits_right, $convert_left")"
 keys Return
 wait_for count_is 2
 check "the notice for empty paths has the application title" "$title" "$(xdotool getwindowname "$(box)")"
@@ -140,13 +165,21 @@ check "the rotation list" "90" "$(info "$work/second.pdf" "Page rot")"
 check "the page size list, last in the tab order, twice" "1008 x 792 pts" "$(info "$work/second.pdf" "Page size")"
 check "Tab from the last control returns to Author; a click there selects its text" "W3" \
   "$(info "$work/second.pdf" Author)"
-# 3. The credits label opens the publisher's page.
+# 3. The credits label opens the publisher's page on a click, a press and a release over it; a press
+# released elsewhere opens nothing.
+xdotool mousemove --window "$main" 27 387 mousedown 1
+sleep 0.3
+xdotool mousemove --window "$main" 20 15 mouseup 1
+sleep 0.3
 click 400 5800
 finish alt+F4
 
-# 4. The open and save dialogs return typed paths; the input path proposes an output beside it,
-# which the save dialog replaces; the font list by mouse; a mouse click on "Convert Now!".
+# 4. A text of 40,000 characters, pasted into the Author box, reaches the PDF whole. The open and
+# save dialogs return typed paths; the input path proposes an output beside it, which the save dialog
+# replaces; the font list by mouse; a mouse click on "Convert Now!".
 start
+"$wine_run" "$clipboardfill" 40000 a
+keys ctrl+v
 keys alt+b
 in_dialog "Select a text file" "$(winpath "$work/in.txt")"
 keys alt+o
@@ -158,6 +191,7 @@ click 4425 5790
 answer Return
 check "the save dialog's path, with the default extension" "The text of the input file" \
   "$(pdftotext "$work/saved.pdf" - 2> /dev/null | head -1)"
+check "40,000 characters pasted into a box" 40000 "$(info "$work/saved.pdf" Author | tr -d '\n' | wc -c)"
 check "the font list's Chinese name, in code page 936" "/BaseFont /$(printf '\313\316\314\345')" \
   "$(LC_ALL=C grep -ao "/BaseFont /[^/>]*" "$work/saved.pdf" | tr -d '\r')"
 check "no file at the output path the open dialog proposed" "no" "$([ -e "$work/in.pdf" ] && echo yes || echo no)"

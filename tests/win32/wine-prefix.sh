@@ -20,9 +20,9 @@ start=$(date +%s)
   [ -d "$WINEPREFIX/drive_c" ] || wine wineboot --init
   fonts="$WINEPREFIX/drive_c/windows/Fonts"
   mkdir -p "$fonts"
-  # Tahoma is the window's font (its bold drawn from the regular face, which shows more clearly at
-  # this size than the bold face of fonts-wine); Marlett draws the symbols of the title bar buttons.
-  cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/marlett.ttf "$fonts/"
+  # Tahoma is the window's font, with its bold face for the credits label (without it the bold is
+  # drawn wider from the regular face); Marlett draws the symbols of the title bar buttons.
+  cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf /usr/share/wine/fonts/marlett.ttf "$fonts/"
   reg="$build/shell-associations.reg"
   {
     printf 'REGEDIT4\r\n\r\n'
