@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
-#include "pdf/bytescan.h"
-#include "pdf/maskedlines.h"
+#include "simd/maskedlines.h"
 
 namespace brevund {
 
@@ -20,9 +20,8 @@ char* allocate(char* bytes, std::size_t size)
     return grown;
 }
 
-// Line ends found by scanning each line on its own, with the same calls as MaskedLines: where the
-// masks of 64 bytes take more work than they save (everywhere but with AVX-512, where each kind of
-// byte is one compare of 64).
+// Line ends found by scanning each line on its own, with the same calls as MaskedLines: where listing
+// the ends of 64 bytes at a time takes more work than it saves.
 class ScannedLines {
 public:
     static constexpr bool findsHighBytes = true;
@@ -42,12 +41,20 @@ private:
     std::size_t from_ = 0;
 };
 
+// What one walk of ordinarylines took from the front of the block, and where it stopped.
+struct TakenLines {
+    std::size_t given;     // lines put out
+    std::size_t begin;     // where the next line begins
+    bool droplf;           // a LF there belongs to the line end before it
+    std::size_t scanned;   // bytes of the next line scanned already, their traits in partial
+    LineTraits partial;
+};
+
 // The lines at the front of block that end inside it, up to count of them, into lines, their ends from ends.
 template <typename LineEnds>
-[[gnu::always_inline]] inline InputLines::TakenLines takeLines(LineEnds& ends, std::string_view block, bool droplf,
-                                                               OrdinaryLine* lines, std::size_t count)
+TakenLines takeLines(LineEnds&& ends, std::string_view block, bool droplf, OrdinaryLine* lines, std::size_t count)
 {
-    InputLines::TakenLines taken{};
+    TakenLines taken{};
     std::size_t begin = 0;
     while (taken.given < count) {
         if (droplf && begin < block.size()) {
@@ -62,7 +69,7 @@ template <typename LineEnds>
             // nextline goes on from what this scan found: all the block holds.
             taken.scanned = cr - begin;
             taken.partial = traits;
-            if constexpr (!LineEnds::findsHighBytes)
+            if constexpr (!std::remove_reference_t<LineEnds>::findsHighBytes)
                 taken.partial.highbytes = !isAscii(text);
             break;
         }
@@ -80,58 +87,14 @@ template <typename LineEnds>
     return taken;
 }
 
-InputLines::TakenLines takeScannedLines(const InputLines::Scans& scans, std::string_view block, bool droplf,
-                                        OrdinaryLine* lines, std::size_t count)
-{
-    ScannedLines ends(scans.scan, block);
-    return takeLines(ends, block, droplf, lines, count);
-}
-
-// The masked walk with the processor's bit count (every processor with AVX-512 has one) and with the
-// library's (the portable masks, for the tests on other processors).
-[[gnu::always_inline]] inline InputLines::TakenLines takeMaskedLinesInline(const InputLines::Scans& scans, std::string_view block,
-                                                                           bool droplf, OrdinaryLine* lines,
-                                                                           std::size_t count)
-{
-    MaskedLines ends(scans.masker, block);
-    return takeLines(ends, block, droplf, lines, count);
-}
-
-InputLines::TakenLines takeMaskedLines(const InputLines::Scans& scans, std::string_view block, bool droplf,
-                                       OrdinaryLine* lines, std::size_t count)
-{
-    return takeMaskedLinesInline(scans, block, droplf, lines, count);
-}
-
-#if defined(__x86_64__) || defined(_M_X64)
-__attribute__((target("popcnt,bmi"))) InputLines::TakenLines takeMaskedLinesPopcnt(const InputLines::Scans& scans,
-                                                                                    std::string_view block, bool droplf,
-                                                                                    OrdinaryLine* lines, std::size_t count)
-{
-    return takeMaskedLinesInline(scans, block, droplf, lines, count);
-}
-#endif
-
-InputLines::LineTaker lineTaker(ScanWidth width, LineWalk walk)
-{
-    if (chunkMasker(width) == nullptr || walk == LineWalk::Scanned
-        || (walk == LineWalk::Fastest && width != ScanWidth::Avx512))
-        return takeScannedLines;
-#if defined(__x86_64__) || defined(_M_X64)
-    if (width == ScanWidth::Avx512)
-        return takeMaskedLinesPopcnt;
-#endif
-    return takeMaskedLines;
-}
-
 }  // namespace
 
 void InputLines::Free::operator()(char* bytes) const { std::free(bytes); }
 
-InputLines::InputLines(std::unique_ptr<InputFile> file, CodePage codepage, std::size_t blocksize, ScanWidth width,
-                       LineWalk walk)
+InputLines::InputLines(std::unique_ptr<InputFile> file, CodePage codepage, std::size_t blocksize, Isa isa, LineWalk walk)
     : file_(std::move(file)), codepage_(codepage), buffer_(allocate(nullptr, blocksize)), capacity_(blocksize), blocksize_(blocksize),
-      scans_{lineScanner(width), chunkMasker(width)}, take_(lineTaker(width, walk)), longline_(*file_, blocksize)
+      kernels_(kernelsOf(isa)), masked_(walksMasked(kernels_, walk)),
+      longline_(*file_, blocksize)
 {
 }
 
@@ -144,7 +107,7 @@ std::size_t InputLines::RereadLine::read(std::uint64_t offset, char* buffer, std
 
 bool InputLines::nextline(std::string_view& line, LineTraits& traits)
 {
-    const LineScanner scan = scans_.scan;
+    const LineScanner scan = kernels_.scanToCr;
     holdinglong_ = false;
     for (;;) {
         if (droplf_ && begin_ < end_) {
@@ -188,7 +151,9 @@ std::size_t InputLines::ordinarylines(OrdinaryLine* lines, std::size_t count, st
     if (scanned_ != 0)
         return 0;  // a line begun in an earlier block: nextline goes on with it
     holdinglong_ = false;
-    const TakenLines taken = take_(scans_, std::string_view(buffer_.get() + begin_, end_ - begin_), droplf_, lines, count);
+    const std::string_view block(buffer_.get() + begin_, end_ - begin_);
+    const TakenLines taken = masked_ ? takeLines(MaskedLines(kernels_.listCrLines, block), block, droplf_, lines, count)
+                                     : takeLines(ScannedLines(kernels_.scanToCr, block), block, droplf_, lines, count);
     begin_ += taken.begin;
     droplf_ = taken.droplf;
     scanned_ = taken.scanned;
@@ -236,7 +201,7 @@ void InputLines::passlongline()
             return;
         }
         LineTraits parttraits;
-        const std::size_t cr = stretchScanner()(std::string_view(buffer_.get(), got), parttraits);
+        const std::size_t cr = kernels_.scanStretchToCr(std::string_view(buffer_.get(), got), parttraits);
         longline_.add(std::string_view(buffer_.get(), cr), parttraits);
         if (cr < got) {
             begin_ = cr + 1;

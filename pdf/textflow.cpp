@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "pdf/bytescan.h"
 #include "pdf/escapedtext.h"
 #include "pdf/inputlines.h"
+#include "pdf/linescan.h"
 #include "pdf/longlinewindow.h"
 #include "pdf/multibytecut.h"
 #include "pdf/pdfwriter.h"
@@ -48,15 +48,16 @@ std::size_t shownSize(std::string_view piece, std::size_t escapes)
     return shownHead.size() + piece.size() + escapes + shownTail.size();
 }
 
-// Formats the shown-text line of piece at out, which has room for shownSize of it; returns its end.
-[[gnu::always_inline]] inline char* formatShown(char* out, std::string_view piece, std::size_t escapes)
+// Formats the shown-text line of piece at out, which has room for shownSize of it, with the copies of
+// kernels; returns its end.
+[[gnu::always_inline]] inline char* formatShown(char* out, std::string_view piece, std::size_t escapes, const Kernels& kernels)
 {
     std::memcpy(out, shownHead.data(), shownHead.size());
     out += shownHead.size();
     if (escapes == 0) {
-        out = widestLineCopier(out, piece.data(), piece.size());
+        out = kernels.copyLine(out, piece.data(), piece.size());
     } else {
-        out = copyEscaped(out, piece);
+        out = kernels.copyEscaped(out, piece);
     }
     std::memcpy(out, shownTail.data(), shownTail.size());
     return out + shownTail.size();
@@ -117,6 +118,7 @@ void PdfWriter::writeordinarylines(LineSource& source, const CodePage& codepage)
     if (heldstream_)
         return;  // a stream held for compression goes line by line
     OutputBuffer& out = s.outbuffer;
+    const Kernels& copies = kernels();
     for (;;) {
         const auto widest = static_cast<std::size_t>(s.linechars);
         const std::size_t given = source.ordinarylines(ordinary_.data(), ordinary_.size(), widest);
@@ -147,7 +149,7 @@ void PdfWriter::writeordinarylines(LineSource& source, const CodePage& codepage)
                 rest -= shownSize(line.text, line.escapes);
                 const std::string_view text = trimmed(line.text, settings_.keepleadingspaces);
                 char* const begin = out.data() + fill;
-                const auto size = static_cast<std::size_t>(formatShown(begin, text, line.escapes) - begin);
+                const auto size = static_cast<std::size_t>(formatShown(begin, text, line.escapes, copies) - begin);
                 fill += size;
                 s.filepos += static_cast<std::int64_t>(size);
                 s.pageline += 1;
@@ -292,7 +294,7 @@ void PdfWriter::writeshown(std::string_view piece, std::size_t escapes)
 {
     OutputBuffer& out = state_.outbuffer;
     const std::size_t start = out.size();
-    formatShown(out.grow(shownSize(piece, escapes)), piece, escapes);
+    formatShown(out.grow(shownSize(piece, escapes)), piece, escapes, kernels());
     lineended(start, false);
 }
 
