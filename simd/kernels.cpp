@@ -82,16 +82,17 @@ constexpr Kernels sse2Kernels = {
     .countGbk = sse2::countGbk,
 };
 
-// The copies stay sixteen bytes at a time: the lines they copy are short.
+// Lines taken from lists of their ends, made 64 bytes at a time, cost less than a scan of each line:
+// no branch on where a line ends.
 constexpr Kernels avx2Kernels = {
     .isa = Isa::Avx2,
-    .walk = LineWalk::Scanned,
+    .walk = LineWalk::Masked,
     .scanToCr = avx2::scanToCr,
     .scanStretchToCr = avx2::scanStretchToCr,
     .listCrLines = avx2::listCrLines,
     .afterRightmostBreak = avx2::afterRightmostBreak,
-    .copyEscaped = sse2::copyEscaped,
-    .copyLine = sse2::copyLine,
+    .copyEscaped = avx2::copyEscaped,
+    .copyLine = avx2::copyLine,
     .scanToLineEnd = avx2::scanToLineEnd,
     .listLineEnds = avx2::listLineEnds,
     .listConvertedLines = avx2::listConvertedLines,
@@ -107,8 +108,8 @@ constexpr Kernels avx2Kernels = {
     .countGbk = avx2::countGbk,
 };
 
-// The masked walk pays where each kind of byte is one compare of 64. The UTF-8 check, the whole-text
-// check of Windows-1252 and the rightmost break gain nothing from 64 bytes at a time: AVX2's.
+// The UTF-8 check, the whole-text check of Windows-1252, the rightmost break and the long stretches of a
+// line gain nothing from 64 bytes at a time: AVX2's.
 constexpr Kernels avx512Kernels = {
     .isa = Isa::Avx512,
     .walk = LineWalk::Masked,

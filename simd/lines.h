@@ -99,8 +99,8 @@ struct StretchListing {
         std::uint16_t at;  // in the stretch
         std::array<std::uint16_t, Kind::kinds> before;
     };
-    // A lister writes four ends for every chunk, whatever the chunk holds: room for those past the last.
-    std::array<End, stretchBytes + 4> ends;
+    // A lister may write two ends for every chunk, whatever the chunk holds: room for those past the last.
+    std::array<End, stretchBytes + 2> ends;
     std::size_t count = 0;
     std::array<std::uint16_t, Kind::kinds> total{};  // the bytes of each kind in the whole stretch
 };

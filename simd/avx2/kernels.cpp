@@ -32,6 +32,7 @@ namespace brevund::simd::avx2 {
 #include "simd/generic/linescan.h"
 #include "simd/generic/linelists.h"
 #include "simd/generic/bytesearch.h"
+#include "simd/generic/copies.h"
 #include "simd/generic/utf8check.h"
 #include "simd/avx2/utf8blocks.h"
 #include "simd/avx2/cp1252.h"

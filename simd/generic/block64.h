@@ -9,28 +9,28 @@ struct Block64 {
 
     struct Masks {
         Mask part[parts];
-        Masks operator|(const Masks& other) const
+        [[gnu::always_inline]] Masks operator|(const Masks& other) const
         {
             Masks both;
             for (std::size_t at = 0; at < parts; ++at)
                 both.part[at] = part[at] | other.part[at];
             return both;
         }
-        Masks operator&(const Masks& other) const
+        [[gnu::always_inline]] Masks operator&(const Masks& other) const
         {
             Masks both;
             for (std::size_t at = 0; at < parts; ++at)
                 both.part[at] = part[at] & other.part[at];
             return both;
         }
-        std::uint64_t bits() const
+        [[gnu::always_inline]] std::uint64_t bits() const
         {
             std::uint64_t all = 0;
             for (std::size_t at = 0; at < parts; ++at)
                 all |= part[at].bits() << (at * Vector::size);
             return all;
         }
-        bool any() const
+        [[gnu::always_inline]] bool any() const
         {
             Mask all = part[0];
             for (std::size_t at = 1; at < parts; ++at)
@@ -39,7 +39,7 @@ struct Block64 {
         }
     };
 
-    static Block64 load(const char* bytes)
+    [[gnu::always_inline]] static Block64 load(const char* bytes)
     {
         Block64 block;
         for (std::size_t at = 0; at < parts; ++at)
@@ -47,7 +47,7 @@ struct Block64 {
         return block;
     }
     // The first count bytes (fewer than 64), zeros after them; nothing is read past them.
-    static Block64 loadFirst(const char* bytes, std::size_t count)
+    [[gnu::always_inline]] static Block64 loadFirst(const char* bytes, std::size_t count)
     {
         Block64 block;
         for (std::size_t at = 0; at < parts; ++at) {
@@ -58,35 +58,35 @@ struct Block64 {
         return block;
     }
 
-    Masks eq(unsigned char byte) const
+    [[gnu::always_inline]] Masks eq(unsigned char byte) const
     {
         Masks masks;
         for (std::size_t at = 0; at < parts; ++at)
             masks.part[at] = part[at].eq(byte);
         return masks;
     }
-    Masks high() const
+    [[gnu::always_inline]] Masks high() const
     {
         Masks masks;
         for (std::size_t at = 0; at < parts; ++at)
             masks.part[at] = part[at].high();
         return masks;
     }
-    Masks signedBelow(signed char byte) const
+    [[gnu::always_inline]] Masks signedBelow(signed char byte) const
     {
         Masks masks;
         for (std::size_t at = 0; at < parts; ++at)
             masks.part[at] = part[at].signedBelow(byte);
         return masks;
     }
-    Masks inRange(unsigned char first, unsigned char last) const
+    [[gnu::always_inline]] Masks inRange(unsigned char first, unsigned char last) const
     {
         Masks masks;
         for (std::size_t at = 0; at < parts; ++at)
             masks.part[at] = part[at].inRange(first, last);
         return masks;
     }
-    Block64 without(unsigned char bitsOff) const
+    [[gnu::always_inline]] Block64 without(unsigned char bitsOff) const
     {
         Block64 block;
         for (std::size_t at = 0; at < parts; ++at)
@@ -94,7 +94,7 @@ struct Block64 {
         return block;
     }
     template <const ByteSet& set>
-    Masks in() const
+    [[gnu::always_inline]] Masks in() const
     {
         Masks masks;
         for (std::size_t at = 0; at < parts; ++at)

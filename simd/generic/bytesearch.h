@@ -2,7 +2,7 @@
 // ISA's region and namespace, after simd/generic/linescan.h.
 
 // Where a vector's rightmost byte in mask lies, just after it: mask holds one at least.
-inline std::size_t afterHighestBit(std::uint64_t mask) { return 64 - static_cast<std::size_t>(std::countl_zero(mask)); }
+[[gnu::always_inline]] inline std::size_t afterHighestBit(std::uint64_t mask) { return 64 - static_cast<std::size_t>(std::countl_zero(mask)); }
 
 // The offset just after the rightmost break character in text, or 0 when it holds none: vectors from
 // the end back, and the first bytes through a vector at the start, which overlaps one searched.

@@ -8,7 +8,7 @@ constexpr std::size_t blockSize = 64;
 constexpr std::uint64_t evenBits = 0x5555555555555555ULL;
 constexpr std::uint64_t oddBits = ~evenBits;
 
-inline std::uint64_t firstBitsOf(std::size_t n) { return n >= blockSize ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1; }
+[[gnu::always_inline]] inline std::uint64_t firstBitsOf(std::size_t n) { return n >= blockSize ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1; }
 
 // The UTF-8 leads whose characters are well formed wherever their continuation bytes follow.
 inline constexpr ByteSet plainLeads2 = byteSetWhere([](unsigned char byte) { return isPlainUtf8Lead(byte, 2); });
@@ -16,7 +16,7 @@ inline constexpr ByteSet plainLeads3 = byteSetWhere([](unsigned char byte) { ret
 
 // The classes of the sets asked for; in a block without high bytes, none.
 template <unsigned sets>
-ByteClasses classesOf(const Block64& bytes)
+[[gnu::always_inline]] inline ByteClasses classesOf(const Block64& bytes)
 {
     ByteClasses classes;
     classes.high = bytes.high().bits();
@@ -49,7 +49,7 @@ struct BlockStarts {
 // continuation byte or a plain lead of two or three bytes, and the continuation bytes are exactly those
 // the leads call for. A character cut by the end of a block that text goes on after (not last) is left
 // for the next block, which begins at its lead; one cut by the end of text is not plainly well formed.
-inline BlockStarts utf8Starts(const ByteClasses& classes, std::size_t size, bool last)
+[[gnu::always_inline]] inline BlockStarts utf8Starts(const ByteClasses& classes, std::size_t size, bool last)
 {
     if (classes.high == 0)
         return {firstBitsOf(size), size};
@@ -76,7 +76,7 @@ struct PairedRuns {
     std::uint64_t trails = 0;
     std::uint64_t afterOdd = 0;
 };
-inline PairedRuns pairRuns(std::uint64_t runs, std::uint64_t inside)
+[[gnu::always_inline]] inline PairedRuns pairRuns(std::uint64_t runs, std::uint64_t inside)
 {
     const std::uint64_t runStarts = runs & ~(runs << 1);
     // Adding a run's start bit clears the run and sets the bit after it.
@@ -96,7 +96,7 @@ inline PairedRuns pairRuns(std::uint64_t runs, std::uint64_t inside)
 // way. A run that a block which text goes on after (not last) ends with waits for the next block, which
 // begins at its start. parentheses: the bytes "(" and ")" of an escaped block.
 template <bool fourByte, bool escaped>
-BlockStarts gbkStarts(const ByteClasses& classes, std::uint64_t parentheses, std::size_t size, bool last)
+[[gnu::always_inline]] inline BlockStarts gbkStarts(const ByteClasses& classes, std::uint64_t parentheses, std::size_t size, bool last)
 {
     if (classes.high == 0)
         return {firstBitsOf(size), size};
@@ -134,7 +134,7 @@ BlockStarts gbkStarts(const ByteClasses& classes, std::uint64_t parentheses, std
 // How the walks find the starts of a block (64 bytes at block, from which the first drop are dropped,
 // the block's bytes of text size of them, whether text ends with them) and measure one character.
 struct Utf8Rule {
-    static BlockStarts starts(const Block64& bytes, std::size_t drop, std::size_t size, bool last)
+    [[gnu::always_inline]] static BlockStarts starts(const Block64& bytes, std::size_t drop, std::size_t size, bool last)
     {
         ByteClasses classes = classesOf<ByteClasses::Utf8>(bytes);
         classes.drop(drop);
@@ -146,7 +146,7 @@ struct Utf8Rule {
 template <bool fourByte, bool escaped>
 struct GbkRule {
     static constexpr unsigned sets = ByteClasses::Gbk | (escaped ? ByteClasses::Backslash : 0U) | (fourByte ? ByteClasses::Digit : 0U);
-    static BlockStarts starts(const Block64& bytes, std::size_t drop, std::size_t size, bool last)
+    [[gnu::always_inline]] static BlockStarts starts(const Block64& bytes, std::size_t drop, std::size_t size, bool last)
     {
         ByteClasses classes = classesOf<sets>(bytes);
         classes.drop(drop);

@@ -3,16 +3,16 @@
 // and namespace, after simd/generic/block64.h.
 
 // The bits from the first up to, not including, the lowest set bit of mask; all of window where none is set.
-inline std::uint64_t bitsBefore(std::uint64_t mask, std::uint64_t window)
+[[gnu::always_inline]] inline std::uint64_t bitsBefore(std::uint64_t mask, std::uint64_t window)
 {
     return mask == 0 ? window : (mask & (0 - mask)) - 1;
 }
 
-inline std::uint64_t firstBits(std::size_t count) { return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1; }
+[[gnu::always_inline]] inline std::uint64_t firstBits(std::size_t count) { return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1; }
 
 // Backslashes and parentheses: "(" and ")" differ in the last bit only.
 template <typename Chunk>
-auto escapesIn(const Chunk& bytes)
+[[gnu::always_inline]] inline auto escapesIn(const Chunk& bytes)
 {
     return bytes.eq('\\') | bytes.without(1).eq('(');
 }
@@ -20,7 +20,7 @@ auto escapesIn(const Chunk& bytes)
 // The traits of the bytes of one vector before its first carriage return, added to traits; the
 // window: the bits of the bytes that are the text's. True, with the return's place in end, where the
 // vector holds one.
-inline bool scanVectorToCr(const Vector& bytes, std::uint64_t window, LineTraits& traits, std::size_t& end)
+[[gnu::always_inline]] inline bool scanVectorToCr(const Vector& bytes, std::uint64_t window, LineTraits& traits, std::size_t& end)
 {
     const std::uint64_t crs = bytes.eq('\r').bits() & window;
     const Mask escapes = escapesIn(bytes);
@@ -37,7 +37,7 @@ inline bool scanVectorToCr(const Vector& bytes, std::uint64_t window, LineTraits
 }
 
 // The same for the default reading's line ends, LF and CR, and what it finds before them.
-inline bool scanVectorToLineEnd(const Vector& bytes, std::uint64_t window, LineFindings& findings, std::size_t& end)
+[[gnu::always_inline]] inline bool scanVectorToLineEnd(const Vector& bytes, std::uint64_t window, LineFindings& findings, std::size_t& end)
 {
     const std::uint64_t escapes = escapesIn(bytes).bits();
     // Tab, LF, form feed, CR and every byte above 127 are below 14 as signed bytes: one test finds them all.
@@ -85,7 +85,7 @@ std::size_t scanToLineEnd(std::string_view text, LineFindings& findings)
 }
 
 // Every byte the classic scan looks for: carriage returns, escapes, form feeds, bytes above 127.
-inline Block64::Masks crScanBytes(const Block64& bytes)
+[[gnu::always_inline]] inline Block64::Masks crScanBytes(const Block64& bytes)
 {
     return bytes.eq('\r') | escapesIn(bytes) | bytes.eq('\f') | bytes.high();
 }

@@ -32,7 +32,7 @@ namespace brevund::simd::sse2 {
 #include "simd/generic/linelists.h"
 #include "simd/generic/bytesearch.h"
 #include "simd/generic/utf8check.h"
-#include "simd/sse2/copies.h"
+#include "simd/generic/copies.h"
 
 Utf8Check checkUtf8(std::string_view bytes) { return checkUtf8Carefully(bytes); }
 
