@@ -41,21 +41,15 @@ private:
     std::size_t from_ = 0;
 };
 
-// What one walk of ordinarylines took from the front of the block, and where it stopped.
-struct TakenLines {
-    std::size_t given;     // lines put out
-    std::size_t begin;     // where the next line begins
-    bool droplf;           // a LF there belongs to the line end before it
-    std::size_t scanned;   // bytes of the next line scanned already, their traits in partial
-    LineTraits partial;
-};
+using TakenLines = InputLines::TakenLines;
 
-// The lines at the front of block that end inside it, up to count of them, into lines, their ends from ends.
+// The lines of block from begin on that end inside it, up to count of them, into lines, their ends from
+// ends, which goes on from begin.
 template <typename LineEnds>
-TakenLines takeLines(LineEnds&& ends, std::string_view block, bool droplf, OrdinaryLine* lines, std::size_t count)
+TakenLines takeLines(LineEnds&& ends, std::string_view block, std::size_t begin, bool droplf, OrdinaryLine* lines,
+                     std::size_t count)
 {
     TakenLines taken{};
-    std::size_t begin = 0;
     while (taken.given < count) {
         if (droplf && begin < block.size()) {
             droplf = false;
@@ -151,10 +145,24 @@ std::size_t InputLines::ordinarylines(OrdinaryLine* lines, std::size_t count, st
     if (scanned_ != 0)
         return 0;  // a line begun in an earlier block: nextline goes on with it
     holdinglong_ = false;
-    const std::string_view block(buffer_.get() + begin_, end_ - begin_);
-    const TakenLines taken = masked_ ? takeLines(MaskedLines(kernels_.listCrLines, block), block, droplf_, lines, count)
-                                     : takeLines(ScannedLines(kernels_.scanToCr, block), block, droplf_, lines, count);
-    begin_ += taken.begin;
+    if (!masked_) {
+        const std::string_view block(buffer_.get() + begin_, end_ - begin_);
+        return take(takeLines(ScannedLines(kernels_.scanToCr, block), block, 0, droplf_, lines, count), begin_);
+    }
+    if (!walk_ || walknext_ != begin_) {
+        walk_.emplace(kernels_.listCrLines, std::string_view(buffer_.get() + begin_, end_ - begin_));
+        walkfrom_ = begin_;
+    }
+    const std::string_view block(buffer_.get() + walkfrom_, end_ - walkfrom_);
+    const std::size_t given = take(takeLines(*walk_, block, begin_ - walkfrom_, droplf_, lines, count), walkfrom_);
+    walknext_ = begin_;
+    return given;
+}
+
+// Moves past the lines taken, of a block that starts at from in the buffer.
+std::size_t InputLines::take(const TakenLines& taken, std::size_t from)
+{
+    begin_ = from + taken.begin;
     droplf_ = taken.droplf;
     scanned_ = taken.scanned;
     partial_ = taken.partial;
@@ -165,6 +173,7 @@ bool InputLines::readmore()
 {
     if (eof_)
         return false;
+    walk_.reset();
     // The unfinished line moves to the front once; a line longer than the buffer doubles it.
     const std::size_t kept = end_ - begin_;
     if (kept == capacity_) {
@@ -185,6 +194,7 @@ bool InputLines::readmore()
 
 void InputLines::passlongline()
 {
+    walk_.reset();
     longline_.restart();
     longline_.start = offset_ - (end_ - begin_);
     longline_.add(std::string_view(buffer_.get() + begin_, end_ - begin_), partial_);

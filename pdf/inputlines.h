@@ -4,10 +4,12 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 #include "pdf/linesource.h"
 #include "platform/filesystem.h"
 #include "simd/kernels.h"
+#include "simd/maskedlines.h"
 
 namespace brevund {
 
@@ -24,6 +26,15 @@ public:
     LongLine* longline() override { return holdinglong_ ? &longline_ : nullptr; }
     CodePage codepage() const override { return codepage_; }
 
+    // What one walk of ordinarylines took from its block, and where it stopped.
+    struct TakenLines {
+        std::size_t given;     // lines put out
+        std::size_t begin;     // where the next line begins
+        bool droplf;           // a LF there belongs to the line end before it
+        std::size_t scanned;   // bytes of the next line scanned already, their traits in partial
+        LineTraits partial;
+    };
+
 private:
     // A line that outgrew the buffer, in a file that can be read again: read from its start on.
     class RereadLine : public LongLine {
@@ -37,6 +48,7 @@ private:
     };
 
     bool readmore();  // false at the end of the file
+    std::size_t take(const TakenLines& taken, std::size_t from);
     // The first pass over a line that fills the buffer: reads on to its end with the one buffer.
     void passlongline();
 
@@ -51,6 +63,12 @@ private:
     std::size_t blocksize_;  // the most bytes one read asks for
     const Kernels& kernels_;
     bool masked_;  // the walk of ordinarylines lists line ends, rather than scanning each line
+    // The masked walk goes on from one call of ordinarylines to the next through the bytes read, so
+    // that its stretches stay long: it walks the buffer from walkfrom_, and its next line begins at
+    // walknext_. Reading into the buffer ends it.
+    std::optional<MaskedLines> walk_;
+    std::size_t walkfrom_ = 0;
+    std::size_t walknext_ = 0;
     std::size_t begin_ = 0;    // the first byte of the next line
     std::size_t scanned_ = 0;  // bytes of that line scanned already, their traits in partial_
     std::size_t end_ = 0;      // the end of the bytes read
