@@ -17,6 +17,7 @@
 #include "platform/qt/qtshell.h"
 #include "platform/qt/windowplatforms.h"
 #include "platform/systemclock.h"
+#include "simd/isa.h"
 
 namespace {
 
@@ -58,6 +59,10 @@ void registerTahoma()
 
 int main(int argc, char* argv[])
 {
+    if (const std::string& refusal = programIsaChoice().refusal; !refusal.empty()) {
+        std::fprintf(stderr, "brevund-txt2pdf: %s\n", refusal.c_str());
+        return 2;
+    }
     const std::string argumentText = commandLineText(std::vector<std::string>(argv + 1, argv + argc));
     const CodePage codepage = CodePage::fromEnvironment();
     std::string platforms = reachableWindowPlatforms();
