@@ -18,6 +18,7 @@
 #include "platform/qt/qtshell.h"
 #include "platform/qt/windowplatforms.h"
 #include "platform/systemclock.h"
+#include "simd/isa.h"
 
 namespace {
 
@@ -60,6 +61,10 @@ void registerTahoma()
 int main(int argc, char* argv[])
 {
     removePendingFilesOnSignals();
+    if (const std::string& refusal = programIsaChoice().refusal; !refusal.empty()) {
+        std::fprintf(stderr, "brevund-txt2pdf: %s\n", refusal.c_str());
+        return 2;
+    }
     const std::string argumentText = commandLineText(std::vector<std::string>(argv + 1, argv + argc));
     const CodePage codepage = CodePage::fromEnvironment();
     std::string platforms = reachableWindowPlatforms();

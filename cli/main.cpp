@@ -7,6 +7,7 @@
 #include "cli/options.h"
 #include "cli/standardstreams.h"
 #include "platform/nativefilesystem.h"
+#include "simd/isa.h"
 #if BREVUND_DEFAULT_READING
 #include "text/decoder.h"
 #endif
@@ -60,6 +61,11 @@ std::uint64_t totalLength(const std::vector<std::string>& inputs)
 
 int main(int argc, char* argv[])
 {
+    // The kernels BREVUND_ISA forces are the whole program's: a choice that cannot stand converts nothing.
+    if (const std::string& refusal = programIsaChoice().refusal; !refusal.empty()) {
+        std::fprintf(stderr, "txt2pdf: %s\n", refusal.c_str());
+        return 2;
+    }
     CliOptions options;
     try {
         options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/outputbuffer.h"
+#include "base/outputbuffer.h"
 
 namespace brevund {
 

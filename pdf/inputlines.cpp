@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
-#include "pdf/bytescan.h"
-#include "pdf/maskedlines.h"
+#include "simd/maskedlines.h"
 
 namespace brevund {
 
@@ -20,9 +20,8 @@ char* allocate(char* bytes, std::size_t size)
     return grown;
 }
 
-// Line ends found by scanning each line on its own, with the same calls as MaskedLines: where the
-// masks of 64 bytes take more work than they save (everywhere but with AVX-512, where each kind of
-// byte is one compare of 64).
+// Line ends found by scanning each line on its own, with the same calls as MaskedLines: where listing
+// the ends of 64 bytes at a time takes more work than it saves.
 class ScannedLines {
 public:
     static constexpr bool findsHighBytes = true;
@@ -42,13 +41,15 @@ private:
     std::size_t from_ = 0;
 };
 
-// The lines at the front of block that end inside it, up to count of them, into lines, their ends from ends.
+using TakenLines = InputLines::TakenLines;
+
+// The lines of block from begin on that end inside it, up to count of them, into lines, their ends from
+// ends, which goes on from begin.
 template <typename LineEnds>
-[[gnu::always_inline]] inline InputLines::TakenLines takeLines(LineEnds& ends, std::string_view block, bool droplf,
-                                                               OrdinaryLine* lines, std::size_t count)
+TakenLines takeLines(LineEnds&& ends, std::string_view block, std::size_t begin, bool droplf, OrdinaryLine* lines,
+                     std::size_t count)
 {
-    InputLines::TakenLines taken{};
-    std::size_t begin = 0;
+    TakenLines taken{};
     while (taken.given < count) {
         if (droplf && begin < block.size()) {
             droplf = false;
@@ -62,7 +63,7 @@ template <typename LineEnds>
             // nextline goes on from what this scan found: all the block holds.
             taken.scanned = cr - begin;
             taken.partial = traits;
-            if constexpr (!LineEnds::findsHighBytes)
+            if constexpr (!std::remove_reference_t<LineEnds>::findsHighBytes)
                 taken.partial.highbytes = !isAscii(text);
             break;
         }
@@ -80,58 +81,14 @@ template <typename LineEnds>
     return taken;
 }
 
-InputLines::TakenLines takeScannedLines(const InputLines::Scans& scans, std::string_view block, bool droplf,
-                                        OrdinaryLine* lines, std::size_t count)
-{
-    ScannedLines ends(scans.scan, block);
-    return takeLines(ends, block, droplf, lines, count);
-}
-
-// The masked walk with the processor's bit count (every processor with AVX-512 has one) and with the
-// library's (the portable masks, for the tests on other processors).
-[[gnu::always_inline]] inline InputLines::TakenLines takeMaskedLinesInline(const InputLines::Scans& scans, std::string_view block,
-                                                                           bool droplf, OrdinaryLine* lines,
-                                                                           std::size_t count)
-{
-    MaskedLines ends(scans.masker, block);
-    return takeLines(ends, block, droplf, lines, count);
-}
-
-InputLines::TakenLines takeMaskedLines(const InputLines::Scans& scans, std::string_view block, bool droplf,
-                                       OrdinaryLine* lines, std::size_t count)
-{
-    return takeMaskedLinesInline(scans, block, droplf, lines, count);
-}
-
-#if defined(__x86_64__) || defined(_M_X64)
-__attribute__((target("popcnt,bmi"))) InputLines::TakenLines takeMaskedLinesPopcnt(const InputLines::Scans& scans,
-                                                                                    std::string_view block, bool droplf,
-                                                                                    OrdinaryLine* lines, std::size_t count)
-{
-    return takeMaskedLinesInline(scans, block, droplf, lines, count);
-}
-#endif
-
-InputLines::LineTaker lineTaker(ScanWidth width, LineWalk walk)
-{
-    if (chunkMasker(width) == nullptr || walk == LineWalk::Scanned
-        || (walk == LineWalk::Fastest && width != ScanWidth::Avx512))
-        return takeScannedLines;
-#if defined(__x86_64__) || defined(_M_X64)
-    if (width == ScanWidth::Avx512)
-        return takeMaskedLinesPopcnt;
-#endif
-    return takeMaskedLines;
-}
-
 }  // namespace
 
 void InputLines::Free::operator()(char* bytes) const { std::free(bytes); }
 
-InputLines::InputLines(std::unique_ptr<InputFile> file, CodePage codepage, std::size_t blocksize, ScanWidth width,
-                       LineWalk walk)
+InputLines::InputLines(std::unique_ptr<InputFile> file, CodePage codepage, std::size_t blocksize, Isa isa, LineWalk walk)
     : file_(std::move(file)), codepage_(codepage), buffer_(allocate(nullptr, blocksize)), capacity_(blocksize), blocksize_(blocksize),
-      scans_{lineScanner(width), chunkMasker(width)}, take_(lineTaker(width, walk)), longline_(*file_, blocksize)
+      kernels_(kernelsOf(isa)), masked_(walksMasked(kernels_, walk)),
+      longline_(*file_, blocksize)
 {
 }
 
@@ -144,7 +101,7 @@ std::size_t InputLines::RereadLine::read(std::uint64_t offset, char* buffer, std
 
 bool InputLines::nextline(std::string_view& line, LineTraits& traits)
 {
-    const LineScanner scan = scans_.scan;
+    const LineScanner scan = kernels_.scanToCr;
     holdinglong_ = false;
     for (;;) {
         if (droplf_ && begin_ < end_) {
@@ -188,8 +145,24 @@ std::size_t InputLines::ordinarylines(OrdinaryLine* lines, std::size_t count, st
     if (scanned_ != 0)
         return 0;  // a line begun in an earlier block: nextline goes on with it
     holdinglong_ = false;
-    const TakenLines taken = take_(scans_, std::string_view(buffer_.get() + begin_, end_ - begin_), droplf_, lines, count);
-    begin_ += taken.begin;
+    if (!masked_) {
+        const std::string_view block(buffer_.get() + begin_, end_ - begin_);
+        return take(takeLines(ScannedLines(kernels_.scanToCr, block), block, 0, droplf_, lines, count), begin_);
+    }
+    if (!walk_ || walknext_ != begin_) {
+        walk_.emplace(kernels_.listCrLines, std::string_view(buffer_.get() + begin_, end_ - begin_));
+        walkfrom_ = begin_;
+    }
+    const std::string_view block(buffer_.get() + walkfrom_, end_ - walkfrom_);
+    const std::size_t given = take(takeLines(*walk_, block, begin_ - walkfrom_, droplf_, lines, count), walkfrom_);
+    walknext_ = begin_;
+    return given;
+}
+
+// Moves past the lines taken, of a block that starts at from in the buffer.
+std::size_t InputLines::take(const TakenLines& taken, std::size_t from)
+{
+    begin_ = from + taken.begin;
     droplf_ = taken.droplf;
     scanned_ = taken.scanned;
     partial_ = taken.partial;
@@ -200,6 +173,7 @@ bool InputLines::readmore()
 {
     if (eof_)
         return false;
+    walk_.reset();
     // The unfinished line moves to the front once; a line longer than the buffer doubles it.
     const std::size_t kept = end_ - begin_;
     if (kept == capacity_) {
@@ -220,6 +194,7 @@ bool InputLines::readmore()
 
 void InputLines::passlongline()
 {
+    walk_.reset();
     longline_.restart();
     longline_.start = offset_ - (end_ - begin_);
     longline_.add(std::string_view(buffer_.get() + begin_, end_ - begin_), partial_);
@@ -236,7 +211,7 @@ void InputLines::passlongline()
             return;
         }
         LineTraits parttraits;
-        const std::size_t cr = stretchScanner()(std::string_view(buffer_.get(), got), parttraits);
+        const std::size_t cr = kernels_.scanStretchToCr(std::string_view(buffer_.get(), got), parttraits);
         longline_.add(std::string_view(buffer_.get(), cr), parttraits);
         if (cr < got) {
             begin_ = cr + 1;

@@ -4,30 +4,29 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 #include "pdf/linesource.h"
 #include "platform/filesystem.h"
+#include "simd/kernels.h"
+#include "simd/maskedlines.h"
 
 namespace brevund {
-
-// How ordinarylines finds the ends of lines: from masks of 64 bytes at a time, or by scanning each line
-// on its own. Fastest takes the masks where they are one compare a kind (AVX-512), the scan elsewhere.
-enum class LineWalk { Fastest, Masked, Scanned };
 
 class InputLines : public LineSource {
 public:
     static constexpr std::size_t defaultBlockSize = 256 * 1024;
 
-    // width and walk: the widest scans this processor runs and the fastest walk, unless a test holds
-    // them side by side.
+    // isa and walk: the program's kernels and the walk their table names, unless a test holds others
+    // side by side. Throws std::invalid_argument for an ISA this processor lacks.
     InputLines(std::unique_ptr<InputFile> file, CodePage codepage, std::size_t blocksize = defaultBlockSize,
-               ScanWidth width = widestScanWidth(), LineWalk walk = LineWalk::Fastest);
+               Isa isa = programIsa(), LineWalk walk = LineWalk::Fastest);
     bool nextline(std::string_view& line, LineTraits& traits) override;
     std::size_t ordinarylines(OrdinaryLine* lines, std::size_t count, std::size_t widest) override;
     LongLine* longline() override { return holdinglong_ ? &longline_ : nullptr; }
     CodePage codepage() const override { return codepage_; }
 
-    // What one walk of ordinarylines took from the front of the block, and where it stopped.
+    // What one walk of ordinarylines took from its block, and where it stopped.
     struct TakenLines {
         std::size_t given;     // lines put out
         std::size_t begin;     // where the next line begins
@@ -35,12 +34,6 @@ public:
         std::size_t scanned;   // bytes of the next line scanned already, their traits in partial
         LineTraits partial;
     };
-    struct Scans {
-        LineScanner scan;
-        ChunkMasker masker;  // nullptr for a width without masks of its own
-    };
-    using LineTaker = TakenLines (*)(const Scans& scans, std::string_view block, bool droplf, OrdinaryLine* lines,
-                                     std::size_t count);
 
 private:
     // A line that outgrew the buffer, in a file that can be read again: read from its start on.
@@ -55,6 +48,7 @@ private:
     };
 
     bool readmore();  // false at the end of the file
+    std::size_t take(const TakenLines& taken, std::size_t from);
     // The first pass over a line that fills the buffer: reads on to its end with the one buffer.
     void passlongline();
 
@@ -67,8 +61,14 @@ private:
     std::unique_ptr<char, Free> buffer_;
     std::size_t capacity_;
     std::size_t blocksize_;  // the most bytes one read asks for
-    Scans scans_;
-    LineTaker take_;
+    const Kernels& kernels_;
+    bool masked_;  // the walk of ordinarylines lists line ends, rather than scanning each line
+    // The masked walk goes on from one call of ordinarylines to the next through the bytes read, so
+    // that its stretches stay long: it walks the buffer from walkfrom_, and its next line begins at
+    // walknext_. Reading into the buffer ends it.
+    std::optional<MaskedLines> walk_;
+    std::size_t walkfrom_ = 0;
+    std::size_t walknext_ = 0;
     std::size_t begin_ = 0;    // the first byte of the next line
     std::size_t scanned_ = 0;  // bytes of that line scanned already, their traits in partial_
     std::size_t end_ = 0;      // the end of the bytes read

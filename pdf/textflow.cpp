@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "pdf/bytescan.h"
 #include "pdf/escapedtext.h"
 #include "pdf/inputlines.h"
+#include "pdf/linescan.h"
 #include "pdf/longlinewindow.h"
 #include "pdf/multibytecut.h"
 #include "pdf/pdfwriter.h"
@@ -50,16 +50,17 @@ struct ShownForm {
     }
 };
 
-// Formats the shown-text line of piece at out, which has room for form.size of it; returns its end.
+// Formats the shown-text line of piece at out, which has room for form.size of it, with the copies of
+// kernels; returns its end.
 [[gnu::always_inline]] inline char* formatShown(char* out, const ShownForm& form, std::string_view piece,
-                                                std::size_t escapes)
+                                                std::size_t escapes, const Kernels& kernels)
 {
     std::memcpy(out, form.head.data(), form.head.size());
     out += form.head.size();
     if (escapes == 0) {
-        out = widestLineCopier(out, piece.data(), piece.size());
+        out = kernels.copyLine(out, piece.data(), piece.size());
     } else {
-        out = copyEscaped(out, piece);
+        out = kernels.copyEscaped(out, piece);
     }
     std::memcpy(out, form.tail.data(), form.tail.size());
     return out + form.tail.size();
@@ -123,6 +124,7 @@ void PdfWriter::writeordinarylines(LineSource& source, const CodePage& codepage)
     if (heldstream_)
         return;  // a stream held for compression goes line by line
     OutputBuffer& out = s.outbuffer;
+    const Kernels& copies = kernels();
     for (;;) {
         const auto widest = static_cast<std::size_t>(s.linechars);
         const std::size_t given = source.ordinarylines(ordinary_.data(), ordinary_.size(), widest);
@@ -154,7 +156,7 @@ void PdfWriter::writeordinarylines(LineSource& source, const CodePage& codepage)
                 rest -= form.size(line.text, line.escapes);
                 const std::string_view text = trimmed(line.text, settings_.keepleadingspaces);
                 char* const begin = out.data() + fill;
-                const auto size = static_cast<std::size_t>(formatShown(begin, form, text, line.escapes) - begin);
+                const auto size = static_cast<std::size_t>(formatShown(begin, form, text, line.escapes, copies) - begin);
                 fill += size;
                 s.filepos += static_cast<std::int64_t>(size);
                 s.pageline += 1;
@@ -339,7 +341,7 @@ void PdfWriter::writeshown(std::string_view piece, std::size_t escapes)
     OutputBuffer& out = state_.outbuffer;
     const std::size_t start = out.size();
     const ShownForm form{shownhead_, showntail_};
-    formatShown(out.grow(form.size(piece, escapes)), form, piece, escapes);
+    formatShown(out.grow(form.size(piece, escapes)), form, piece, escapes, kernels());
     lineended(start, false);
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "simd/utf8rule.h"
+
 namespace brevund {
 
 // The code point that starts text at at; advances at past it. text must be valid UTF-8.
@@ -33,25 +35,14 @@ inline char32_t nextCodePoint(std::string_view text, std::size_t& at)
 }
 
 // The code point that starts text at at, for text that may not be valid UTF-8: a byte that starts
-// no whole, shortest, non-surrogate sequence gives U+FFFD and is passed alone.
+// no well-formed character (simd/utf8rule.h) gives U+FFFD and is passed alone.
 inline char32_t nextCodePointChecked(std::string_view text, std::size_t& at)
 {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
-    bool whole = length != 0 && at + length <= text.size();
-    for (std::size_t i = 1; whole && i < length; ++i)
-        whole = (static_cast<unsigned char>(text[at + i]) & 0xC0) == 0x80;
-    if (whole) {
-        std::size_t next = at;
-        const char32_t c = nextCodePoint(text, next);
-        const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (c >= smallest[length] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF)) {
-            at = next;
-            return c;
-        }
+    if (utf8WellFormedLength(text.substr(at)) == 0) {
+        at += 1;
+        return 0xFFFD;
     }
-    at += 1;
-    return 0xFFFD;
+    return nextCodePoint(text, at);
 }
 
 inline void appendUtf8(std::string& out, char32_t c)

@@ -1,54 +1,13 @@
+// The code page's rules, the same on every system; the locale and the conversions are each system's
+// own (platform/posix/posixcodepage.cpp, platform/win32/win32codepage.cpp).
 #include "platform/codepage.h"
-
-#include "platform/charstarts.h"
-
-#ifdef _WIN32
-#include "platform/win32/win32codepage.h"  // no iconv: the system converts, and GetACP names the code page
-#else
-#include <iconv.h>
-#include <langinfo.h>
-#include <locale.h>
-#endif
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+
+#include "platform/textconversion.h"
 
 namespace brevund {
-
-namespace {
-
-#ifndef _WIN32
-// Converts with iconv, replacing what cannot be converted by '?' one input byte at a time.
-std::string convert(std::string_view text, const char* from, const char* to)
-{
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return std::string(text);
-    std::string out;
-    out.reserve(text.size() * 2);
-    char* in = const_cast<char*>(text.data());
-    std::size_t inLeft = text.size();
-    char buffer[1024];
-    while (inLeft > 0) {
-        char* outPtr = buffer;
-        std::size_t outLeft = sizeof buffer;
-        const std::size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-        out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-        if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            out += '?';
-            ++in;
-            --inLeft;
-        }
-    }
-    iconv_close(cd);
-    return out;
-}
-#endif
-
-}  // namespace
 
 CodePage CodePage::fromCodeset(std::string_view codeset)
 {
@@ -79,25 +38,6 @@ CodePage CodePage::fromLocaleName(std::string_view locale)
         return CodePage(Kind::Gbk);
     return CodePage(Kind::SingleByte);
 }
-
-#ifndef _WIN32
-CodePage CodePage::fromEnvironment()
-{
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value == nullptr || *value == '\0')
-            continue;
-        // An installed locale knows its codeset; the global locale is left as it is.
-        if (locale_t installed = newlocale(LC_CTYPE_MASK, value, locale_t{}); installed != locale_t{}) {
-            const CodePage codepage = fromCodeset(nl_langinfo_l(CODESET, installed));
-            freelocale(installed);
-            return codepage;
-        }
-        return fromLocaleName(value);
-    }
-    return CodePage(Kind::SingleByte);
-}
-#endif
 
 std::size_t CodePage::countChars(std::string_view text) const { return countChars(text, Escapes::None); }
 

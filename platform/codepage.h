@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/charstarts.h"
+#include "simd/charstarts.h"
 
 namespace brevund {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/outputbuffer.h"
+#include "base/outputbuffer.h"
 
 namespace brevund {
 

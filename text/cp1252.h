@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "simd/cp1252.h"
+#include "simd/kernels.h"
+
 namespace brevund {
 
 // The byte of c in Windows-1252, or nothing when c is not in it.
@@ -20,36 +23,17 @@ void toCp1252(std::string& text);
 // The three characters that PDF 1.3 added to /WinAnsiEncoding.
 inline bool addedInPdf13(char32_t c) { return c == 0x20AC || c == 0x017D || c == 0x017E; }
 
-struct Cp1252Stretch {
-    std::size_t read = 0;       // bytes of UTF-8 taken: whole, valid characters, every one in Windows-1252
-    std::size_t written = 0;    // the Windows-1252 bytes of them, one a character
-    bool addedInPdf13 = false;  // among them a character that /WinAnsiEncoding has since PDF 1.3
-};
-
-// How many bytes after its text the conversion below may read (never taking them into the text),
-// and may write after what it converts: the room its input and output buffers must leave.
-inline constexpr std::size_t cp1252Slack = 32;
-
 // UTF-8 checked and turned into Windows-1252 in one pass, up to the first character that is not in
 // Windows-1252 or the first bytes that are not whole, valid UTF-8 (the stretch ends there; what
 // stops it is for the slower ways to tell). Text of those characters alone is composed (NFC) as it
 // stands: none of them is a combining mark and no two compose, so it needs no composing. utf8 is
 // followed by cp1252Slack bytes that may be read; out is a buffer of its own with room for
-// utf8.size() + cp1252Slack bytes. Sixty-four bytes at a time where the processor has AVX-512 with
-// byte permutes and compression, thirty-two where it has AVX2.
-Cp1252Stretch utf8ToCp1252(std::string_view utf8, char* out);
-Cp1252Stretch utf8ToCp1252Portable(std::string_view utf8, char* out);  // a byte at a time
-
-// Each width of the conversion on its own, for holding one against another.
-enum class Cp1252Width { Portable, Avx2, Avx512 };
-using Cp1252Converter = Cp1252Stretch (*)(std::string_view utf8, char* out);
-// The conversion of that width, or nullptr where this build or this processor lacks it.
-Cp1252Converter cp1252Converter(Cp1252Width width);
+// utf8.size() + cp1252Slack bytes. By the kernels of the program's ISA.
+inline Cp1252Stretch utf8ToCp1252(std::string_view utf8, char* out) { return kernels().utf8ToCp1252(utf8, out); }
 
 // The same check of a whole text, without the conversion, which tells only whether it holds: true
 // when utf8 is whole, valid UTF-8 of Windows-1252 characters alone; sets addedInPdf13 where it does.
 // Faster than the conversion: it does not look for the place where the check fails.
-bool isCp1252Text(std::string_view utf8, bool& addedInPdf13);
-bool isCp1252TextPortable(std::string_view utf8, bool& addedInPdf13);
+inline bool isCp1252Text(std::string_view utf8, bool& addedInPdf13) { return kernels().isCp1252Text(utf8, addedInPdf13); }
 
 }  // namespace brevund

@@ -28,15 +28,12 @@ public:
     enum class Text { Known, Census, Unknown };
 
     // compose: composition (NFC) changes some line; an unknown text is composed wherever it may.
-    // width and walk: how the batch lane finds its lines (see RawLines).
+    // isa and walk: the kernels and how the batch lane finds its lines (see RawLines).
     Cp1252Lines(FileSystem& files, const std::string& path, const std::string& encoding, int tabSize, bool compose,
-                Text text = Text::Known, LineEndWidth width = widestLineEndWidth(), LineWalk walk = LineWalk::Fastest)
-        : raw_(files, path, encoding, width, walk), path_(path), tabSize_(tabSize), compose_(compose || text == Text::Unknown),
-          optimistic_(text == Text::Unknown), census_(text == Text::Census),
-          convertedMasker_(walk == LineWalk::Masked || (walk == LineWalk::Fastest && width == LineEndWidth::Avx512)
-                               ? convertedLineMasker(width)
-                               : nullptr),
-          convertedPopcnt_(width == LineEndWidth::Avx512)
+                Text text = Text::Known, Isa isa = programIsa(), LineWalk walk = LineWalk::Fastest)
+        : raw_(files, path, encoding, isa, walk), path_(path), tabSize_(tabSize), compose_(compose || text == Text::Unknown),
+          optimistic_(text == Text::Unknown), census_(text == Text::Census), kernels_(kernelsOf(isa)),
+          convertedLister_(walksMasked(kernels_, walk) ? kernels_.listConvertedLines : nullptr)
     {
     }
 
@@ -148,7 +145,7 @@ private:
             std::string_view text = line;
             // Where the stretch is converted, its lines are walked there: matching each line found in
             // the bytes read into the stretch would look at every byte twice.
-            if (convertedMasker_ != nullptr && (findings.highbytes || stretchAt(at))) {
+            if (convertedLister_ != nullptr && (findings.highbytes || stretchAt(at))) {
                 if (!stretchAt(at) && (fromStretch || !startStretch(line, at)))
                     break;
                 return given + takeConverted(lines + given, count - given, widest);
@@ -203,7 +200,7 @@ private:
         const std::string_view rest = raw_.buffered(line);
         if (converted_.size() < rest.size() + cp1252Slack)
             converted_.resize(rest.size() + cp1252Slack);
-        const Cp1252Stretch stretch = utf8ToCp1252(rest, converted_.data());
+        const Cp1252Stretch stretch = kernels_.utf8ToCp1252(rest, converted_.data());
         // Every character of the stretch is given, unless the lines end interrupted.
         addedInPdf13_ = addedInPdf13_ || stretch.addedInPdf13;
         const std::size_t lastEnd = std::string_view(converted_.data(), stretch.written).find_last_of("\r\n");
@@ -217,24 +214,8 @@ private:
     // on past them, each line's UTF-8 longer than it by the bytes its findings count as trailing.
     std::size_t takeConverted(OrdinaryLine* lines, std::size_t count, std::size_t widest)
     {
-#if defined(__x86_64__) || defined(_M_X64)
-        if (convertedPopcnt_)
-            return takeConvertedPopcnt(lines, count, widest);
-#endif
-        return takeConvertedFrom(lines, count, widest);
-    }
-#if defined(__x86_64__) || defined(_M_X64)
-    // The same where the masks are AVX-512's: the counts of the walk in one instruction each.
-    __attribute__((target("popcnt,bmi"))) std::size_t takeConvertedPopcnt(OrdinaryLine* lines, std::size_t count,
-                                                                         std::size_t widest)
-    {
-        return takeConvertedFrom(lines, count, widest);
-    }
-#endif
-    [[gnu::always_inline]] std::size_t takeConvertedFrom(OrdinaryLine* lines, std::size_t count, std::size_t widest)
-    {
         const std::string_view block(converted_.data() + begin_, end_ - begin_);
-        MaskedLinesOf<ConvertedLines> ends(convertedMasker_, block);
+        MaskedLinesOf<ConvertedLines> ends(convertedLister_, block);
         std::size_t given = 0;
         std::size_t from = 0;  // the next line's start in block
         std::uint64_t rawFrom = rawAt_;
@@ -294,8 +275,8 @@ private:
     bool compose_;
     bool optimistic_;
     bool census_;
-    LineEndMasker convertedMasker_;  // the masks of the walk through the stretch; nullptr where lines are matched into it
-    bool convertedPopcnt_;           // the processor counts bits in one instruction
+    const Kernels& kernels_;
+    StretchLister<ConvertedLines> convertedLister_;  // the walk through the stretch; nullptr where lines are matched into it
     bool interrupted_ = false;
     bool addedInPdf13_ = false;
     std::string line_;

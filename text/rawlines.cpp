@@ -7,23 +7,10 @@
 
 namespace brevund {
 
-RawLines::RawLines(FileSystem& files, const std::string& path, const std::string& encoding, LineEndWidth width,
-                   LineWalk walk)
-    : buffer_(blockSize + slack), batchScan_(lineEndScanner(width)), batchMasker_(lineEndMasker(width))
+RawLines::RawLines(FileSystem& files, const std::string& path, const std::string& encoding, Isa isa, LineWalk walk)
+    : buffer_(blockSize + slack), kernels_(kernelsOf(isa))
 {
-    // The masks of 64 bytes pay where each kind is one compare (AVX-512); elsewhere each line is scanned.
-    if (batchScan_ == nullptr)
-        batchScan_ = scanToLineEnd;
-    if (batchMasker_ == nullptr || walk == LineWalk::Scanned || (walk == LineWalk::Fastest && width != LineEndWidth::Avx512)) {
-        batchMasker_ = nullptr;
-        nextBatched_ = &RawLines::nextScanned;
-    } else {
-#if defined(__x86_64__) || defined(_M_X64)
-        nextBatched_ = width == LineEndWidth::Avx512 ? &RawLines::nextMaskedPopcnt : &RawLines::nextMasked;
-#else
-        nextBatched_ = &RawLines::nextMasked;
-#endif
-    }
+    nextBatched_ = walksMasked(kernels_, walk) ? &RawLines::nextMasked : &RawLines::nextScanned;
     if (namesUtf8(encoding))
         file_ = files.openForReading(path);
     else
@@ -83,7 +70,7 @@ bool RawLines::nextUnchecked(std::string_view& line, LineFindings& findings)
     last_ = false;
     for (;;) {
         const std::string_view unscanned = unscannedBytes();
-        const std::size_t found = scanToLineEnd(unscanned, partial_);
+        const std::size_t found = kernels_.scanToLineEnd(unscanned, partial_);
         if (found < unscanned.size()) {
             const std::size_t length = scanned_ + found;
             line = std::string_view(buffer_.data() + begin_, length);
@@ -112,10 +99,10 @@ void RawLines::startBatch()
     // scanned_ is 0 between calls: nextUnchecked leaves no line begun.
     batch_ = started_ ? unscannedBytes() : std::string_view();
     batchFrom_ = 0;
-    if (batchMasker_ != nullptr)
-        maskedEnds_.emplace(batchMasker_, batch_);
+    if (nextBatched_ == &RawLines::nextMasked)  // else nextScanned
+        maskedEnds_.emplace(kernels_.listLineEnds, batch_);
     else
-        scannedEnds_.emplace(batchScan_, batch_);
+        scannedEnds_.emplace(kernels_.scanToLineEnd, batch_);
 }
 
 std::size_t RawLines::ScannedLineEnds::next(BatchFindings& findings)
@@ -155,20 +142,11 @@ bool RawLines::nextMasked(std::string_view& line, BatchFindings& findings)
     return nextBatchedFrom(*maskedEnds_, line, findings);
 }
 
-#if defined(__x86_64__) || defined(_M_X64)
-__attribute__((target("popcnt,bmi"))) bool RawLines::nextMaskedPopcnt(std::string_view& line, BatchFindings& findings)
-{
-    return nextBatchedFrom(*maskedEnds_, line, findings);
-}
-#else
-bool RawLines::nextMaskedPopcnt(std::string_view& line, BatchFindings& findings) { return nextMasked(line, findings); }
-#endif
-
 void RawLines::check(std::string_view line) const
 {
     if (decoder_)
         return;
-    const Utf8Check check = checkUtf8(line);
+    const Utf8Check check = kernels_.checkUtf8(line);
     if (check.stop == Utf8Check::Stop::End)
         return;
     // A character cut off by a line end is invalid; one cut off by the end of the file is unfinished.

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "pdf/inputlines.h"
-#include "pdf/maskedlines.h"
+#include "platform/filesystem.h"
+#include "simd/kernels.h"
+#include "simd/maskedlines.h"
 #include "text/decoder.h"
-#include "text/lineendscan.h"
 
 namespace brevund {
 
@@ -27,10 +27,11 @@ public:
     // thirty-two bytes at a time.
     static constexpr std::size_t slack = 32;
 
-    // Throws what TextDecoder's constructor throws. width and walk: how a batch finds its lines, the
-    // widest scan and the fastest walk unless a test holds them side by side.
-    RawLines(FileSystem& files, const std::string& path, const std::string& encoding,
-             LineEndWidth width = widestLineEndWidth(), LineWalk walk = LineWalk::Fastest);
+    // Throws what TextDecoder's constructor throws, and std::invalid_argument for an ISA this processor
+    // lacks. isa and walk: the kernels that find the lines and how a batch walks them, the program's and
+    // the walk their table names unless a test holds others side by side.
+    RawLines(FileSystem& files, const std::string& path, const std::string& encoding, Isa isa = programIsa(),
+             LineWalk walk = LineWalk::Fastest);
 
     // Sets line to the next line, valid until the next call, and findings to what it holds; false when
     // there is none. Throws DecodeError at bytes that are not valid (at their offset in the file), and
@@ -124,7 +125,6 @@ private:
     bool nextBatchedFrom(LineEnds& ends, std::string_view& line, BatchFindings& findings);
     bool nextScanned(std::string_view& line, BatchFindings& findings);
     bool nextMasked(std::string_view& line, BatchFindings& findings);
-    bool nextMaskedPopcnt(std::string_view& line, BatchFindings& findings);  // with the processor's bit count
 
     bool readMore();  // false at the end of the text
     void skipByteOrderMark();
@@ -143,10 +143,9 @@ private:
     bool dropLf_ = false;        // the last line ended with a CR: an LF right after it belongs to that line end
     bool last_ = false;          // the latest line has no line end: the text ends with it
 
+    const Kernels& kernels_;
     // The batch: its bytes and where its next line starts in them.
     NextBatched nextBatched_;
-    LineEndScanner batchScan_;
-    LineEndMasker batchMasker_;
     std::string_view batch_;
     std::size_t batchFrom_ = 0;
     std::optional<ScannedLineEnds> scannedEnds_;

@@ -1,25 +1,16 @@
 // Checking that bytes are UTF-8, for the reading of UTF-8 text, which is checked rather than converted.
 #pragma once
 
-#include <cstddef>
 #include <string_view>
+
+#include "simd/kernels.h"
+#include "simd/utf8rule.h"
 
 namespace brevund {
 
-struct Utf8Check {
-    enum class Stop { End, Invalid, CutOff };
-    std::size_t valid = 0;  // how many bytes at the start are whole, valid characters
-    Stop stop = Stop::End;  // End: all of them; CutOff: the rest starts a character that the bytes end inside
-};
-
-// The widest check the processor has.
-Utf8Check checkUtf8(std::string_view bytes);
-
-// The checks by vector width, each with the same result: the vector ones only pass whole blocks of
-// valid text and leave the rest, from the block where something is wrong, to the portable one.
-enum class Utf8Width { Portable, Avx2 };
-using Utf8Checker = Utf8Check (*)(std::string_view bytes);
-Utf8Checker utf8Checker(Utf8Width width);  // nullptr where the processor lacks that width
+// The check of the program's kernels: the vector ones pass whole blocks of valid text and leave the
+// rest, from the block where something is wrong, to the careful one, a character at a time.
+inline Utf8Check checkUtf8(std::string_view bytes) { return kernels().checkUtf8(bytes); }
 
 // The reasons a decoding stops, in the words the user sees.
 inline constexpr const char* notValidText = "bytes that are not valid text in this encoding";

@@ -116,6 +116,26 @@ TEST(CommandLine, InputsReachingOneFileThroughALinkedFolderAreRefused)
     EXPECT_EQ(temp.changesSince(before), "");
 }
 
+// BREVUND_ISA forces the kernels of a narrower ISA on the whole program, which writes the same bytes;
+// a name of none is refused before anything is converted.
+TEST(CommandLine, BrevundIsaForcesTheKernelsOrIsRefused)
+{
+    TempDir temp;
+    const std::string golden = readFile(std::string(GOLDEN_DIR) + "/sample-default.pdf");
+    for (const std::string isa : {"portable", "sse2"}) {
+        std::vector<std::string> env = fixedDate;
+        env.push_back("BREVUND_ISA=" + isa);
+        const ProcessResult result = runProcess({TXT2PDF, "--classic", SAMPLE_TXT, "-o", temp.path(isa + ".pdf")}, env);
+        EXPECT_EQ(result.status, 0) << isa << ": " << result.err;
+        EXPECT_TRUE(readFile(temp.path(isa + ".pdf")) == golden) << isa;
+    }
+    const ProcessResult refused =
+        runProcess({TXT2PDF, "--classic", SAMPLE_TXT, "-o", temp.path("refused.pdf")}, {"BREVUND_ISA=avx-512"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "txt2pdf: BREVUND_ISA=avx-512: not one of portable, sse2, avx2, avx512\n");
+    EXPECT_FALSE(std::filesystem::exists(temp.path("refused.pdf")));
+}
+
 TEST(CommandLine, PipesGiveTheSameBytesAsFiles)
 {
     TempDir temp;

@@ -39,7 +39,7 @@ TEST_F(Conversion, MatchesTheGoldenFilesByteForByte)
         std::vector<std::string> args = {"--classic", SAMPLE_TXT, "-o", pdf};
         args.insert(args.end(), options.begin(), options.end());
         ASSERT_EQ(txt2pdf(args, fixedDate).status, 0);
-        EXPECT_TRUE(readFile(pdf) == readFile(std::string(GOLDEN_DIR) + "/" + golden)) << golden;
+        EXPECT_EQ(firstDifference(readFile(std::string(GOLDEN_DIR) + "/" + golden), readFile(pdf)), "") << golden;
         expectSoundPdf(pdf);
     }
 }

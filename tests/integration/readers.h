@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bytediff.h"
 #include "pdfcheck.h"
 #include "processrunner.h"
 

@@ -1,29 +1,18 @@
-// The masks of 64 bytes and the lines taken from them, at every vector width against the byte-at-a-time
-// scan: bytes the scans look for at the edges of chunks and stretches, lines longer than a stretch.
+// The line ends listed 64 bytes at a time and the lines taken from them, for every ISA against the
+// byte-at-a-time scan: bytes the scans look for at the edges of chunks and stretches, lines longer
+// than a stretch.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
-#include "pdf/linescan.h"
-#include "pdf/maskedlines.h"
-#include "scanwidths.h"
+#include "kerneltest.h"
+#include "simd/maskedlines.h"
 
 namespace brevund {
 
 namespace {
-
-class MaskedLinesWidth : public testing::TestWithParam<ScanWidth> {
-protected:
-    void SetUp() override
-    {
-        masker_ = chunkMasker(GetParam());
-        if (masker_ == nullptr)
-            GTEST_SKIP() << "this build or processor lacks the width";
-    }
-    ChunkMasker masker_ = nullptr;
-};
 
 // One special byte at each place around the edges of chunks (64 bytes) and stretches (16 chunks), in a
 // text of ordinary bytes, and random texts of the bytes the scans look for.
@@ -48,6 +37,7 @@ std::vector<std::string> edgeTexts()
                 c = alphabet[random() % alphabet.size()];
         texts.push_back(text);
     }
+    texts.push_back(std::string(1024, '\r'));  // a stretch of nothing but line ends
     return texts;
 }
 
@@ -74,7 +64,7 @@ std::vector<LineEnd> scannedEnds(std::string_view text)
     std::vector<LineEnd> ends;
     for (std::size_t from = 0;;) {
         LineTraits traits;
-        const std::size_t end = from + lineScanner(ScanWidth::Portable)(text.substr(from), traits);
+        const std::size_t end = from + kernelsFor(Isa::Portable)->scanToCr(text.substr(from), traits);
         ends.push_back({end, traits});
         if (end == text.size())
             return ends;
@@ -84,44 +74,34 @@ std::vector<LineEnd> scannedEnds(std::string_view text)
 
 }  // namespace
 
-TEST_P(MaskedLinesWidth, ChunkMasksMatchThePortableOnes)
+TEST_P(KernelTest, TheListedCarriageReturnsAreThoseOfThePortableLister)
 {
-    // Every byte value in every place of a chunk, in a text of several chunks read from unaligned starts.
-    std::string text(64 * 9 + 3, 'x');
+    // Every byte value in every place of a chunk, in stretches of every length from unaligned starts.
+    std::string text(64 * 17 + 3, 'x');
     for (std::size_t at = 0; at < text.size(); ++at)
         text[at] = static_cast<char>((at * 7 + at / 64) % 256);
     for (std::size_t offset = 0; offset < 4; ++offset) {
-        std::vector<ChunkMasks> expected(9), masks(9);
-        chunkMasker(ScanWidth::Portable)(text.data() + offset, 9, expected.data());
-        masker_(text.data() + offset, 9, masks.data());
-        for (std::size_t chunk = 0; chunk < 9; ++chunk) {
-            EXPECT_EQ(masks[chunk].crs, expected[chunk].crs) << offset << " " << chunk;
-            EXPECT_EQ(masks[chunk].escapes, expected[chunk].escapes) << offset << " " << chunk;
-            EXPECT_EQ(masks[chunk].formfeeds, expected[chunk].formfeeds) << offset << " " << chunk;
-            EXPECT_EQ(masks[chunk].highbytes, expected[chunk].highbytes) << offset << " " << chunk;
+        for (const std::size_t size : {0U, 1U, 63U, 64U, 65U, 130U, 1000U, 1024U}) {
+            StretchListing<CarriageReturnLines> listing, expected;
+            kernels().listCrLines(text.data() + offset, size, listing);
+            portable().listCrLines(text.data() + offset, size, expected);
+            ASSERT_EQ(listing.count, expected.count) << offset << " " << size;
+            for (std::size_t end = 0; end < expected.count; ++end) {
+                EXPECT_EQ(listing.ends[end].at, expected.ends[end].at) << offset << " " << size << " " << end;
+                EXPECT_EQ(listing.ends[end].before, expected.ends[end].before) << offset << " " << size << " " << end;
+            }
+            EXPECT_EQ(listing.total, expected.total) << offset << " " << size;
         }
-    }
-    // The portable masks themselves, against the bytes.
-    std::vector<ChunkMasks> portable(9);
-    chunkMasker(ScanWidth::Portable)(text.data(), 9, portable.data());
-    for (std::size_t at = 0; at < 64 * 9; ++at) {
-        const auto c = static_cast<unsigned char>(text[at]);
-        const ChunkMasks& masks = portable[at / 64];
-        const std::uint64_t bit = std::uint64_t{1} << (at % 64);
-        EXPECT_EQ((masks.crs & bit) != 0, c == '\r') << at;
-        EXPECT_EQ((masks.escapes & bit) != 0, c == '\\' || c == '(' || c == ')') << at;
-        EXPECT_EQ((masks.formfeeds & bit) != 0, c == '\f') << at;
-        EXPECT_EQ((masks.highbytes & bit) != 0, c >= 0x80) << at;
     }
 }
 
-TEST_P(MaskedLinesWidth, LineEndsAndTraitsMatchTheByteAtATimeScan)
+TEST_P(KernelTest, TheMaskedWalkFindsTheLineEndsAndTraitsOfTheByteAtATimeScan)
 {
     for (const std::string& text : edgeTexts()) {
         // From unaligned starts too, so that the chunks meet the bytes at other places.
         for (std::size_t offset = 0; offset < 3 && offset <= text.size(); ++offset) {
             const std::string_view view = std::string_view(text).substr(offset);
-            MaskedLines lines(masker_, view);
+            MaskedLines lines(kernels().listCrLines, view);
             std::vector<LineEnd> ends;
             for (;;) {
                 LineTraits traits;
@@ -135,27 +115,34 @@ TEST_P(MaskedLinesWidth, LineEndsAndTraitsMatchTheByteAtATimeScan)
             for (LineEnd& end : expected)
                 end.traits.highbytes = false;
             EXPECT_EQ(ends, expected) << "text of " << view.size() << " bytes";
+            LineTraits after;
+            EXPECT_EQ(lines.next(after), view.size());  // at the end it stays there, with nothing more
+            EXPECT_EQ(after.escapes, 0U);
         }
     }
 }
 
-// The widths with masks of their own.
-INSTANTIATE_TEST_SUITE_P(Widths, MaskedLinesWidth, testing::Values(ScanWidth::Portable, ScanWidth::Avx512), scanWidthName);
-
-class LineScanWidth : public testing::TestWithParam<ScanWidth> {};
-
-TEST_P(LineScanWidth, TheLineScannerMatchesThePortableOne)
+TEST_P(KernelTest, TheCarriageReturnScanFindsWhatThePortableScanFindsAcrossChunks)
 {
-    const LineScanner scan = lineScanner(GetParam());
-    if (scan == nullptr)
-        GTEST_SKIP() << "this build or processor lacks the width";
     for (const std::string& text : edgeTexts()) {
         LineTraits expected, traits;
-        const std::size_t expectedEnd = lineScanner(ScanWidth::Portable)(text, expected);
-        EXPECT_EQ((LineEnd{scan(text, traits), traits}), (LineEnd{expectedEnd, expected})) << text.size();
+        const std::size_t expectedEnd = portable().scanToCr(text, expected);
+        EXPECT_EQ((LineEnd{kernels().scanToCr(text, traits), traits}), (LineEnd{expectedEnd, expected})) << text.size();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, LineScanWidth, everyScanWidth, scanWidthName);
+TEST(ListedLines, ThePortableListerListsEachCarriageReturnWithTheBytesBeforeIt)
+{
+    const std::string text = "a(b\r\f\\)\r\rx";
+    StretchListing<CarriageReturnLines> listing;
+    kernelsFor(Isa::Portable)->listCrLines(text.data(), text.size(), listing);
+    ASSERT_EQ(listing.count, 3U);
+    EXPECT_EQ(listing.ends[0].at, 3U);
+    EXPECT_EQ(listing.ends[0].before, (std::array<std::uint16_t, 2>{1, 0}));
+    EXPECT_EQ(listing.ends[1].at, 7U);
+    EXPECT_EQ(listing.ends[1].before, (std::array<std::uint16_t, 2>{3, 1}));
+    EXPECT_EQ(listing.ends[2].at, 8U);
+    EXPECT_EQ(listing.total, (std::array<std::uint16_t, 2>{3, 1}));
+}
 
 }  // namespace brevund

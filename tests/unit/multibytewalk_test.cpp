@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "kerneltest.h"
 #include "pdf/escapedtext.h"
 #include "pdf/linescan.h"
 #include "pdf/multibytecut.h"
 #include "platform/codepage.h"
-#include "platform/charstarts.h"
+#include "simd/charstarts.h"
 #include "writerfixture.h"
 
 namespace brevund {
@@ -119,9 +120,28 @@ std::vector<std::string> texts()
     return result;
 }
 
+// The characters of text in a multi-byte code page by the walk of kernels, and where the character
+// after the first n of them begins (how many there are, where fewer).
+std::size_t countWith(const Kernels& kernels, const CodePage& codepage, std::string_view text, bool escaped)
+{
+    if (codepage.kind() == Kind::Utf8)
+        return kernels.countUtf8(text);
+    return kernels.countGbk(text, codepage.hasFourByteChars(), escaped);
+}
+
+std::pair<std::size_t, std::size_t> advanceWith(const Kernels& kernels, const CodePage& codepage, std::string_view text,
+                                                std::size_t n, bool escaped)
+{
+    std::size_t mark = n;
+    const std::size_t walked = codepage.kind() == Kind::Utf8
+                                   ? kernels.walkUtf8(text, std::span(&mark, 1))
+                                   : kernels.walkGbk(text, std::span(&mark, 1), codepage.hasFourByteChars(), escaped);
+    return {mark == std::string_view::npos ? text.size() : mark, walked};
+}
+
 }  // namespace
 
-TEST(MultiByteWalk, ClassifiesBytesAlikeAtEveryWidth)
+TEST_P(KernelTest, ClassesBytesAsThePortableTableDoes)
 {
     std::mt19937 random(7);
     for (int block = 0; block < 3000; ++block) {
@@ -129,16 +149,12 @@ TEST(MultiByteWalk, ClassifiesBytesAlikeAtEveryWidth)
         char bytes[64];
         for (char& byte : bytes)
             byte = static_cast<char>(block < 1000 ? random() : block < 2000 ? 0x80 + random() % 0x80 : random() % 0x80);
-        for (const ClassWidth width : {ClassWidth::Sse2, ClassWidth::Avx2}) {
-            if (!hasClassWidth(width))
-                continue;
-            for (unsigned sets = 0; sets < 16; ++sets)
-                ASSERT_TRUE(classBytes(bytes, width, sets) == classBytes(bytes, ClassWidth::Portable, sets))
-                    << block << " " << sets;
-        }
+        for (unsigned sets = 0; sets < 16; ++sets)
+            ASSERT_TRUE(kernels().classBytes(bytes, sets) == portable().classBytes(bytes, sets)) << block << " " << sets;
     }
 }
 
+// The code page's own counts and walks, by the program's kernels.
 TEST(MultiByteWalk, CountsAndAdvancesAsTheWalkOneCharacterAtATime)
 {
     for (const std::string& text : texts())
@@ -158,6 +174,23 @@ TEST(MultiByteWalk, CountsAndAdvancesAsTheWalkOneCharacterAtATime)
                         << name << (escaped ? " escaped " : " ") << n << " of " << text;
                 }
             }
+}
+
+// Each ISA's walks and counts.
+TEST_P(KernelTest, TheWalksCountAndAdvanceAsTheWalkOneCharacterAtATime)
+{
+    for (const std::string& text : texts())
+        for (const auto& [name, codepage] : codepages) {
+            if (codepage.kind() == Kind::SingleByte)
+                continue;
+            for (const bool escaped : {false, true}) {
+                const std::size_t all = plainAdvance(codepage, text, text.size(), escaped).second;
+                ASSERT_EQ(countWith(kernels(), codepage, text, escaped), all) << name << " " << text;
+                for (const std::size_t n : {std::size_t{0}, std::size_t{1}, all / 3, all / 2, all - all / 4, all, all + 5})
+                    ASSERT_EQ(advanceWith(kernels(), codepage, text, n, escaped), plainAdvance(codepage, text, n, escaped))
+                        << name << (escaped ? " escaped " : " ") << n << " of " << text;
+            }
+        }
 }
 
 // Where a walk's mark falls inside a block, the set bit it asks for: every bit of masks with one bit,
@@ -182,7 +215,7 @@ TEST(MultiByteWalk, SelectsEachSetBitOfABlock)
 
 // The counts that take many bytes at a time resume after each stretch they could not take: long texts
 // of mostly well formed characters and runs of ASCII, with the odd invalid or escaped piece among them.
-TEST(MultiByteWalk, CountsLongTextsAsTheWalkOneCharacterAtATime)
+TEST_P(KernelTest, TheCountsOfLongTextsAreThoseOfTheWalkOneCharacterAtATime)
 {
     std::mt19937 random(1217);
     for (int round = 0; round < 1000; ++round) {
@@ -200,9 +233,11 @@ TEST(MultiByteWalk, CountsLongTextsAsTheWalkOneCharacterAtATime)
         }
         for (const std::string& each : {text, escapedCopy(text)})
             for (const auto& [name, codepage] : codepages) {
-                ASSERT_EQ(codepage.countChars(each), plainAdvance(codepage, each, each.size(), false).second)
+                if (codepage.kind() == Kind::SingleByte)
+                    continue;
+                ASSERT_EQ(countWith(kernels(), codepage, each, false), plainAdvance(codepage, each, each.size(), false).second)
                     << name << " " << round;
-                ASSERT_EQ(countEscapedChars(codepage, each), plainAdvance(codepage, each, each.size(), true).second)
+                ASSERT_EQ(countWith(kernels(), codepage, each, true), plainAdvance(codepage, each, each.size(), true).second)
                     << name << " escaped " << round;
             }
     }

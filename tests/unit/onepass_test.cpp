@@ -5,10 +5,10 @@
 #include <random>
 
 #include "batchlane.h"
+#include "kerneltest.h"
 #include "platform/fake/memoryfilesystem.h"
-#include "pdf/inputlines.h"
 #include "pdf/linescan.h"
-#include "pdf/maskedlines.h"
+#include "simd/maskedlines.h"
 #include "text/cp1252lines.h"
 #include "text/lineendscan.h"
 #include "text/rawlines.h"
@@ -48,6 +48,11 @@ std::vector<Line> readLines(const std::string& bytes, std::size_t readSize)
     while (lines.next(line, findings))
         all.push_back({std::string(line), findings});
     return all;
+}
+
+std::size_t scanToLineEndPortable(std::string_view text, LineFindings& findings)
+{
+    return kernelsFor(Isa::Portable)->scanToLineEnd(text, findings);
 }
 
 // The same lines found a byte at a time, with no buffer to cut them.
@@ -112,15 +117,10 @@ TEST(LineEndScan, StopsAtTheFirstLineEndAndFindsWhatComesBefore)
     }
 }
 
-// Each vector width of the scan against the portable one: every byte of interest at every place of
-// two blocks of sixty-four, with line ends before and after it, and the text ending at every length.
-class LineEndScanWidth : public ::testing::TestWithParam<LineEndWidth> {};
-
-TEST_P(LineEndScanWidth, FindsWhatThePortableScanFinds)
+// Each ISA's scan against the portable one: every byte of interest at every place of two blocks of
+// sixty-four, with line ends before and after it, and the text ending at every length.
+TEST_P(KernelTest, TheLineEndScanFindsWhatThePortableScanFinds)
 {
-    const LineEndScanner scan = lineEndScanner(GetParam());
-    if (scan == nullptr)
-        GTEST_SKIP() << "this build or this processor lacks the width";
     std::vector<std::string> texts;
     for (const std::string special : {"\n", "\r", "\t", "\f", "\\", "(", ")", "\xC3\xA9", "\xE2\x82\xAC", "\x80", "\xBF",
                                       "\xC0", "\xFF", "\x01", "\x0E", "'", "*"}) {
@@ -135,20 +135,11 @@ TEST_P(LineEndScanWidth, FindsWhatThePortableScanFinds)
         for (const std::size_t offset : {0U, 1U, 33U}) {
             const std::string_view view = std::string_view(text).substr(std::min(offset, text.size()));
             LineFindings vector, portable;
-            EXPECT_EQ(scan(view, vector), scanToLineEndPortable(view, portable)) << ::testing::PrintToString(view);
+            EXPECT_EQ(kernels().scanToLineEnd(view, vector), scanToLineEndPortable(view, portable)) << ::testing::PrintToString(view);
             EXPECT_TRUE(vector == portable) << ::testing::PrintToString(view) << ": " << describe(vector);
         }
     }
 }
-
-std::string widthName(const ::testing::TestParamInfo<LineEndWidth>& info)
-{
-    const char* const names[] = {"Portable", "Sse2", "Avx2", "Avx512"};
-    return names[static_cast<int>(info.param)];
-}
-
-INSTANTIATE_TEST_SUITE_P(Widths, LineEndScanWidth,
-                         ::testing::Values(LineEndWidth::Sse2, LineEndWidth::Avx2, LineEndWidth::Avx512), widthName);
 
 namespace {
 
@@ -169,45 +160,61 @@ std::size_t batchEndPortable(std::string_view text, std::size_t from, BatchFindi
 
 }  // namespace
 
-class LineEndMaskWidth : public ::testing::TestWithParam<LineEndWidth> {
-protected:
-    void SetUp() override
-    {
-        masker_ = lineEndMasker(GetParam());
-        if (masker_ == nullptr)
-            GTEST_SKIP() << "this build or this processor lacks the width";
-    }
-    LineEndMasker masker_ = nullptr;
-};
+namespace {
 
-TEST_P(LineEndMaskWidth, MasksMatchTheBytes)
+// The line ends a lister of the default reading's lines (of the text as it stands, or converted to
+// Windows-1252) lists in size bytes of text, with the bytes of each kind before each, against those a
+// byte at a time: the third kind counts the bytes that third says.
+template <typename Kind>
+void expectListedAsTheBytesSay(StretchLister<Kind> lister, std::string_view text, bool (*third)(unsigned char))
 {
-    // Every byte value in every place of a chunk, in a text of several chunks read from unaligned starts.
-    std::string text(64 * 9 + 3, 'x');
+    StretchListing<Kind> listing;
+    lister(text.data(), text.size(), listing);
+    std::size_t listed = 0;
+    std::array<std::uint16_t, 3> counts{};
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        const bool afterCr = at > 0 && text[at - 1] == '\r';
+        if ((c == '\n' && !afterCr) || c == '\r' || c == '\t' || c == '\f') {
+            ASSERT_LT(listed, listing.count) << at;
+            EXPECT_EQ(listing.ends[listed].at, at);
+            EXPECT_EQ(listing.ends[listed].before, counts) << at;
+            ++listed;
+            continue;
+        }
+        counts[0] = static_cast<std::uint16_t>(counts[0] + (c == '\\' || c == '(' || c == ')'));
+        counts[1] = static_cast<std::uint16_t>(counts[1] + (c >= 0x80));
+        counts[2] = static_cast<std::uint16_t>(counts[2] + third(c));
+    }
+    EXPECT_EQ(listing.count, listed);
+    EXPECT_EQ(listing.total, counts);
+}
+
+}  // namespace
+
+// Every byte value in every place of a chunk, in stretches of every length from unaligned starts, with
+// CR LF inside a chunk and across two.
+TEST_P(KernelTest, TheListedLineEndsAreThoseOfTheBytes)
+{
+    std::string text(64 * 17 + 3, 'x');
     for (std::size_t at = 0; at < text.size(); ++at)
         text[at] = static_cast<char>((at * 7 + at / 64) % 256);
-    // CR LF inside a chunk, and across the chunks of each start below (its LF an end there: the masks
-    // of one chunk do not see the CR before it).
-    for (const std::size_t at : {63U, 128U, 193U, 258U, 300U, 401U})
+    for (const std::size_t at : {63U, 128U, 193U, 258U, 300U, 401U, 1000U})
         text.replace(at, 2, "\r\n");
+    const auto trailing = [](unsigned char c) { return c >= 0x80 && c < 0xC0; };
+    // Windows-1252 bytes whose characters take three UTF-8 bytes.
+    const auto threeBytes = [](unsigned char c) { return c >= 0x80 && c < 0xA0 && cp1252Character(c) >= 0x800; };
     for (std::size_t offset = 0; offset < 4; ++offset) {
-        std::vector<LineEndMasks> masks(9);
-        masker_(text.data() + offset, 9, masks.data());
-        for (std::size_t at = 0; at < 64 * 9; ++at) {
-            const auto c = static_cast<unsigned char>(text[offset + at]);
-            const LineEndMasks& chunk = masks[at / 64];
-            const std::uint64_t bit = std::uint64_t{1} << (at % 64);
-            const bool afterCr = at > 0 && text[offset + at - 1] == '\r';
-            EXPECT_EQ((chunk.ends & bit) != 0, (c == '\n' && !afterCr) || c == '\r' || c == '\t' || c == '\f')
-                << offset << " " << at;
-            EXPECT_EQ((chunk.escapes & bit) != 0, c == '\\' || c == '(' || c == ')') << offset << " " << at;
-            EXPECT_EQ((chunk.highbytes & bit) != 0, c >= 0x80) << offset << " " << at;
-            EXPECT_EQ((chunk.trailing & bit) != 0, c >= 0x80 && c < 0xC0) << offset << " " << at;
+        for (const std::size_t size : {0U, 1U, 63U, 64U, 65U, 130U, 1000U, 1024U}) {
+            SCOPED_TRACE(::testing::Message() << "offset " << offset << ", size " << size);
+            const std::string_view stretch(text.data() + offset, size);
+            expectListedAsTheBytesSay<LineEndLines>(kernels().listLineEnds, stretch, trailing);
+            expectListedAsTheBytesSay<ConvertedLines>(kernels().listConvertedLines, stretch, threeBytes);
         }
     }
 }
 
-TEST_P(LineEndMaskWidth, TheMaskedWalkFindsWhatTheByteAtATimeScanFinds)
+TEST_P(KernelTest, TheMaskedWalkOfTheDefaultReadingFindsWhatTheByteAtATimeScanFinds)
 {
     // One byte of interest moving across chunks, and random texts from crowded ones to lines longer
     // than a stretch of masks.
@@ -225,7 +232,7 @@ TEST_P(LineEndMaskWidth, TheMaskedWalkFindsWhatTheByteAtATimeScanFinds)
     for (const std::string& text : texts) {
         for (std::size_t offset = 0; offset < 3 && offset <= text.size(); ++offset) {
             const std::string_view view = std::string_view(text).substr(offset);
-            MaskedLinesOf<LineEndLines> walk(masker_, view);
+            MaskedLinesOf<LineEndLines> walk(kernels().listLineEnds, view);
             for (std::size_t from = 0;;) {
                 BatchFindings expected;
                 const std::size_t expectedEnd = batchEndPortable(view, from, expected);
@@ -248,25 +255,27 @@ TEST_P(LineEndMaskWidth, TheMaskedWalkFindsWhatTheByteAtATimeScanFinds)
     }
 }
 
-// The widths with masks of their own.
-INSTANTIATE_TEST_SUITE_P(Widths, LineEndMaskWidth, ::testing::Values(LineEndWidth::Portable, LineEndWidth::Avx512), widthName);
-
-TEST(LineEndScan, AsciiPrefixEndsAtTheFirstHighByte)
+TEST_P(KernelTest, TheAsciiPrefixEndsAtTheFirstHighByte)
 {
-    for (std::size_t at = 0; at <= 100; ++at) {
-        EXPECT_EQ(asciiPrefix(std::string(at, 'a') + "\x80" + std::string(20, 'b')), at);
-        EXPECT_EQ(asciiPrefix(std::string(at, 'a')), at);
+    for (std::size_t at = 0; at <= 140; ++at) {
+        EXPECT_EQ(kernels().asciiPrefix(std::string(at, 'a') + "\x80" + std::string(20, 'b')), at);
+        EXPECT_EQ(kernels().asciiPrefix(std::string(at, 'a') + "\xFF"), at);
+        EXPECT_EQ(kernels().asciiPrefix(std::string(at, 'a')), at);
     }
 }
 
-TEST(LineEndScan, OnlyCharactersFromU0300OnMayNeedComposing)
+TEST_P(KernelTest, OnlyCharactersFromU0300OnMayNeedComposing)
 {
-    for (std::size_t at = 0; at <= 40; ++at) {
+    for (std::size_t at = 0; at <= 140; ++at) {
         const std::string run(at, 'a');
-        EXPECT_FALSE(mayNeedComposing(run + "\xC3\xA9\xCB\xBF" + run)) << at;  // é and U+02FF
-        EXPECT_TRUE(mayNeedComposing(run + "e\xCC\x81" + run)) << at;           // e and U+0301
-        EXPECT_TRUE(mayNeedComposing(run + "\xE2\x84\xAB")) << at;              // the angstrom sign
+        EXPECT_FALSE(kernels().mayNeedComposing(run + "\xC3\xA9\xCB\xBF" + run)) << at;  // é and U+02FF
+        EXPECT_TRUE(kernels().mayNeedComposing(run + "e\xCC\x81" + run)) << at;           // e and U+0301
+        EXPECT_TRUE(kernels().mayNeedComposing(run + "\xE2\x84\xAB")) << at;              // the angstrom sign
     }
+}
+
+TEST(LineEndScan, ADecomposedLetterIsComposed)
+{
     std::string composed = "e\xCC\x81";
     EXPECT_TRUE(composeLine(composed));
     EXPECT_EQ(composed, "\xC3\xA9");
@@ -408,18 +417,15 @@ TEST(Cp1252Lines, LinesConvertedInStretchesAreThoseConvertedOneByOne)
     }
 }
 
-// The batch lane's lines found with each width of the scan, by masks of 64 bytes and a line at a time.
-class Cp1252BatchLane : public ::testing::TestWithParam<std::tuple<LineEndWidth, LineWalk>> {};
+namespace {
 
-TEST_P(Cp1252BatchLane, TheBatchLaneWritesWhatNextlineWrites)
+// The batch lane of Cp1252Lines with the kernels of isa, walking its lines as walk says.
+void expectTheBatchLaneWritesWhatNextlineWrites(Isa isa, LineWalk walk)
 {
-    const auto [width, walk] = GetParam();
-    if (lineEndScanner(width) == nullptr || (walk == LineWalk::Masked && lineEndMasker(width) == nullptr))
-        GTEST_SKIP() << "this build or this processor lacks the width";
     // The default reading: leading spaces kept, the text read in blocks of a few bytes.
-    const SourceMaker cp1252Lines = [width, walk](FakePlatform& fake, const Flow&, std::size_t blocksize) {
+    const SourceMaker cp1252Lines = [isa, walk](FakePlatform& fake, const Flow&, std::size_t blocksize) {
         fake.files.readSize = blocksize;
-        return std::make_unique<Cp1252Lines>(fake.files, "in.txt", "UTF-8", 8, true, Cp1252Lines::Text::Known, width, walk);
+        return std::make_unique<Cp1252Lines>(fake.files, "in.txt", "UTF-8", 8, true, Cp1252Lines::Text::Known, isa, walk);
     };
     const auto expectSame = [&](const std::string& input, const std::string& name) {
         expectSameAsOneByOne({input, CodePage(), 10, 4, true}, name, cp1252Lines, {1, 2, 3, 5, 7, 11, 64, 1 << 20});
@@ -480,22 +486,13 @@ TEST_P(Cp1252BatchLane, TheBatchLaneWritesWhatNextlineWrites)
     }
 }
 
-std::string batchLaneName(const ::testing::TestParamInfo<std::tuple<LineEndWidth, LineWalk>>& info)
-{
-    const char* const widths[] = {"Portable", "Sse2", "Avx2", "Avx512"};
-    return std::string(widths[static_cast<int>(std::get<0>(info.param))])
-           + (std::get<1>(info.param) == LineWalk::Masked ? "Masked" : "Scanned");
-}
+}  // namespace
 
-// The masked walk at the widths with masks of their own, the scanned one at every width.
-INSTANTIATE_TEST_SUITE_P(Masked, Cp1252BatchLane,
-                         ::testing::Combine(::testing::Values(LineEndWidth::Portable, LineEndWidth::Avx512),
-                                            ::testing::Values(LineWalk::Masked)),
-                         batchLaneName);
-INSTANTIATE_TEST_SUITE_P(Scanned, Cp1252BatchLane,
-                         ::testing::Combine(::testing::Values(LineEndWidth::Portable, LineEndWidth::Sse2, LineEndWidth::Avx2,
-                                                              LineEndWidth::Avx512),
-                                            ::testing::Values(LineWalk::Scanned)),
-                         batchLaneName);
+// The batch lane's lines found with each ISA's kernels, by the masked walk and a line at a time.
+TEST_P(KernelTest, TheBatchLaneOfWindows1252WritesWhatNextlineWrites)
+{
+    for (const LineWalk walk : {LineWalk::Masked, LineWalk::Scanned})
+        expectTheBatchLaneWritesWhatNextlineWrites(isa(), walk);
+}
 
 }  // namespace brevund

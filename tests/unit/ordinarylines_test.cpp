@@ -5,8 +5,8 @@
 #include <random>
 
 #include "batchlane.h"
+#include "kerneltest.h"
 #include "pdf/inputlines.h"
-#include "scanwidths.h"
 
 namespace brevund {
 
@@ -80,16 +80,7 @@ TEST(OrdinaryLines, RandomLinesGiveTheSameBytes)
     }
 }
 
-class OrdinaryLinesWidth : public testing::TestWithParam<ScanWidth> {
-protected:
-    void SetUp() override
-    {
-        if (lineScanner(GetParam()) == nullptr)
-            GTEST_SKIP() << "this build or processor lacks the width";
-    }
-};
-
-TEST_P(OrdinaryLinesWidth, LinesAcrossChunksStretchesAndBlocksGiveTheSameBytes)
+TEST_P(KernelTest, OrdinaryLinesAcrossChunksStretchesAndBlocksGiveTheSameBytes)
 {
     // Lines of every length from none to longer than a stretch of masks, with CR LF and CR, escapes and
     // form feeds and high bytes; blocks that cut them anywhere, a CR LF between two blocks too.
@@ -108,27 +99,24 @@ TEST_P(OrdinaryLinesWidth, LinesAcrossChunksStretchesAndBlocksGiveTheSameBytes)
         }
         inputs.push_back(input);
     }
-    // Both walks at this width (a width without masks of its own scans either way), against the
-    // portable scan.
-    const auto maker = [](ScanWidth width, LineWalk walk) -> SourceMaker {
-        return [width, walk](FakePlatform& fake, const Flow& read, std::size_t blocksize) {
-            return std::make_unique<InputLines>(fake.files.openForReading("in.txt"), read.codepage, blocksize, width, walk);
+    // Both walks with this ISA's kernels, against the portable scan.
+    const auto maker = [](Isa isa, LineWalk walk) -> SourceMaker {
+        return [isa, walk](FakePlatform& fake, const Flow& read, std::size_t blocksize) {
+            return std::make_unique<InputLines>(fake.files.openForReading("in.txt"), read.codepage, blocksize, isa, walk);
         };
     };
-    const SourceMaker portable = maker(ScanWidth::Portable, LineWalk::Scanned);
+    const SourceMaker portable = maker(Isa::Portable, LineWalk::Scanned);
     for (const LineWalk walk : {LineWalk::Masked, LineWalk::Scanned}) {
-        const SourceMaker withWidth = maker(GetParam(), walk);
+        const SourceMaker withIsa = maker(isa(), walk);
         for (std::size_t at = 0; at < inputs.size(); ++at) {
             const Flow flow{inputs[at], CodePage(static_cast<CodePage::Kind>(at % 3)), 120, 60, at % 2 == 0};
             const std::string name = "input " + std::to_string(at) + (walk == LineWalk::Masked ? ", masked" : ", scanned");
-            brevund::expectSameAsOneByOne(flow, name, withWidth, {7, 64, 1000, 1025, 4096, 1 << 16});
+            brevund::expectSameAsOneByOne(flow, name, withIsa, {7, 64, 1000, 1025, 4096, 1 << 16});
             for (const std::size_t blocksize : {std::size_t{63}, std::size_t{1 << 16}})
-                EXPECT_TRUE(runFlow(flow, withWidth, blocksize, false).pdf == runFlow(flow, portable, blocksize, false).pdf)
+                EXPECT_TRUE(runFlow(flow, withIsa, blocksize, false).pdf == runFlow(flow, portable, blocksize, false).pdf)
                     << name << ", block " << blocksize;
         }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Widths, OrdinaryLinesWidth, everyScanWidth, scanWidthName);
 
 }  // namespace brevund

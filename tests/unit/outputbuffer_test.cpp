@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/outputbuffer.h"
+#include "base/outputbuffer.h"
 
 namespace brevund {
 

@@ -1,6 +1,7 @@
 // The default reading's pieces: lines, their preparation, Windows-1252 and wrapping.
 #include <gtest/gtest.h>
 
+#include "kerneltest.h"
 #include "pdf/utf8.h"
 #include "platform/fake/memoryfilesystem.h"
 #include "text/cp1252.h"
@@ -98,9 +99,9 @@ TEST(Cp1252, HoldsLatin1AndTheTwentySevenOfBytes80To9F)
     EXPECT_EQ(text, "caf\xE9 \x80 \x93q\x94");
 }
 
-// The one-pass conversion held against the slow ways, a character at a time: where the UTF-8 stops
-// being valid, and where a character outside Windows-1252 stands.
-TEST(Cp1252, OnePassStopsWhereTheUtf8OrTheCharacterSetEnds)
+// Each ISA's one-pass conversion held against the slow ways, a character at a time: where the UTF-8
+// stops being valid, and where a character outside Windows-1252 stands.
+TEST_P(KernelTest, TheConversionToWindows1252StopsWhereTheUtf8OrTheCharacterSetEnds)
 {
     const auto expected = [](const std::string& utf8) {
         const std::size_t valid = checkUtf8(utf8).valid;
@@ -152,42 +153,29 @@ TEST(Cp1252, OnePassStopsWhereTheUtf8OrTheCharacterSetEnds)
         const std::string input = text + std::string(cp1252Slack, '\xC0');
         const std::string_view view(input.data(), text.size());
         std::vector<char> out(text.size() + cp1252Slack);
-        std::vector<char> outPortable(text.size() + cp1252Slack);
-        const Cp1252Stretch fast = utf8ToCp1252(view, out.data());
-        const Cp1252Stretch portable = utf8ToCp1252Portable(view, outPortable.data());
+        const Cp1252Stretch stretch = kernels().utf8ToCp1252(view, out.data());
         SCOPED_TRACE(::testing::PrintToString(text));
-        ASSERT_EQ(fast.read, read);
-        EXPECT_EQ(std::string(out.data(), fast.written), bytes);
-        EXPECT_EQ(portable.read, read);
-        EXPECT_EQ(std::string(outPortable.data(), portable.written), bytes);
+        ASSERT_EQ(stretch.read, read);
+        EXPECT_EQ(std::string(out.data(), stretch.written), bytes);
         const bool added = bytes.find_first_of("\x80\x8E\x9E") != std::string::npos;
-        EXPECT_EQ(fast.addedInPdf13, added);
-        EXPECT_EQ(portable.addedInPdf13, added);
+        EXPECT_EQ(stretch.addedInPdf13, added);
         // The whole-text check: the text, and the part before where it stops.
         for (const std::size_t length : {text.size(), read}) {
             bool addedWhole = false;
-            bool addedWholePortable = false;
-            EXPECT_EQ(isCp1252Text(view.substr(0, length), addedWhole), length == read) << length;
-            EXPECT_EQ(isCp1252TextPortable(view.substr(0, length), addedWholePortable), length == read) << length;
+            EXPECT_EQ(kernels().isCp1252Text(view.substr(0, length), addedWhole), length == read) << length;
             if (length == read) {
                 EXPECT_EQ(addedWhole, added);
-                EXPECT_EQ(addedWholePortable, added);
             }
         }
     }
 }
 
-// Each vector width of the conversion against the portable one: a table of pieces, each at every
+// Each ISA's conversion against the portable one: a table of pieces, each at every
 // place of three blocks of sixty-four (so that its bytes fall on both sides of every block edge), after
 // text of Windows-1252 characters, and with a character after it that the conversion takes or not.
 // The bytes after the text would finish a character the text ends inside, were they taken.
-class Cp1252ConversionWidth : public ::testing::TestWithParam<Cp1252Width> {};
-
-TEST_P(Cp1252ConversionWidth, StopsWhereThePortableConversionStops)
+TEST_P(KernelTest, TheConversionToWindows1252StopsWhereThePortableOneStopsAtEveryPlace)
 {
-    const Cp1252Converter convert = cp1252Converter(GetParam());
-    if (convert == nullptr)
-        GTEST_SKIP() << "this build or this processor lacks the width";
     std::vector<std::string> pieces = {
         "\xC2\xA0", "\xC2\xBF", "\xC3\x80", "\xC3\xBF",  // Latin-1 from its first to its last
         "\xC2\x80", "\xC2\x9F",                            // C1 controls, which Windows-1252 lacks
@@ -217,8 +205,8 @@ TEST_P(Cp1252ConversionWidth, StopsWhereThePortableConversionStops)
                 const std::string_view view(input.data(), text.size());
                 std::vector<char> out(text.size() + cp1252Slack);
                 std::vector<char> expectedOut(text.size() + cp1252Slack);
-                const Cp1252Stretch got = convert(view, out.data());
-                const Cp1252Stretch expected = utf8ToCp1252Portable(view, expectedOut.data());
+                const Cp1252Stretch got = kernels().utf8ToCp1252(view, out.data());
+                const Cp1252Stretch expected = portable().utf8ToCp1252(view, expectedOut.data());
                 SCOPED_TRACE(::testing::PrintToString(text));
                 ASSERT_EQ(got.read, expected.read);
                 EXPECT_EQ(std::string(out.data(), got.written), std::string(expectedOut.data(), expected.written));
@@ -227,11 +215,6 @@ TEST_P(Cp1252ConversionWidth, StopsWhereThePortableConversionStops)
         }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Widths, Cp1252ConversionWidth, ::testing::Values(Cp1252Width::Avx2, Cp1252Width::Avx512),
-                         [](const ::testing::TestParamInfo<Cp1252Width>& info) {
-                             return std::string(info.param == Cp1252Width::Avx2 ? "Avx2" : "Avx512");
-                         });
 
 TEST(WrapLine, CutsWhereBreakingIsAllowedAndTheWidthRunsOut)
 {

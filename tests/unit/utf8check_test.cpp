@@ -1,21 +1,16 @@
-// The UTF-8 check at each vector width: every kind of fault at every place across the vector blocks'
-// edges, where each width must find the same first fault as the portable check, a character at a time.
+// The UTF-8 check of each ISA: every kind of fault at every place across the vector blocks' edges,
+// where each must find the same first fault as the portable check, a character at a time.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "text/utf8check.h"
+#include "kerneltest.h"
 
 namespace brevund {
 
 namespace {
-
-std::string widthName(const testing::TestParamInfo<Utf8Width>& info)
-{
-    return info.param == Utf8Width::Avx2 ? "Avx2" : "Portable";
-}
 
 // Whole characters of one to four bytes, in a run of exactly length bytes.
 std::string validText(std::size_t length)
@@ -77,31 +72,19 @@ const Fault faults[] = {
 // A character the bytes end inside.
 const std::string cutOffs[] = {"\xC3", "\xE4", "\xE4\xB8", "\xF0", "\xF0\x9F", "\xF0\x9F\x98", "\xF4\x8F\xBF"};
 
-class Utf8CheckWidth : public testing::TestWithParam<Utf8Width> {
-protected:
-    void SetUp() override
-    {
-        check_ = utf8Checker(GetParam());
-        if (check_ == nullptr)
-            GTEST_SKIP() << "this build or processor lacks the width";
-    }
-
-    Utf8Checker check_ = nullptr;
-};
-
 }  // namespace
 
-TEST_P(Utf8CheckWidth, PassesValidTextOfEveryLength)
+TEST_P(KernelTest, TheUtf8CheckPassesValidTextOfEveryLength)
 {
     for (std::size_t length = 0; length <= 200; ++length) {
         const std::string text = validText(length);
-        const Utf8Check check = check_(text);
+        const Utf8Check check = kernels().checkUtf8(text);
         EXPECT_EQ(check.valid, length) << length;
         EXPECT_EQ(check.stop, Utf8Check::Stop::End) << length;
     }
 }
 
-TEST_P(Utf8CheckWidth, FindsEachFaultAtEveryPlace)
+TEST_P(KernelTest, TheUtf8CheckFindsEachFaultAtEveryPlace)
 {
     // Offsets 0 to 140 cross the edges of blocks of 32 and of 64 bytes with the fault's every byte;
     // valid text follows, long enough to fill the blocks after it.
@@ -109,19 +92,19 @@ TEST_P(Utf8CheckWidth, FindsEachFaultAtEveryPlace)
     for (const Fault& fault : faults) {
         for (std::size_t at = 0; at <= 140; ++at) {
             const std::string text = validText(at) + fault.bytes + after;
-            const Utf8Check check = check_(text);
+            const Utf8Check check = kernels().checkUtf8(text);
             EXPECT_EQ(check.valid, at + fault.where) << testing::PrintToString(fault.bytes) << " at " << at;
             EXPECT_EQ(check.stop, fault.stop) << testing::PrintToString(fault.bytes) << " at " << at;
         }
     }
 }
 
-TEST_P(Utf8CheckWidth, FindsACharacterCutOffByTheEnd)
+TEST_P(KernelTest, TheUtf8CheckFindsACharacterCutOffByTheEnd)
 {
     for (const std::string& cut : cutOffs) {
         for (std::size_t at = 0; at <= 140; ++at) {
             const std::string text = validText(at) + cut;
-            const Utf8Check check = check_(text);
+            const Utf8Check check = kernels().checkUtf8(text);
             EXPECT_EQ(check.valid, at) << testing::PrintToString(cut) << " at " << at;
             EXPECT_EQ(check.stop, Utf8Check::Stop::CutOff) << testing::PrintToString(cut) << " at " << at;
         }
@@ -130,9 +113,8 @@ TEST_P(Utf8CheckWidth, FindsACharacterCutOffByTheEnd)
 
 // Valid text with bytes changed at random: each width stops where the portable check stops, and for
 // the same reason.
-TEST_P(Utf8CheckWidth, AgreesWithThePortableCheckOnDamagedText)
+TEST_P(KernelTest, TheUtf8CheckAgreesWithThePortableCheckOnDamagedText)
 {
-    const Utf8Checker portable = utf8Checker(Utf8Width::Portable);
     const std::string valid = validText(300);
     std::uint32_t state = 12345;
     const auto next = [&state] {
@@ -145,13 +127,11 @@ TEST_P(Utf8CheckWidth, AgreesWithThePortableCheckOnDamagedText)
         std::string text = valid.substr(0, next() % valid.size());
         for (std::uint32_t changes = 1 + next() % 3; changes > 0 && !text.empty(); --changes)
             text[next() % text.size()] = static_cast<char>(telling[next() % std::size(telling)]);
-        const Utf8Check expected = portable(text);
-        const Utf8Check check = check_(text);
+        const Utf8Check expected = portable().checkUtf8(text);
+        const Utf8Check check = kernels().checkUtf8(text);
         ASSERT_EQ(check.valid, expected.valid) << testing::PrintToString(text);
         ASSERT_EQ(check.stop, expected.stop) << testing::PrintToString(text);
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Widths, Utf8CheckWidth, testing::Values(Utf8Width::Portable, Utf8Width::Avx2), widthName);
 
 }  // namespace brevund

@@ -1,19 +1,9 @@
-// The conversion of UTF-8 to Windows-1252 sixty-four bytes at a time, where the processor has AVX-512
-// with byte permutes and byte compression.
-#include "text/cp1252tables.h"
+// The conversion of UTF-8 to Windows-1252 sixty-four bytes at a time, with byte permutes and byte
+// compression. Included inside the AVX-512 region and namespace of simd/avx512/kernels.cpp.
 
-#ifdef BREVUND_SCAN_SSE2
+namespace cp1252avx512 {
 
-#include <immintrin.h>
-
-#include <bit>
-#include <cstdint>
-
-namespace brevund::cp1252tables {
-
-namespace {
-
-#define BREVUND_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt")))
+using namespace cp1252tables;
 
 // A table of 64 for a byte permute: the offset of each context by the low six bits of the byte
 // before (the same as its low half for every context there is), and the two tables of places.
@@ -21,12 +11,12 @@ struct Tables512 {
     __m512i offsets, byte, last, before;
 };
 
-BREVUND_AVX512 inline __m512i load64(const unsigned char* bytes)
+inline __m512i load64(const unsigned char* bytes)
 {
     return _mm512_loadu_si512(bytes);
 }
 
-BREVUND_AVX512 inline Tables512 tables512()
+inline Tables512 tables512()
 {
     alignas(64) static constexpr auto offsets = [] {
         std::array<unsigned char, 64> table{};
@@ -45,26 +35,26 @@ BREVUND_AVX512 inline Tables512 tables512()
             load64(before.data())};
 }
 
-BREVUND_AVX512 inline __m512i splat(unsigned char byte) { return _mm512_set1_epi8(static_cast<char>(byte)); }
+inline __m512i splat(unsigned char byte) { return _mm512_set1_epi8(static_cast<char>(byte)); }
 
 // Each byte of index's entry in a table of 64 (by its low six bits). Through the zero-masking form,
 // whose plain form this compiler's header warns about.
-BREVUND_AVX512 inline __m512i lookUp(__m512i index, __m512i table)
+inline __m512i lookUp(__m512i index, __m512i table)
 {
     return _mm512_maskz_permutexvar_epi8(~__mmask64{0}, index, table);
 }
 
-BREVUND_AVX512 inline __mmask64 equal(__m512i v, unsigned char byte) { return _mm512_cmpeq_epi8_mask(v, splat(byte)); }
+inline __mmask64 equal(__m512i v, unsigned char byte) { return _mm512_cmpeq_epi8_mask(v, splat(byte)); }
 
 // The first n bits.
-BREVUND_AVX512 inline std::uint64_t firstBits(unsigned n) { return _bzhi_u64(~std::uint64_t{0}, n); }
+inline std::uint64_t firstBits(unsigned n) { return _bzhi_u64(~std::uint64_t{0}, n); }
 
 // The n bytes of v (1 to 64), whole characters from the first: converted at once where they are all
 // in Windows-1252, the compressed bytes written to out (64 of them, or only those that count where
 // room is false). Sets read to the bytes taken (a character that n cuts off waits for the next block)
 // and written to the bytes that count; adds the places of € Ž ž to added. False, with nothing
 // taken, where the block holds anything else, which the careful way then tells.
-BREVUND_AVX512 inline bool convertBlock(__m512i v, unsigned n, bool room, char* out, unsigned& read, unsigned& written,
+inline bool convertBlock(__m512i v, unsigned n, bool room, char* out, unsigned& read, unsigned& written,
                                         std::uint64_t& added, const Tables512& tables)
 {
     const std::uint64_t window = firstBits(n);
@@ -124,9 +114,7 @@ BREVUND_AVX512 inline bool convertBlock(__m512i v, unsigned n, bool room, char* 
     return true;
 }
 
-}  // namespace
-
-BREVUND_AVX512 Cp1252Stretch convertAvx512(std::string_view utf8, char* out)
+Cp1252Stretch convertAvx512(std::string_view utf8, char* out)
 {
     const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t size = utf8.size();
@@ -158,16 +146,6 @@ BREVUND_AVX512 Cp1252Stretch convertAvx512(std::string_view utf8, char* out)
     return done;
 }
 
-bool hasAvx512Conversion()
-{
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
-                            __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
-    return has;
-}
+}  // namespace cp1252avx512
 
-#undef BREVUND_AVX512
-
-}  // namespace brevund::cp1252tables
-
-#endif
+Cp1252Stretch utf8ToCp1252(std::string_view utf8, char* out) { return cp1252avx512::convertAvx512(utf8, out); }

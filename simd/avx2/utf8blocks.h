@@ -1,21 +1,11 @@
 // UTF-8 validation 32 bytes at a time by three table lookups: each pair of neighbouring bytes is
 // classified by the high half of the first byte, its low half and the high half of the second; a
 // fault is a kind that all three lookups agree on. The third and fourth bytes of a character are
-// told apart from stray continuations by the leads two and three bytes before them.
-#include "text/utf8blocks.h"
+// told apart from stray continuations by the leads two and three bytes before them. The tables are
+// tested against the one rule of simd/utf8rule.h. Included inside the AVX2 region and namespace of
+// simd/avx2/kernels.cpp, after simd/generic/utf8check.h.
 
-#ifdef BREVUND_SCAN_SSE2
-
-#include <immintrin.h>
-
-#include <cstdint>
-#include <cstring>
-
-namespace brevund {
-
-namespace {
-
-#define BREVUND_AVX2 __attribute__((target("avx2")))
+namespace utf8avx2 {
 
 // The kinds of fault, a bit each, named by the pair of bytes that shows them.
 constexpr std::uint8_t tooShort = 1 << 0;    // a lead not followed by a continuation
@@ -68,7 +58,7 @@ constexpr std::uint8_t secondHigh[16] = {
     tooShort, tooShort, tooShort, tooShort,                                          // leads
 };
 
-BREVUND_AVX2 inline __m256i table(const std::uint8_t (&entries)[16])
+inline __m256i table(const std::uint8_t (&entries)[16])
 {
     return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(entries)));
 }
@@ -79,18 +69,18 @@ struct Tables {
 
 // The block's bytes each with the byte `back` places before it, across the previous block's end.
 template <int back>
-BREVUND_AVX2 inline __m256i before(__m256i block, __m256i previous)
+inline __m256i before(__m256i block, __m256i previous)
 {
     return _mm256_alignr_epi8(block, _mm256_permute2x128_si256(previous, block, 0x21), 16 - back);
 }
 
-BREVUND_AVX2 inline __m256i highHalves(__m256i bytes)
+inline __m256i highHalves(__m256i bytes)
 {
     return _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(0x0F));
 }
 
 // True where block, after previous, holds a fault or ends a character begun in previous wrongly.
-BREVUND_AVX2 inline bool faulty(const Tables& tables, __m256i block, __m256i previous)
+inline bool faulty(const Tables& tables, __m256i block, __m256i previous)
 {
     const __m256i first = before<1>(block, previous);
     const __m256i kinds = _mm256_and_si256(
@@ -107,7 +97,7 @@ BREVUND_AVX2 inline bool faulty(const Tables& tables, __m256i block, __m256i pre
 }
 
 // True where the block's last three bytes begin a character that the block does not end.
-BREVUND_AVX2 inline bool endsInsideCharacter(__m256i block)
+inline bool endsInsideCharacter(__m256i block)
 {
     // Bytes that may stand last: anything but a lead of four bytes third from the end, of three or
     // more second from the end, and any lead last.
@@ -118,9 +108,12 @@ BREVUND_AVX2 inline bool endsInsideCharacter(__m256i block)
     return _mm256_testz_si256(over, over) == 0;
 }
 
-}  // namespace
+inline constexpr std::size_t noFaultyBlock = SIZE_MAX;
 
-BREVUND_AVX2 std::size_t firstFaultyBlockAvx2(const unsigned char* data, std::size_t length)
+// The start of the first 32-byte block of data[0, length) with a fault in its bytes or in a character
+// begun before it, length where the text ends inside a character, or noFaultyBlock where the whole is
+// valid UTF-8.
+std::size_t firstFaultyBlockAvx2(const unsigned char* data, std::size_t length)
 {
     const Tables tables{table(firstHigh), table(firstLow), table(secondHigh)};
     __m256i previous = _mm256_setzero_si256();
@@ -142,8 +135,21 @@ BREVUND_AVX2 std::size_t firstFaultyBlockAvx2(const unsigned char* data, std::si
     return noFaultyBlock;
 }
 
-#undef BREVUND_AVX2
+}  // namespace utf8avx2
 
-}  // namespace brevund
-
-#endif
+// The blocks before the one the vector check stops at hold whole, valid characters but for the last,
+// which may run into that block: the careful check starts at that character's lead and finds the fault
+// as it would from the start.
+Utf8Check checkUtf8(std::string_view bytes)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t faulty = utf8avx2::firstFaultyBlockAvx2(data, bytes.size());
+    if (faulty == utf8avx2::noFaultyBlock)
+        return {bytes.size(), Utf8Check::Stop::End};
+    std::size_t from = faulty == 0 ? 0 : faulty - 1;
+    while (from > 0 && isUtf8Continuation(data[from]))
+        --from;
+    Utf8Check rest = checkUtf8Carefully(bytes.substr(from));
+    rest.valid += from;
+    return rest;
+}

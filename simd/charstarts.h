@@ -1,7 +1,8 @@
-// Where characters start, found 64 bytes at a time: each byte of a block is classed by a few vector
-// comparisons, and bit arithmetic on the classes marks the bytes that begin characters. Where a block
-// is not plainly well formed, the walk takes one character at a time by the exact rule, in which each
-// invalid byte is a character of its own.
+// Where the characters of a multi-byte code page start: the exact rules a character at a time, and the
+// walks that take 64 bytes at a time (by the ISA's kernels), each byte of a block classed by a few
+// vector comparisons and bit arithmetic on the classes marking the bytes that begin characters. Where a
+// block is not plainly well formed, a walk takes one character at a time by the exact rule, in which
+// each invalid byte is a character of its own.
 #pragma once
 
 #include <cstddef>
@@ -9,11 +10,16 @@
 #include <span>
 #include <string_view>
 
+#include "simd/utf8rule.h"
+
 namespace brevund {
 
-// Bytes of the UTF-8 character that starts text (not empty): a whole, shortest, non-surrogate
-// sequence of at most U+10FFFF, else 1.
-std::size_t utf8CharLength(std::string_view text);
+// Bytes of the UTF-8 character that starts text (not empty): a well-formed character's, else 1.
+inline std::size_t utf8CharLength(std::string_view text)
+{
+    const std::size_t length = utf8WellFormedLength(text);
+    return length == 0 ? 1 : length;
+}
 
 // Bytes of the code page 936 character that starts text (not empty). fourByte: GB18030's four-byte
 // characters. escaped: text is escaped as a PDF string, so a trail byte 5C is followed by its escaping
@@ -51,24 +57,16 @@ struct ByteClasses {
     }
 };
 
-// How many bytes the classing takes at a time: one, sixteen with SSE2, thirty-two with AVX2.
-enum class ClassWidth { Portable, Sse2, Avx2 };
-bool hasClassWidth(ClassWidth width);  // this build and processor can class at that width
-ClassWidth widestClassWidth();
-
-// The classes of the sets asked for; in a block without high bytes, none.
-ByteClasses classBytes(const char* block, ClassWidth width, unsigned sets);
-
-// Walks text to each character count in marks (ascending), and replaces it by the offset where the
-// character after that many begins, or by npos where text holds fewer characters. Returns the
-// characters walked: the last mark, or all of text's characters where it holds fewer.
-std::size_t walkUtf8(std::string_view text, std::span<std::size_t> marks);
-std::size_t walkGbk(std::string_view text, std::span<std::size_t> marks, bool fourByte, bool escaped);
-
 // Where the set bit k (counted from 0) of x lies, x having more than k bits set: from the bytes'
-// running counts of bits and a table, for processors without a fast bit deposit, where the walks use it.
+// running counts of bits and a table, for processors without a fast bit deposit.
 std::size_t selectBit(std::uint64_t x, std::size_t k);
 
+// The walks and counts, by the kernels of the program's ISA (simd/kernels.h). A walk goes through text
+// to each character count in marks (ascending), and replaces it by the offset where the character
+// after that many begins, or by npos where text holds fewer characters. Returns the characters
+// walked: the last mark, or all of text's characters where it holds fewer.
+std::size_t walkUtf8(std::string_view text, std::span<std::size_t> marks);
+std::size_t walkGbk(std::string_view text, std::span<std::size_t> marks, bool fourByte, bool escaped);
 // The characters of all of text, as the walks count them, without looking for marks on the way.
 std::size_t countUtf8(std::string_view text);
 std::size_t countGbk(std::string_view text, bool fourByte, bool escaped);

@@ -1,14 +1,28 @@
-// The tables and the one-character step that every width of the conversion to Windows-1252 shares.
+// Windows-1252 for the kernels that turn UTF-8 into it: the characters of its bytes, the tables from
+// characters to bytes, the one-character step every width of the conversion shares, and the tables
+// of the vector ways.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <stdexcept>
 
-#include "text/cp1252.h"
-#include "text/lineendscan.h"
+#include "simd/byteset.h"
+#include "simd/utf8rule.h"
 
-namespace brevund::cp1252tables {
+namespace brevund {
+
+struct Cp1252Stretch {
+    std::size_t read = 0;       // bytes of UTF-8 taken: whole, valid characters, every one in Windows-1252
+    std::size_t written = 0;    // the Windows-1252 bytes of them, one a character
+    bool addedInPdf13 = false;  // among them a character that /WinAnsiEncoding has since PDF 1.3
+};
+
+// How many bytes after its text the conversion may read (never taking them into the text), and may
+// write after what it converts: the room its input and output buffers must leave.
+inline constexpr std::size_t cp1252Slack = 32;
+
+namespace cp1252tables {
 
 // The characters of bytes 80 to 9F; 0 where the byte is unassigned.
 inline constexpr char16_t high[32] = {
@@ -45,17 +59,23 @@ inline constexpr std::array<unsigned char, punctuationCount> punctuationTable = 
     return table;
 }();
 
+// The bytes whose characters take three bytes in UTF-8.
+inline constexpr ByteSet threeByteBytes = byteSetWhere([](unsigned char byte) {
+    return byte >= 0x80 && byte < 0xA0 && high[byte - 0x80] >= 0x800;
+});
 
 inline bool isAddedInPdf13(unsigned char byte) { return byte == 0x80 || byte == 0x8E || byte == 0x9E; }
 
+// The characters the step below takes are well formed wherever their continuation bytes follow their
+// lead: any lead of two bytes, and E2, whose second byte may be any continuation byte.
+static_assert(isPlainUtf8Lead(0xC2, 2) && isPlainUtf8Lead(0xDF, 2) && isPlainUtf8Lead(0xE2, 3));
+
 // One character the careful way at at: true, with it written, when it is whole, valid and in
-// Windows-1252. Two bytes from C2 on, and three from E2 80 to E2 87 (U+2000 to U+21FF), are
-// well-formed wherever their trailing bytes are 80 to BF; every other lead is a character outside
-// Windows-1252 or no valid UTF-8.
-// Only counts what it would write where write is false.
+// Windows-1252: two bytes from C2 on, or three from E2 80 to E2 87 (U+2000 to U+21FF); every other
+// lead is a character outside Windows-1252 or no valid UTF-8. Only counts what it would write where
+// write is false.
 template <bool write>
-inline bool convertCharacter(const unsigned char* in, std::size_t size, std::size_t& at, char* out,
-                             Cp1252Stretch& done)
+inline bool convertCharacter(const unsigned char* in, std::size_t size, std::size_t& at, char* out, Cp1252Stretch& done)
 {
     const unsigned lead = in[at];
     if (lead < 0x80) {
@@ -65,12 +85,12 @@ inline bool convertCharacter(const unsigned char* in, std::size_t size, std::siz
         at += 1;
         return true;
     }
-    const auto trail = [&](std::size_t i) { return i < size && (in[i] & 0xC0) == 0x80; };
+    const auto continues = [&](std::size_t i) { return i < size && isUtf8Continuation(in[i]); };
     unsigned char byte = 0;
     std::size_t length = 2;
-    if (lead >= 0xC2 && lead <= 0xDF && trail(at + 1)) {
+    if (utf8Leads[lead].length == 2 && continues(at + 1)) {
         byte = twoByteTable[((lead & 0x1FU) << 6) | (in[at + 1] & 0x3FU)];
-    } else if (lead == 0xE2 && trail(at + 1) && in[at + 1] < 0x88 && trail(at + 2)) {
+    } else if (lead == 0xE2 && continues(at + 1) && in[at + 1] < 0x88 && continues(at + 2)) {
         byte = punctuationTable[((in[at + 1] & 0x3FU) << 6) | (in[at + 2] & 0x3FU)];
         length = 3;
     }
@@ -84,14 +104,14 @@ inline bool convertCharacter(const unsigned char* in, std::size_t size, std::siz
     return true;
 }
 
-// The vector way. Every character of Windows-1252 beyond Latin-1 is two bytes after C5, C6 or CB, or
+// The vector ways. Every character of Windows-1252 beyond Latin-1 is two bytes after C5, C6 or CB, or
 // three after E2 80, E2 82 or E2 84. Its byte is found by its last byte and the byte before that (the
 // context), through a table of 64: the last byte plus an offset for each context, modulo 64. The
 // offsets differ, and put no two of the 27 characters in one place, so that the last byte the table
 // holds for a place tells whether the pair is one of them. An offset for each low half of the context
 // byte: 80, 82 and 84, C5, C6 and CB differ in it.
 inline constexpr std::array<unsigned char, 16> contextOffsets = {0, 0x40, 1, 0x40, 6, 3, 5, 0x40,
-                                                          0x40, 0x40, 0x40, 9, 0x40, 0x40, 0x40, 0x40};
+                                                                 0x40, 0x40, 0x40, 9, 0x40, 0x40, 0x40, 0x40};
 
 struct LastByteTables {
     std::array<unsigned char, 64> byte{};  // the character's Windows-1252 byte
@@ -124,10 +144,6 @@ inline constexpr LastByteTables lastByteTables = [] {
     return tables;
 }();
 
-#ifdef BREVUND_SCAN_SSE2
-// The conversion sixty-four bytes at a time, for a processor where hasAvx512Conversion.
-Cp1252Stretch convertAvx512(std::string_view utf8, char* out);
-bool hasAvx512Conversion();
-#endif
+}  // namespace cp1252tables
 
-}  // namespace brevund::cp1252tables
+}  // namespace brevund

@@ -1,4 +1,4 @@
-#include "platform/outputbuffer.h"
+#include "base/outputbuffer.h"
 
 #include <algorithm>
 #include <limits>
