@@ -17,7 +17,8 @@ struct ProcessResult {
 ProcessResult runProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
 
 // A program started with its standard input on a pipe the test writes, for tests that act on it while
-// it runs (a signal, a file changed meanwhile). Standard output goes to /dev/null, standard error is kept.
+// it runs (a signal, a file changed meanwhile). Standard output goes to /dev/null, standard error is
+// kept; SIGINT and SIGTERM have their default actions.
 class RunningProcess {
 public:
     explicit RunningProcess(const std::vector<std::string>& argv);
