@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Speed and memory of txt2pdf side by side with cat copying the same file, on three corpora (and
-# enscript + ps2pdf and paps on the second, where they are installed):
+# Speed and memory of txt2pdf side by side with cat copying the same file, on three corpora, with the
+# kernels of the widest ISA the processor offers and, in the same run, forced to AVX2 (and enscript +
+# ps2pdf and paps on the second, where they are installed):
 #   (a) mixed:    0 to 30 words a line, parentheses or backslashes in half the lines, 15% wrapped, form feeds
 #   (b) ordinary: lines of 20 to 100 characters made of words
 #   (c) one line: a single 50 MB line of x
@@ -75,15 +76,52 @@ compare() {  # input, environment for txt2pdf...
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / (b > 0.0005 ? b : 0.0005) }'; }
 
-echo "clocks: $clocks, median of $runs interleaved runs"
-printf '%-24s %7s %9s %7s %8s %10s %7s %7s %8s\n' "corpus" "cat s" "txt2pdf s" "/ cat" "cat cpu" "txt2pdf cpu" \
-  "/ cat" "target" "peak KB"
+# The widest ISA this txt2pdf runs here, and AVX2 besides where that is not the widest and it runs.
+widest=portable
+for isa in sse2 avx2 avx512; do
+  BREVUND_ISA=$isa "$program" --version > /dev/null 2>&1 && widest=$isa
+done
+isas=("$widest")
+[ "$widest" != avx2 ] && BREVUND_ISA=avx2 "$program" --version > /dev/null 2>&1 && isas+=(avx2)
+
+# Interleaved runs of cat and of txt2pdf with each ISA's kernels on one input; prints the medians of
+# cat's elapsed and processor times, then for each ISA the medians of txt2pdf's and its peak memory.
+compare_isas() {  # input
+  local input=$1
+  cat "$input" > /dev/null
+  rm -f "$corpus"/*.times
+  for _ in $(seq "$runs"); do
+    out="$corpus/cat.out" run cat "$input" | while read -r s cpu; do
+      echo "$s" >> "$corpus/cat.times"; echo "$cpu" >> "$corpus/catcpu.times"; done
+    for isa in "${isas[@]}"; do
+      rm -f "$corpus/out.pdf"
+      run env LC_ALL=C BREVUND_ISA="$isa" "$program" --classic "$input" -o "$corpus/out.pdf" | while read -r s cpu; do
+        echo "$s" >> "$corpus/$isa.times"; echo "$cpu" >> "$corpus/${isa}cpu.times"; done
+    done
+  done
+  local line="$(median < "$corpus/cat.times") $(median < "$corpus/catcpu.times")"
+  for isa in "${isas[@]}"; do
+    line="$line $(median < "$corpus/$isa.times") $(median < "$corpus/${isa}cpu.times")"
+    line="$line $(peak env LC_ALL=C BREVUND_ISA="$isa" "$program" --classic "$input" -o "$corpus/out.pdf")"
+  done
+  echo "$line"
+}
+
+echo "clocks: $clocks, median of $runs interleaved runs; txt2pdf with the kernels of ${isas[*]} (BREVUND_ISA)"
+header=$(printf '%-24s %7s %8s' "corpus" "cat s" "cat cpu")
+for isa in "${isas[@]}"; do header="$header$(printf ' | %-6s %7s %6s %7s %6s %8s' "$isa" "s" "/ cat" "cpu" "/ cat" "peak KB")"; done
+echo "$header | target (cpu)"
 declare -A targets=([mixed]=4 [ordinary]=3 [longline]=3)
 for name in mixed ordinary longline; do
   input=${!name}
-  read -r cat_s ours_s peak cat_cpu ours_cpu < <(compare "$input" LC_ALL=C)
-  printf '%-24s %7.3f %9.3f %7s %8.3f %10.3f %7s %7s %8d\n' "$(basename "$input")" "$cat_s" "$ours_s" \
-    "$(ratio "$ours_s" "$cat_s")" "$cat_cpu" "$ours_cpu" "$(ratio "$ours_cpu" "$cat_cpu")" "<= ${targets[$name]}" "$peak"
+  read -r cat_s cat_cpu rest < <(compare_isas "$input")
+  line=$(printf '%-24s %7.3f %8.3f' "$(basename "$input")" "$cat_s" "$cat_cpu")
+  set -- $rest
+  for isa in "${isas[@]}"; do
+    line="$line$(printf ' | %-6s %7.3f %6s %7.3f %6s %8d' "" "$1" "$(ratio "$1" "$cat_s")" "$2" "$(ratio "$2" "$cat_cpu")" "$3")"
+    shift 3
+  done
+  echo "$line | <= ${targets[$name]}"
   [ "$name" = ordinary ] && ordinary_cat=$cat_s
 done
 
