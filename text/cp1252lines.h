@@ -207,6 +207,7 @@ private:
         rawAt_ = at;
         begin_ = 0;
         end_ = lastEnd == std::string_view::npos ? 0 : lastEnd + 1;
+        convertedWalk_.reset();
         return end_ != 0;
     }
 
@@ -214,10 +215,15 @@ private:
     // on past them, each line's UTF-8 longer than it by the bytes its findings count as trailing.
     std::size_t takeConverted(OrdinaryLine* lines, std::size_t count, std::size_t widest)
     {
-        const std::string_view block(converted_.data() + begin_, end_ - begin_);
-        MaskedLinesOf<ConvertedLines> ends(convertedLister_, block);
+        // A walk that took a whole batch goes on with the next, so that its stretches of masks stay long.
+        if (!convertedWalk_ || walkNext_ != begin_) {
+            convertedWalk_.emplace(convertedLister_, std::string_view(converted_.data() + begin_, end_ - begin_));
+            walkFrom_ = begin_;
+        }
+        MaskedLinesOf<ConvertedLines>& ends = *convertedWalk_;
+        const std::string_view block(converted_.data() + walkFrom_, end_ - walkFrom_);
         std::size_t given = 0;
-        std::size_t from = 0;  // the next line's start in block
+        std::size_t from = begin_ - walkFrom_;  // the next line's start in block
         std::uint64_t rawFrom = rawAt_;
         bool lfDropped = false;
         while (given < count) {
@@ -225,14 +231,18 @@ private:
             std::size_t end = ends.next(findings);
             if (end + 1 == from)
                 end = ends.next(findings);  // the LF of a CR LF, where the masks did not hold the CR (nothing comes between)
-            if (end == block.size() || block[end] == '\t' || block[end] == '\f')
+            if (end == block.size() || block[end] == '\t' || block[end] == '\f') {
+                convertedWalk_.reset();  // it went past the line it stopped at
                 break;
+            }
             const std::string_view whole = block.substr(from, end - from);
             std::string_view text = whole;
             if (text.size() + findings.escapes > widest) {
                 text = text.substr(0, lengthWithoutEndSpaces(text));
-                if (text.size() + findings.escapes > widest)
+                if (text.size() + findings.escapes > widest) {
+                    convertedWalk_.reset();
                     break;
+                }
             }
             const bool crLf = block[end] == '\r' && end + 1 < block.size() && block[end + 1] == '\n';
             from = end + (crLf ? 2 : 1);
@@ -242,7 +252,8 @@ private:
         }
         if (given == 0)
             return 0;
-        begin_ += from;
+        begin_ = walkFrom_ + from;
+        walkNext_ = begin_;
         rawAt_ = rawFrom;
         // A CR last in the stretch may yet have its LF in the bytes to come, which the bytes read pass over.
         raw_.takeBatchedTo(rawFrom, lfDropped && begin_ == end_);
@@ -281,6 +292,9 @@ private:
     bool addedInPdf13_ = false;
     std::string line_;
     std::vector<char> converted_;  // the stretch of converted lines
+    std::optional<MaskedLinesOf<ConvertedLines>> convertedWalk_;  // the walk of the last batch, from walkFrom_
+    std::size_t walkFrom_ = 0;
+    std::size_t walkNext_ = 0;  // where that walk's next line begins
     std::uint64_t rawAt_ = 0;      // where the line at begin_ starts in the text
     std::size_t begin_ = 0;        // the next line's start in converted_
     std::size_t end_ = 0;          // the end of the whole lines in converted_

@@ -2,6 +2,7 @@
 // Included inside the AVX2 region and namespace of simd/avx2/kernels.cpp.
 
 namespace cp1252avx2 {
+namespace {
 
 using namespace cp1252tables;
 
@@ -350,6 +351,7 @@ bool isCp1252TextAvx2(std::string_view utf8, bool& addedInPdf13)
     return _mm256_movemask_epi8(errors) == 0;
 }
 
+}  // namespace
 }  // namespace cp1252avx2
 
 Cp1252Stretch utf8ToCp1252(std::string_view utf8, char* out) { return cp1252avx2::convertAvx2(utf8, out); }

@@ -6,6 +6,7 @@
 // simd/avx2/kernels.cpp, after simd/generic/utf8check.h.
 
 namespace utf8avx2 {
+namespace {
 
 // The kinds of fault, a bit each, named by the pair of bytes that shows them.
 constexpr std::uint8_t tooShort = 1 << 0;    // a lead not followed by a continuation
@@ -135,6 +136,7 @@ std::size_t firstFaultyBlockAvx2(const unsigned char* data, std::size_t length)
     return noFaultyBlock;
 }
 
+}  // namespace
 }  // namespace utf8avx2
 
 // The blocks before the one the vector check stops at hold whole, valid characters but for the last,

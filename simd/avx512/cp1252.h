@@ -2,6 +2,7 @@
 // compression. Included inside the AVX-512 region and namespace of simd/avx512/kernels.cpp.
 
 namespace cp1252avx512 {
+namespace {
 
 using namespace cp1252tables;
 
@@ -146,6 +147,7 @@ Cp1252Stretch convertAvx512(std::string_view utf8, char* out)
     return done;
 }
 
+}  // namespace
 }  // namespace cp1252avx512
 
 Cp1252Stretch utf8ToCp1252(std::string_view utf8, char* out) { return cp1252avx512::convertAvx512(utf8, out); }
