@@ -2,6 +2,21 @@
 // with a backslash before each backslash and parenthesis. Neither reads past the text nor writes past
 // its copy. Included inside each ISA's region and namespace, after simd/generic/linescan.h.
 
+// The first and the last of the size bytes at in (bytes to twice as many) to out, in two moves of a
+// fixed size, which the compiler makes single moves, not the library's copy.
+template <std::size_t bytes>
+[[gnu::always_inline]] inline void moveBothEnds(char* out, const char* in, std::size_t size)
+{
+    struct Move {
+        char part[bytes];
+    };
+    Move first, last;
+    std::memcpy(&first, in, bytes);
+    std::memcpy(&last, in + size - bytes, bytes);
+    std::memcpy(out, &first, bytes);
+    std::memcpy(out + size - bytes, &last, bytes);
+}
+
 // The size bytes of a line in whole vectors that may overlap: up to four vectors' worth in four moves
 // without a branch on the length (most lines are no longer), a longer line in a loop; a line shorter
 // than a vector in two overlapping moves of the widest size that fits. For the lengths of a line the
@@ -24,23 +39,11 @@ char* copyLine(char* out, const char* in, std::size_t size)
             Vector::load(in + at).store(out + at);
         Vector::load(in + size - width).store(out + size - width);
     } else if (width > 16 && size >= 16) {
-        // Moves of a fixed size, which the compiler makes single moves, not the library's copy.
-        char part[16];
-        std::memcpy(part, in + size - 16, 16);
-        std::memcpy(out, in, 16);
-        std::memcpy(out + size - 16, part, 16);
+        moveBothEnds<16>(out, in, size);
     } else if (size >= 8) {
-        std::uint64_t first, last;
-        std::memcpy(&first, in, 8);
-        std::memcpy(&last, in + size - 8, 8);
-        std::memcpy(out, &first, 8);
-        std::memcpy(out + size - 8, &last, 8);
+        moveBothEnds<8>(out, in, size);
     } else if (size >= 4) {
-        std::uint32_t first, last;
-        std::memcpy(&first, in, 4);
-        std::memcpy(&last, in + size - 4, 4);
-        std::memcpy(out, &first, 4);
-        std::memcpy(out + size - 4, &last, 4);
+        moveBothEnds<4>(out, in, size);
     } else {
         for (std::size_t at = 0; at < size; ++at)
             out[at] = in[at];
