@@ -160,9 +160,17 @@ private:
     void writeordinarylines(LineSource& source, const CodePage& codepage);
     void writeinputline(std::string_view line, const LineTraits& traits, const CodePage& codepage);
     void writelongline(LongLine& line, const CodePage& codepage);
+    void writelinepart(std::string_view part, const LineTraits& traits);
     static bool isBytewise(const LineTraits& traits, const CodePage& codepage);
     template <typename Text>
-    void writepieces(Text& text, std::uint64_t lastformfeed, bool escaped, bool bytewise, const CodePage& codepage);
+    void writepieces(Text& text, std::uint64_t lastformfeed, bool escaped, bool bytewise, const CodePage& codepage)
+    {
+        bool wrapped = false;
+        writepieces(text, lastformfeed, escaped, bytewise, codepage, 0, wrapped);
+    }
+    template <typename Text>
+    std::uint64_t writepieces(Text& text, std::uint64_t lastformfeed, bool escaped, bool bytewise,
+                              const CodePage& codepage, std::size_t keep, bool& wrapped);
     std::size_t pieceEnd(std::string_view line, std::size_t cursor, bool escaped, bool bytewise,
                          const CodePage& codepage);
     std::size_t widthPieceEnd(std::string_view line, bool escaped);
@@ -183,6 +191,14 @@ private:
     std::optional<std::int64_t> pagestart_;  // stream start of the open page, while the text flows
     OutputBuffer escaped_;                   // reused for an escaped line that has to be wrapped
     LongLineWindow::Buffers longwindow_;     // reused by the lines too long to hold
+    // A line that comes in parts: the escaped text after the last piece written, whether escape pairs
+    // are among it, and whether the line has wrapped.
+    struct PartedLine {
+        bool open = false;  // its first row is begun, and more of it is to come
+        std::string rest;
+        bool escaped = false;
+        bool wrapped = false;
+    } partedline_;
     std::array<OrdinaryLine, 64> ordinary_;  // a batch of lines that go out as they are
     PageTemplate pagetemplate_;              // the pieces of a page's lines common to all pages
     // A shown-text line is head, the text, tail: with a CR LF inside the string on the classic page.

@@ -194,6 +194,10 @@ void PdfWriter::startline(bool formfeed)
 void PdfWriter::writeinputline(std::string_view line, const LineTraits& traits, const CodePage& codepage)
 {
     DocState& s = state_;
+    if (traits.continues || partedline_.open) {
+        writelinepart(line, traits);
+        return;
+    }
     startline(traits.formfeed);
 
     line = trimmed(line, settings_.keepleadingspaces);
@@ -233,6 +237,42 @@ void PdfWriter::writelongline(LongLine& line, const CodePage& codepage)
     writepieces(text, lastformfeed, traits.escapes > 0, isBytewise(traits, codepage), codepage);
 }
 
+// A part of a line too long for its source to hold, in Windows-1252 and trimmed at the line's end by
+// the source: the pieces it completes are written, and what follows the last of them waits for the next
+// part, so that the line wraps as it would whole. A piece is cut only where more text follows it than
+// the wrapping looks at.
+void PdfWriter::writelinepart(std::string_view part, const LineTraits& traits)
+{
+    PartedLine& line = partedline_;
+    if (!line.open) {
+        startline(traits.formfeed);
+        line = PartedLine{};
+    }
+    line.open = traits.continues;
+    if (traits.escapes > 0) {
+        const std::size_t kept = line.rest.size();
+        line.rest.resize(kept + part.size() + traits.escapes);
+        char* const begin = line.rest.data() + kept;
+        line.rest.resize(kept + static_cast<std::size_t>(copyEscaped(begin, part) - begin));
+    } else {
+        line.rest.append(part);
+    }
+    line.escaped = line.escaped || traits.escapes > 0;
+    if (!traits.continues)
+        line.rest.resize(trimmed(line.rest, true).size());
+    HeldText text{line.rest};
+    const std::size_t lastformfeed = line.rest.rfind('\f');
+    const std::size_t fitting = settings_.page != nullptr ? maxlinechars_ + breakContext : static_cast<std::size_t>(state_.linechars);
+    const std::size_t keep = traits.continues ? (fitting + 2) * 4 : 0;
+    const CodePage singlebyte(CodePage::Kind::SingleByte);
+    const std::uint64_t cursor =
+        writepieces(text, lastformfeed == std::string::npos ? LongLine::none : lastformfeed, line.escaped, true,
+                    singlebyte, keep, line.wrapped);
+    line.rest.erase(0, static_cast<std::size_t>(cursor));
+    if (!traits.continues)
+        line.rest.clear();
+}
+
 // Without multi-byte characters, positions are byte offsets.
 bool PdfWriter::isBytewise(const LineTraits& traits, const CodePage& codepage)
 {
@@ -242,18 +282,24 @@ bool PdfWriter::isBytewise(const LineTraits& traits, const CodePage& codepage)
 // Writes a line piece by piece, cutting after the rightmost break character in the head's second half
 // while more than the limit is left. escaped: the line holds escape pairs, which no cut may split.
 // lastformfeed: where the last form feed lies in the text, or LongLine::none.
+// keep: a part of a line that goes on stops, its last piece unwritten, where no more than keep bytes
+// are left; returns where it stopped. wrapped: the line has wrapped, on from the parts before.
 template <typename Text>
-void PdfWriter::writepieces(Text& text, std::uint64_t lastformfeed, bool escaped, bool bytewise,
-                            const CodePage& codepage)
+std::uint64_t PdfWriter::writepieces(Text& text, std::uint64_t lastformfeed, bool escaped, bool bytewise,
+                                     const CodePage& codepage, std::size_t keep, bool& wrapped)
 {
     DocState& s = state_;
     std::uint64_t cursor = 0;
-    bool wrapped = false;
     for (;;) {
         const std::string_view rest = text.from(cursor);
+        if (keep > 0 && rest.size() <= keep)
+            return cursor;
         const std::size_t end = pieceEnd(rest, 0, escaped, bytewise, codepage);
-        if (end == std::string_view::npos)
+        if (end == std::string_view::npos) {
+            if (keep > 0)
+                return cursor;
             break;
+        }
         wrapped = true;
         writeshown(rest.substr(0, end), 0);
         cursor += end;
@@ -264,6 +310,7 @@ void PdfWriter::writepieces(Text& text, std::uint64_t lastformfeed, bool escaped
     if (wrapped)
         s.pageline += 1;
     writeshown(text.from(cursor), 0);
+    return cursor;
 }
 
 // Where the piece that begins at cursor ends, or npos when the rest fits on one line.

@@ -19,6 +19,7 @@ struct LineTraits {
     bool formfeed = false;    // the line starts a new page
     bool highbytes = false;   // a byte above 127: in a multi-byte code page, maybe a character of several bytes
     bool held = true;         // false: the line was too long to hold, and LineSource::longline reads it
+    bool continues = false;   // the line was too long to hold, and goes on in the next one
 };
 
 // What the default reading's scan finds in a line.

@@ -28,9 +28,10 @@ public:
     CensusTaker(bool checks, bool listed) : checks_(checks), listed_(listed) {}
 
     // Whole lines (all of the rest of the text at its end), followed by cp1252Slack bytes that may be
-    // read; offset is where they start in the file. False where a census without a list gives up.
-    // Throws DecodeError where text that is checked here is not valid UTF-8.
-    bool take(std::string_view lines, std::uint64_t offset)
+    // read; offset is where they start in the file. inPart: the last of them is a part of a line that
+    // goes on. False where a census without a list gives up. Throws DecodeError where text that is
+    // checked here is not valid UTF-8.
+    bool take(std::string_view lines, std::uint64_t offset, bool inPart)
     {
         const std::size_t ascii = asciiPrefix(lines);
         if (ascii == lines.size())
@@ -57,7 +58,7 @@ public:
         for (std::size_t at = 0; at < stretch.written; ++at)
             written_[static_cast<unsigned char>(converted_[at])] = true;
         if (quick < lines.size())
-            takeCharacterByCharacter(lines.substr(quick), offset + quick);
+            takeCharacterByCharacter(lines.substr(quick), offset + quick, inPart);
         return true;
     }
 
@@ -83,14 +84,16 @@ public:
     }
 
 private:
-    void takeCharacterByCharacter(std::string_view lines, std::uint64_t offset)
+    void takeCharacterByCharacter(std::string_view lines, std::uint64_t offset, bool inPart)
     {
         if (checks_) {
-            // A character cut off before a line end is not valid; only the end of the file can cut one off.
+            // A character cut off before a line end, or where a part of a line ends, is not valid; only
+            // the end of the file can cut one off.
             const Utf8Check check = checkUtf8(lines);
             if (check.stop != Utf8Check::Stop::End)
-                throw DecodeError(offset + check.valid,
-                                  check.stop == Utf8Check::Stop::CutOff ? endsInsideCharacter : notValidText);
+                throw DecodeError(offset + check.valid, check.stop == Utf8Check::Stop::CutOff && !inPart
+                                                            ? endsInsideCharacter
+                                                            : notValidText);
         }
         text_.assign(lines);
         // Line ends never compose, so whole lines compose as each would alone.
@@ -129,7 +132,8 @@ constexpr std::size_t readSize = 64 * 1024;
 namespace {
 
 // One census; nothing where one without a list gives up.
-std::optional<Census> takeCensusOnce(FileSystem& files, const std::string& path, const std::string& encoding, bool listed)
+std::optional<Census> takeCensusOnce(FileSystem& files, const std::string& path, const std::string& encoding, bool listed,
+                                     std::size_t partSize)
 {
     // UTF-8 is read as it stands and checked as it is counted; any other encoding is decoded first.
     const bool utf8 = namesUtf8(encoding);
@@ -174,12 +178,20 @@ std::optional<Census> takeCensusOnce(FileSystem& files, const std::string& path,
         // Whole lines now; the start of a line whose end is still to come waits for it. Only the bytes
         // just read can hold a line end.
         std::size_t whole = text.size();
+        bool inPart = false;
         if (more) {
             const std::size_t from = std::max(searched, begin);
             const std::size_t lastEnd = text.substr(from).find_last_of("\r\n");
             whole = lastEnd == std::string_view::npos ? begin : from + lastEnd + 1;
+            // A line too long to hold is counted in parts, which compose as the whole line would.
+            const std::size_t waiting = text.size() - whole;
+            if (waiting >= partSize) {
+                const std::size_t part = partEnd(text.substr(whole), waiting >= 4 * partSize);
+                inPart = part != 0;
+                whole += part;
+            }
         }
-        if (!taker.take(text.substr(begin, whole - begin), offset + begin))
+        if (!taker.take(text.substr(begin, whole - begin), offset + begin, inPart))
             return std::nullopt;
         std::memmove(buffer.data(), buffer.data() + whole, end - whole);
         offset += whole;
@@ -191,13 +203,14 @@ std::optional<Census> takeCensusOnce(FileSystem& files, const std::string& path,
 
 }  // namespace
 
-Census takeCensus(FileSystem& files, const std::string& path, const std::string& encoding, bool listed)
+Census takeCensus(FileSystem& files, const std::string& path, const std::string& encoding, bool listed,
+                  std::size_t partSize)
 {
     if (!listed) {
-        if (std::optional<Census> census = takeCensusOnce(files, path, encoding, false))
+        if (std::optional<Census> census = takeCensusOnce(files, path, encoding, false, partSize))
             return *census;
     }
-    return *takeCensusOnce(files, path, encoding, true);
+    return *takeCensusOnce(files, path, encoding, true, partSize);
 }
 
 std::vector<Occurrence> findOccurrences(FileSystem& files, const std::string& path, const std::string& encoding,
@@ -208,9 +221,13 @@ std::vector<Occurrence> findOccurrences(FileSystem& files, const std::string& pa
         found[c].character = c;
     RawLines lines(files, path, encoding);
     std::string line;
-    for (std::size_t number = 1; lines.next(line); ++number) {
+    std::string_view view;
+    LineFindings findings;
+    std::size_t column = 1;
+    // A line too long to hold comes in parts, which count on from one another.
+    for (std::size_t number = 1; lines.next(view, findings); number += findings.traits.continues ? 0 : 1) {
+        line.assign(view);
         composeLine(line);
-        std::size_t column = 1;
         for (std::size_t at = 0; at < line.size(); ++column) {
             const auto entry = found.find(nextCodePoint(line, at));
             if (entry == found.end())
@@ -220,6 +237,8 @@ std::vector<Occurrence> findOccurrences(FileSystem& files, const std::string& pa
                 entry->second.column = column;
             }
         }
+        if (!findings.traits.continues)
+            column = 1;
     }
     std::vector<Occurrence> occurrences;
     for (const auto& [c, occurrence] : found)

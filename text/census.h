@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/filesystem.h"
+#include "text/linepart.h"
 
 namespace brevund {
 
@@ -30,8 +31,9 @@ inline bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); 
 // Reads the whole file once. Without listed, characters may leave out the Latin-1 letters of a text
 // whose every character is in Windows-1252 (the standard fonts need no list), and the census goes over
 // the file again from its start, listing all, where it finds any other character. Throws what
-// TextDecoder throws.
-Census takeCensus(FileSystem& files, const std::string& path, const std::string& encoding, bool listed = true);
+// TextDecoder throws. A line longer than partSize bytes is read in parts (see text/linepart.h).
+Census takeCensus(FileSystem& files, const std::string& path, const std::string& encoding, bool listed = true,
+                  std::size_t partSize = defaultLinePart);
 
 struct Occurrence {
     char32_t character = 0;

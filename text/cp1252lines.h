@@ -37,6 +37,9 @@ public:
     {
     }
 
+    // A line longer than part bytes comes in parts (see text/linepart.h); the default is defaultLinePart.
+    void holdAtMost(std::size_t part) { raw_.holdAtMost(part); }
+
     // The lines ended early: the text is not Windows-1252 alone, or not valid. Only for an unknown text.
     bool interrupted() const { return interrupted_; }
     // A line given held €, Ž or ž. Only for an unknown text; a known one's census tells.
@@ -80,6 +83,8 @@ private:
         LineFindings findings;
         if (!raw_.nextUnchecked(line, findings))
             return false;
+        if (findings.traits.continues || midLine_)
+            return takePart(line, traits, findings);
         const std::uint64_t at = raw_.position(line);
         if (!findings.traits.highbytes && !findings.tabs) {
             // ASCII without tabs is composed and Windows-1252 already: it goes as it stands in the
@@ -114,6 +119,34 @@ private:
         toCp1252(line_);
         line = line_;
         traits = traitsOf(line);
+        return true;
+    }
+
+    // A part of a line too long to hold (see text/linepart.h), or the last of them: prepared from the
+    // column where the part before ended, and trimmed only at the line's end. The parts' traits say
+    // that the line goes on, so that the text flow wraps them as one line.
+    bool takePart(std::string_view& line, LineTraits& traits, const LineFindings& findings)
+    {
+        const bool continues = findings.traits.continues;
+        midLine_ = continues;
+        if (findings.traits.highbytes)
+            raw_.check(line);
+        line_.assign(line);
+        column_ = preparePart(line_, tabSize_, compose_, column_);
+        if (!continues) {
+            line_.resize(lengthWithoutEndSpaces(line_));
+            column_ = 0;
+        }
+        if (findings.traits.highbytes && (optimistic_ || census_) && !holdsCp1252Only(line_)) {
+            if (census_)
+                throw InputChanged(path_);
+            interrupted_ = true;
+            return false;
+        }
+        toCp1252(line_);
+        line = line_;
+        traits = traitsOf(line);
+        traits.continues = continues;
         return true;
     }
 
@@ -291,6 +324,8 @@ private:
     bool interrupted_ = false;
     bool addedInPdf13_ = false;
     std::string line_;
+    bool midLine_ = false;    // the line to come is the rest of one that came in parts
+    std::size_t column_ = 0;  // where that rest starts
     std::vector<char> converted_;  // the stretch of converted lines
     std::optional<MaskedLinesOf<ConvertedLines>> convertedWalk_;  // the walk of the last batch, from walkFrom_
     std::size_t walkFrom_ = 0;

@@ -50,27 +50,36 @@ bool composeLine(std::string& line)
     return unicodeLibraries().compose(line);
 }
 
+std::size_t preparePart(std::string& part, int tabSize, bool compose, std::size_t column)
+{
+    if (compose)
+        composeLine(part);
+    const bool tabs = part.find('\t') != std::string::npos;
+    std::string expanded;
+    for (std::size_t at = 0; at < part.size();) {
+        const std::size_t start = at;
+        const char32_t c = nextCodePoint(part, at);
+        if (c == '\t') {
+            const std::size_t spaces = static_cast<std::size_t>(tabSize) - column % static_cast<std::size_t>(tabSize);
+            expanded.append(spaces, ' ');
+            column += spaces;
+        } else {
+            if (tabs)
+                expanded.append(part, start, at - start);
+            column += isControl(c) ? 0U : static_cast<std::size_t>(columns(c));  // as the grid places it
+        }
+    }
+    if (tabs)
+        part.swap(expanded);
+    return column;
+}
+
 void prepareLine(std::string& line, int tabSize, bool compose)
 {
     if (compose)
         composeLine(line);
-    if (line.find('\t') != std::string::npos) {
-        std::string expanded;
-        std::size_t column = 0;
-        for (std::size_t at = 0; at < line.size();) {
-            const std::size_t start = at;
-            const char32_t c = nextCodePoint(line, at);
-            if (c == '\t') {
-                const std::size_t spaces = static_cast<std::size_t>(tabSize) - column % static_cast<std::size_t>(tabSize);
-                expanded.append(spaces, ' ');
-                column += spaces;
-            } else {
-                expanded.append(line, start, at - start);
-                column += isControl(c) ? 0U : static_cast<std::size_t>(columns(c));  // as the grid places it
-            }
-        }
-        line.swap(expanded);
-    }
+    if (line.find('\t') != std::string::npos)
+        preparePart(line, tabSize, false, 0);
     line.resize(lengthWithoutEndSpaces(line));
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/linepart.h"
 #include "text/rawlines.h"
 
 namespace brevund {
@@ -19,6 +20,10 @@ inline std::size_t lengthWithoutEndSpaces(std::string_view line)
     const std::size_t last = line.find_last_not_of(' ');
     return last == std::string_view::npos ? 0 : last + 1;
 }
+
+// The same for a part of a line that goes on (see text/linepart.h), which starts at column and keeps
+// the spaces at its end; returns the column after it.
+std::size_t preparePart(std::string& part, int tabSize, bool compose, std::size_t column);
 
 // Composes decomposed characters (NFC) where the line needs it; true when that changed it.
 bool composeLine(std::string& line);
@@ -37,21 +42,33 @@ inline std::int32_t columns(char32_t c)
     return isWide(c) ? 2 : isCombiningMark(c) ? 0 : 1;
 }
 
-// RawLines, each prepared for the page; compose may be false for a text known to be composed.
+// RawLines, each prepared for the page; compose may be false for a text known to be composed. A line
+// too long to hold comes in parts (see text/linepart.h).
 class TextLines {
 public:
     TextLines(FileSystem& files, const std::string& path, const std::string& encoding, int tabSize,
-              bool compose = true)
+              bool compose = true, std::size_t partSize = defaultLinePart)
         : raw_(files, path, encoding), tabSize_(tabSize), compose_(compose)
     {
+        raw_.holdAtMost(partSize);
     }
-    bool next(std::string& line)
+    // continues: line is a part of one that goes on in the next.
+    bool next(std::string& line, bool& continues)
     {
         std::string_view view;
         LineFindings findings;
         if (!raw_.next(view, findings))
             return false;
-        if (findings.traits.highbytes || findings.tabs) {
+        continues = findings.traits.continues;
+        if (continues || midLine_) {
+            line.assign(view);
+            column_ = preparePart(line, tabSize_, compose_, column_);
+            midLine_ = continues;
+            if (!continues) {
+                line.resize(lengthWithoutEndSpaces(line));
+                column_ = 0;
+            }
+        } else if (findings.traits.highbytes || findings.tabs) {
             line.assign(view);
             prepareLine(line, tabSize_, compose_);
         } else {
@@ -64,6 +81,8 @@ private:
     RawLines raw_;
     int tabSize_;
     bool compose_;
+    bool midLine_ = false;    // the line to come is the rest of one that came in parts
+    std::size_t column_ = 0;  // where that rest starts
 };
 
 }  // namespace brevund

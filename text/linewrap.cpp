@@ -7,14 +7,16 @@
 namespace brevund {
 
 std::vector<std::size_t> wrapLine(const std::u32string& line, const std::vector<std::int64_t>& advances,
-                                  std::int64_t limit)
+                                  std::int64_t limit, std::size_t* unfinished)
 {
     std::vector<std::size_t> cuts;
-    std::int64_t total = 0;
-    for (std::int64_t advance : advances)
-        total += advance;
-    if (total <= limit)
-        return cuts;
+    if (unfinished == nullptr) {
+        std::int64_t total = 0;
+        for (std::int64_t advance : advances)
+            total += advance;
+        if (total <= limit)
+            return cuts;
+    }
 
     // Line breaking is asked about a stretch just before each place where the room runs out, with a
     // few characters of context on either side whose own answers are not taken; about the whole
@@ -39,6 +41,9 @@ std::vector<std::size_t> wrapLine(const std::u32string& line, const std::vector<
     std::size_t start = 0;
     std::int64_t width = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
+        // A part of a line stops where line breaking would look past its end.
+        if (unfinished != nullptr && i + context >= line.size())
+            break;
         width += advances[i];
         // Only a character that shows ends a piece: spaces may hang past the limit.
         if (line[i] != U' ' && width > limit && i > start) {
@@ -50,6 +55,8 @@ std::vector<std::size_t> wrapLine(const std::u32string& line, const std::vector<
             i = cut - 1;  // measure the new piece from its start
         }
     }
+    if (unfinished != nullptr)
+        *unfinished = start;
     return cuts;
 }
 

@@ -10,8 +10,10 @@ namespace brevund {
 
 // The starts of the pieces after the first (indexes into line); empty when the whole line fits.
 // advances[i] is the width of line[i]; no piece but one of a single character is wider than limit.
-// Spaces may hang past the limit at the end of a piece.
+// Spaces may hang past the limit at the end of a piece. unfinished: line is the start of a line that
+// goes on; the cuts stop where line breaking would look past its end, and *unfinished is set to the start
+// of the piece not yet cut, which starts line when the rest comes.
 std::vector<std::size_t> wrapLine(const std::u32string& line, const std::vector<std::int64_t>& advances,
-                                  std::int64_t limit);
+                                  std::int64_t limit, std::size_t* unfinished = nullptr);
 
 }  // namespace brevund

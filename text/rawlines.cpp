@@ -73,18 +73,29 @@ bool RawLines::nextUnchecked(std::string_view& line, LineFindings& findings)
         const std::size_t found = kernels_.scanToLineEnd(unscanned, partial_);
         if (found < unscanned.size()) {
             const std::size_t length = scanned_ + found;
+            if (length > partSize_) {
+                const std::size_t before = scanned_;
+                scanned_ = length;
+                if (takePart(line, findings))
+                    return true;
+                scanned_ = before;
+            }
             line = std::string_view(buffer_.data() + begin_, length);
             dropLf_ = buffer_[begin_ + length] == '\r';
             begin_ += length + 1;
+            inParts_ = false;
             break;
         }
         scanned_ += unscanned.size();
+        if (scanned_ >= partSize_ && takePart(line, findings))
+            return true;
         if (!readMore()) {
             if (begin_ == end_)
                 return false;
             line = std::string_view(buffer_.data() + begin_, end_ - begin_);
             begin_ = end_;
             last_ = true;
+            inParts_ = false;
             break;
         }
     }
@@ -94,10 +105,33 @@ bool RawLines::nextUnchecked(std::string_view& line, LineFindings& findings)
     return true;
 }
 
+// The scanned bytes of the current line up to where a part may end, once there are enough of them.
+// The bytes after the part are scanned again as the start of the next.
+bool RawLines::takePart(std::string_view& line, LineFindings& findings)
+{
+    const std::string_view scanned(buffer_.data() + begin_, scanned_);
+    // Where no part may end, the line is held on, up to a few parts before it is cut anyway.
+    std::size_t end = partEnd(scanned.substr(0, partSize_));
+    if (end == 0)
+        end = partEnd(scanned, scanned_ >= 4 * partSize_);
+    if (end == 0)
+        return false;
+    line = scanned.substr(0, end);
+    findings = LineFindings{};
+    kernels_.scanToLineEnd(line, findings);
+    findings.traits.continues = true;
+    begin_ += end;
+    scanned_ = 0;
+    partial_ = LineFindings{};
+    inParts_ = true;
+    return true;
+}
+
 void RawLines::startBatch()
 {
-    // scanned_ is 0 between calls: nextUnchecked leaves no line begun.
-    batch_ = started_ ? unscannedBytes() : std::string_view();
+    // scanned_ is 0 between calls: nextUnchecked leaves no line begun. The rest of a line that came in
+    // parts comes through nextUnchecked.
+    batch_ = started_ && !inParts_ ? unscannedBytes() : std::string_view();
     batchFrom_ = 0;
     if (nextBatched_ == &RawLines::nextMasked)  // else nextScanned
         maskedEnds_.emplace(kernels_.listLineEnds, batch_);

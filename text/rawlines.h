@@ -13,6 +13,7 @@
 #include "simd/kernels.h"
 #include "simd/maskedlines.h"
 #include "text/decoder.h"
+#include "text/linepart.h"
 
 namespace brevund {
 
@@ -37,6 +38,10 @@ public:
     // there is none. Throws DecodeError at bytes that are not valid (at their offset in the file), and
     // what TextDecoder throws.
     bool next(std::string_view& line, LineFindings& findings);
+
+    // A line longer than part bytes comes in parts, each ending where partEnd allows and with
+    // findings.traits.continues set but the last; the default is defaultLinePart.
+    void holdAtMost(std::size_t part) { partSize_ = part; }
 
     // The same, but a line of UTF-8 read as it is goes unchecked: its reader checks it in a way of
     // its own, or through check before it takes the line for UTF-8.
@@ -127,6 +132,7 @@ private:
     bool nextMasked(std::string_view& line, BatchFindings& findings);
 
     bool readMore();  // false at the end of the text
+    bool takePart(std::string_view& line, LineFindings& findings);
     void skipByteOrderMark();
 
     std::optional<TextDecoder> decoder_;  // for any encoding but UTF-8
@@ -142,6 +148,8 @@ private:
     bool ended_ = false;
     bool dropLf_ = false;        // the last line ended with a CR: an LF right after it belongs to that line end
     bool last_ = false;          // the latest line has no line end: the text ends with it
+    bool inParts_ = false;       // the latest line was a part of one that goes on
+    std::size_t partSize_ = defaultLinePart;
 
     const Kernels& kernels_;
     // The batch: its bytes and where its next line starts in them.

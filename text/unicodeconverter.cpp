@@ -42,13 +42,17 @@ public:
     {
     }
 
-    void write(const std::string& line)
+    // continues: line is a part of one that goes on in the next call, which goes on from the piece
+    // that is not yet cut.
+    void write(const std::string& line, bool continues = false)
     {
         if (line.find('\f') != std::string::npos)
             flow_.newpage();
-        text_.clear();
-        refs_.clear();
-        advances_.clear();
+        if (!midLine_) {
+            text_.clear();
+            refs_.clear();
+            advances_.clear();
+        }
         for (std::size_t at = 0; at < line.size();) {
             const char32_t c = nextCodePoint(line, at);
             if (isControl(c))
@@ -62,11 +66,19 @@ public:
         }
         const std::span<const GlyphRef> refs(refs_);
         std::size_t start = 0;
-        for (std::size_t cut : wrapLine(text_, advances_, limit_)) {
+        std::size_t unfinished = 0;
+        for (std::size_t cut : wrapLine(text_, advances_, limit_, continues ? &unfinished : nullptr)) {
             flow_.writepiece(refs.subspan(start, cut - start));
             start = cut;
         }
-        flow_.writepiece(refs.subspan(start));
+        midLine_ = continues;
+        if (!continues) {
+            flow_.writepiece(refs.subspan(start));
+            return;
+        }
+        text_.erase(0, unfinished);
+        refs_.erase(refs_.begin(), refs_.begin() + static_cast<std::ptrdiff_t>(unfinished));
+        advances_.erase(advances_.begin(), advances_.begin() + static_cast<std::ptrdiff_t>(unfinished));
     }
 
 private:
@@ -100,6 +112,7 @@ private:
     std::u32string text_;
     std::vector<GlyphRef> refs_;
     std::vector<std::int64_t> advances_;
+    bool midLine_ = false;  // text_, refs_ and advances_ hold the piece of a line not yet cut
     std::vector<GlyphRef> known_ = std::vector<GlyphRef>(0x10000);
 };
 
@@ -153,6 +166,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         state_.pdfversion = "1.2";
         const bool done = convertThrough(platform, standardSettings, [&](PdfWriter& writer) {
             Cp1252Lines lines(files, filename, options_.encoding, options_.tabSize, false, Cp1252Lines::Text::Unknown);
+            lines.holdAtMost(options_.linePart);
             writer.writeheader();
             writer.writeprolog();
             writer.writetext(lines);
@@ -182,7 +196,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
             throw InputChanged(filename);
     };
     try {
-        census = takeCensus(files, filename, options_.encoding, !standardFonts);
+        census = takeCensus(files, filename, options_.encoding, !standardFonts, options_.linePart);
         length = files.fileLength(filename);  // standard input's is its copy's, made by the census
     } catch (const DecodeError& error) {
         reportDecodeError(files, filename, error);
@@ -197,6 +211,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         return convertThrough(platform, standardSettings, [&](PdfWriter& writer) {
             Cp1252Lines lines(files, filename, options_.encoding, options_.tabSize, census.composes,
                               Cp1252Lines::Text::Census);
+            lines.holdAtMost(options_.linePart);
             writer.writeheader();
             writer.writeprolog();
             writer.writetext(lines);
@@ -219,9 +234,10 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         CidTextFlow flow(writer, state_, *fonts);
         flow.begin();
         GlyphLines glyphLines(flow, *fonts, writer.linelimit(), fonts->cellWidth(), filename);
-        TextLines lines(files, filename, options_.encoding, options_.tabSize, census.composes);
-        for (std::string line; lines.next(line);)
-            glyphLines.write(line);
+        TextLines lines(files, filename, options_.encoding, options_.tabSize, census.composes, options_.linePart);
+        std::string line;
+        for (bool continues = false; lines.next(line, continues);)
+            glyphLines.write(line, continues);
         checkUnchanged();
         flow.end();
         flow.finish(fonts->subsetFonts());

@@ -12,6 +12,7 @@
 #include "pdf/docstate.h"
 #include "pdf/textarea.h"
 #include "platform/platform.h"
+#include "text/linepart.h"
 
 namespace brevund {
 
@@ -27,6 +28,7 @@ struct ReadingOptions {
     bool replaceMissing = false;  // draw U+FFFD for characters no font has, instead of failing
     bool compress = false;        // content streams compressed with Flate
     PageMargins margins;          // the page's margins, in points
+    std::size_t linePart = defaultLinePart;  // the most bytes of a line held at once (see text/linepart.h)
     // The widths of the standard font by Windows-1252 code, in thousandths of an em; nothing for a font
     // that no standard font's metrics describe, which the text in Windows-1252 draws on the classic page.
     std::optional<std::array<std::uint16_t, 256>> standardWidths;

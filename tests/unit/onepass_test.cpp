@@ -301,14 +301,25 @@ TEST(RawLines, LinesAndFindingsDoNotDependOnWhereReadsEnd)
     }
 }
 
-TEST(RawLines, ALineLongerThanTheBufferComesWhole)
+TEST(RawLines, ALineLongerThanAPartComesInPartsThatJoinToIt)
 {
-    const std::string longLine = std::string(RawLines::blockSize + 100, 'a') + "\xC3\xA9";
+    const std::string longLine = std::string(RawLines::blockSize + 100, 'a') + "\xC3\xA9" + std::string(300000, 'b');
     const std::vector<Line> got = readLines("first\n" + longLine + "\r\nlast", 1 << 20);
-    ASSERT_EQ(got.size(), 3U);
-    EXPECT_EQ(got[1].text, longLine);
-    EXPECT_TRUE(got[1].findings.traits.highbytes);
-    EXPECT_EQ(got[2].text, "last");
+    ASSERT_GE(got.size(), 4U);
+    EXPECT_EQ(got.front().text, "first");
+    EXPECT_EQ(got.back().text, "last");
+    std::string joined;
+    bool highbytes = false;
+    for (std::size_t i = 1; i + 1 < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(got[i].text.size(), defaultLinePart);
+        EXPECT_EQ(got[i].findings.traits.continues, i + 2 < got.size());
+        highbytes = highbytes || got[i].findings.traits.highbytes;
+        joined += got[i].text;
+    }
+    EXPECT_TRUE(joined == longLine);
+    EXPECT_TRUE(highbytes);
+    EXPECT_FALSE(got.back().findings.traits.continues);
 }
 
 TEST(RawLines, InvalidUtf8IsReportedAtItsOffsetInTheFile)

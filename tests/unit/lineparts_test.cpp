@@ -1,0 +1,90 @@
+// A line too long to hold comes in parts, and the page is the same as if it had been held whole.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fakeplatform.h"
+#include "pdf/standardfonts.h"
+#include "text/linepart.h"
+#include "text/unicodeconverter.h"
+
+namespace brevund {
+namespace {
+
+// The PDF of text, with lines held whole up to part bytes; empty when the conversion fails.
+std::string convert(const std::string& text, std::size_t part, bool standard)
+{
+    FakePlatform fake;
+    fake.files.files["in.txt"] = text;
+    ReadingOptions options;
+    options.encoding = "UTF-8";
+    options.linePart = part;
+    options.standardFont = standard;
+    if (standard)
+        options.standardWidths = standardFont("Courier")->widths;
+    const bool done = UnicodeConverter(fake.state, fake.platform)
+                          .ConvertToPDF("in.txt", "out.pdf", "", "", "", "", "", standard ? "Courier" : "monospace",
+                                        10, 0, 8.5F, 11.0F, options);
+    return done ? fake.files.files["out.pdf"] : std::string();
+}
+
+std::string repeated(const std::string& unit, std::size_t times)
+{
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i)
+        text += unit;
+    return text;
+}
+
+TEST(LineParts, PagesAreTheSameAsWithTheLineHeldWhole)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        bool standard;  // Courier; else an embedded monospace font
+    };
+    const std::string words = repeated("lorem ipsum dolor sit amet, ", 700);
+    const Case cases[] = {
+        {"words between short lines", "first\n" + words + "\nlast\n", true},
+        {"tabs, escapes and Latin-1", repeated("a\tb (c) \\d \xC3\xA9t\xC3\xA9\t", 900) + "\n", true},
+        {"no break for a long way", repeated("x", 5000) + " " + repeated("y", 3000) + "\n", true},
+        {"spaces at the line's end", words + repeated(" ", 3000) + "\nnext\n", true},
+        {"a long line that is the last, without a line end", words, true},
+        {"CRLF lines", "one\r\n" + words + "\r\ntwo\r\n", true},
+        {"ideographs and arrows", repeated("\xE4\xB8\xAD\xE6\x96\x87\xE2\x86\x92 ", 2000) + "\n", false},
+        {"ideographs without a space", repeated("\xE4\xB8\xAD\xE6\x96\x87", 3000) + "\n", false},
+        {"decomposed accents and tabs", repeated("cafe\xCC\x81\t\xE2\x86\x92 word ", 800) + "\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string whole = convert(c.text, std::size_t{1} << 30, c.standard);
+        ASSERT_FALSE(whole.empty());
+        for (std::size_t part : {std::size_t{64}, std::size_t{1000}, std::size_t{4096}}) {
+            SCOPED_TRACE(part);
+            EXPECT_TRUE(convert(c.text, part, c.standard) == whole);
+        }
+    }
+}
+
+TEST(LineParts, PartsEndBeforeACharacterThatStartsAfresh)
+{
+    struct Case {
+        std::string text;
+        bool anywhere;
+        std::size_t end;
+    };
+    const Case cases[] = {
+        {"abc def", false, 6},                            // before the last visible ASCII
+        {"abc    ", false, 2},                            // spaces stay with the line's end
+        {"e\xCC\x81\xCC\x81", false, 0},                  // marks compose with what comes before
+        {"\xE4\xB8\xAD\xE6\x96\x87", false, 3},           // before the last ideograph
+        {"       ", false, 0},                            // spaces alone: none
+        {"       ", true, 6},                             // unless it must end somewhere
+        {"\xCC\x81\xCC\x81\xCC\x81", true, 4},            // marks alone, before the last
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(partEnd(c.text, c.anywhere), c.end) << c.text;
+}
+
+}  // namespace
+}  // namespace brevund
