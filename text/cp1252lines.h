@@ -109,7 +109,14 @@ private:
             raw_.check(line);
         line_.assign(line);
         prepareLine(line_, tabSize_, compose_ && !converted);
-        if ((optimistic_ || census_) && !converted && !holdsCp1252Only(line_)) {
+        return givePrepared(line, traits, !converted);
+    }
+
+    // line_, prepared, as Windows-1252. unchecked: it may hold characters beyond Windows-1252, which
+    // end an optimistic text and were never seen by a census.
+    bool givePrepared(std::string_view& line, LineTraits& traits, bool unchecked)
+    {
+        if ((optimistic_ || census_) && unchecked && !holdsCp1252Only(line_)) {
             // The census saw nothing else: what is there now came after it.
             if (census_)
                 throw InputChanged(path_);
@@ -137,15 +144,8 @@ private:
             line_.resize(lengthWithoutEndSpaces(line_));
             column_ = 0;
         }
-        if (findings.traits.highbytes && (optimistic_ || census_) && !holdsCp1252Only(line_)) {
-            if (census_)
-                throw InputChanged(path_);
-            interrupted_ = true;
+        if (!givePrepared(line, traits, findings.traits.highbytes))
             return false;
-        }
-        toCp1252(line_);
-        line = line_;
-        traits = traitsOf(line);
         traits.continues = continues;
         return true;
     }
