@@ -55,6 +55,9 @@ ReadingOptions readingOptions(const CliOptions& options)
         reading.standardWidths = font->widths;
     reading.replaceMissing = options.missing == MissingGlyphs::Replace;
     reading.compress = options.compress;
+    // One file at a time compresses on every processor; several at once already keep them busy.
+    if (options.inputs.size() == 1)
+        reading.compressThreads = std::max(std::thread::hardware_concurrency(), 1U);
     const PageMargins defaults;
     reading.margins = PageMargins{options.marginTop.value_or(defaults.top), options.marginBottom.value_or(defaults.bottom),
                                   options.marginLeft.value_or(defaults.left), options.marginRight.value_or(defaults.right)};

@@ -9,6 +9,7 @@ void PdfWriter::endpdf()
 {
     DocState& s = state_;
     try {
+        finishpipeline();
         s.objoffsets.set(s.catalogobj, s.filepos);
         writeline(numberText(s.catalogobj) + " 0 obj");
         writeline("<<");

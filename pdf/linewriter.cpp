@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stdexcept>
 
 #include "pdf/escapedtext.h"
@@ -61,12 +62,27 @@ void PdfWriter::openoutput(const std::string& path)
 
 void PdfWriter::flush()
 {
+    if (pipeline_) {
+        // Whole pages go to the pipeline, a chunk of them at a time.
+        if (!heldstream_ && state_.outbuffer.size() >= pipelinechunk)
+            submitchunk();
+        return;
+    }
+    writeout(state_.outbuffer);
+    state_.outbuffer.clear();
+    state_.outbuffercounted = 0;
+    state_.outbufferchars = 0;
+    heldstream_.reset();
+}
+
+void PdfWriter::writeout(OutputBuffer& bytes)
+{
     try {
         // Opened once and kept open; after a failed open the next write-out tries again.
         if (!output_)
             openoutput(state_.outfile);
         try {
-            output_->appendTaking(state_.outbuffer);
+            output_->appendTaking(bytes);
         } catch (const std::exception& error) {
             throw std::runtime_error("Cannot write the file '" + state_.outfile + "': " + MessageBoxes::describe(error));
         }
@@ -75,10 +91,49 @@ void PdfWriter::flush()
         if (!state_.writeerror)
             state_.writeerror = error.what();
     }
-    state_.outbuffer.clear();
-    state_.outbuffercounted = 0;
-    state_.outbufferchars = 0;
-    heldstream_.reset();
+    bytes.clear();
+}
+
+void PdfWriter::submitchunk()
+{
+    DocState& s = state_;
+    // filepos has counted every byte of the buffer, in the uncompressed output.
+    const std::int64_t rawstart = s.filepos - static_cast<std::int64_t>(s.outbuffer.size());
+    pipeline_->submit(s.outbuffer, rawstart, std::move(chunkstreams_));
+    chunkstreams_.clear();
+    s.outbuffercounted = 0;
+    s.outbufferchars = 0;
+    // A few chunks ahead of the file keep every worker busy and the memory flat.
+    writeready(2 * std::max(settings_.compressthreads, 1U));
+}
+
+void PdfWriter::writeready(std::size_t inflight)
+{
+    try {
+        pipeline_->writeReady([this](OutputBuffer& bytes) { writeout(bytes); }, inflight);
+    } catch (const std::exception& error) {
+        if (!state_.writeerror)
+            state_.writeerror = error.what();
+    }
+}
+
+void PdfWriter::finishpipeline()
+{
+    if (!pipeline_)
+        return;
+    DocState& s = state_;
+    if (!s.outbuffer.empty())
+        submitchunk();
+    writeready(0);
+    for (std::int64_t object = 1; object <= s.objcount; ++object) {
+        try {
+            s.objoffsets.set(object, pipeline_->filePosition(s.objoffsets.at(object)));
+        } catch (const std::out_of_range&) {
+            // Not written yet: its position will be the file's.
+        }
+    }
+    s.filepos = pipeline_->filePosition(s.filepos);
+    pipeline_.reset();
 }
 
 void PdfWriter::closeoutput(bool complete)

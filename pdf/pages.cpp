@@ -24,6 +24,8 @@ std::optional<std::int64_t> PdfWriter::beginpage()
         room.putAll(s.objcount, " 0 obj\r<<\r/Length ", s.objcount + 1, page.streamtail);
         const std::int64_t streamstart = s.filepos + static_cast<std::int64_t>(room.size());
         appendlines(room.text());
+        if (settings_.compress && settings_.page != nullptr && settings_.compressthreads > 0 && !pipeline_)
+            pipeline_ = std::make_unique<StreamPipeline>(settings_.compressionlevel, settings_.compressthreads);
         if (settings_.compress)
             heldstream_ = s.outbuffer.size();
         appendlines(page.textstart);
@@ -62,17 +64,33 @@ void PdfWriter::endpage(std::int64_t streamstart)
     DocState& s = state_;
     try {
         writeline("ET");
-        if (heldstream_)
+        // A pipeline compresses the stream later: until its length is written, the stream stays held.
+        StreamPipeline::Stream pipelined;
+        if (heldstream_ && pipeline_) {
+            pipelined.datastart = *heldstream_;
+            pipelined.dataend = s.outbuffer.size() - 1;
+        } else if (heldstream_) {
             compressstream();
+        }
         // The stream's data ends with "ET"; the CR after it belongs to the line end before "endstream".
         const std::int64_t streamend = s.filepos;
         s.objcount += 1;
         TextRoom<linesRoom> room;
         room.putAll("endstream\rendobj\r");
         s.objoffsets.set(s.objcount, streamend + static_cast<std::int64_t>(room.size()));
-        room.putAll(s.objcount, " 0 obj\r", streamend - streamstart - 1, "\rendobj\r");
+        const std::int64_t length = streamend - streamstart - 1;
+        constexpr std::string_view objectend = "\rendobj\r";
+        room.putAll(s.objcount, " 0 obj\r", length, objectend);
         appendlines(room.text());
         s.pageline = 0;
+        if (heldstream_ && pipeline_) {
+            pipelined.lengthend = s.outbuffer.size() - objectend.size();
+            pipelined.lengthstart = pipelined.lengthend - numberText(length).size();
+            chunkstreams_.push_back(pipelined);
+            heldstream_.reset();
+            if (s.outbuffer.size() >= pipelinechunk)
+                submitchunk();
+        }
     } catch (const std::exception& error) {
         report(error);
     }

@@ -21,6 +21,7 @@
 #include "pdf/longlinewindow.h"
 #include "pdf/numbertext.h"
 #include "pdf/pagetemplate.h"
+#include "pdf/streampipeline.h"
 #include "pdf/textarea.h"
 #include "pdf/textroom.h"
 #include "platform/platform.h"
@@ -46,6 +47,9 @@ struct WriterSettings {
     // of its time; 1 takes half of 4's time for a tenth more bytes.
     int compressionlevel = 4;
     const DefaultPage* page = nullptr;  // nullptr: the classic page
+    // Threads that compress the default page's streams while the text flows on; 0: each stream is
+    // compressed in place when its page ends. The bytes are the same either way.
+    unsigned compressthreads = 0;
 };
 
 class PdfWriter {
@@ -152,6 +156,10 @@ private:
     }
     static constexpr std::int64_t chunkLimit = 32000;  // characters buffered before a write-out
     void compressstream();  // the held stream data, up to the "ET" line just written, compressed in place
+    void submitchunk();     // the buffer to the pipeline, with the streams in it
+    void writeready(std::size_t inflight);  // the pipeline's finished chunks to the file
+    void finishpipeline();  // every chunk written, and the positions taken moved to the file's
+    void writeout(OutputBuffer& bytes);
     bool bufferPassesLimit();
     void flush();  // writes out whatever is buffered, whatever its size
     void report(const std::exception& error);
@@ -186,6 +194,11 @@ private:
     std::unique_ptr<PendingOutput> output_;  // open from openoutput or the first write-out to closeoutput
     // With compression, a page's stream data stays in the buffer from here on until it is compressed.
     std::optional<std::size_t> heldstream_;
+    // The default page's streams compressed on other threads: positions are taken in the uncompressed
+    // output until the pipeline is finished, and the buffer goes to it in chunks of whole pages.
+    std::unique_ptr<StreamPipeline> pipeline_;
+    std::vector<StreamPipeline::Stream> chunkstreams_;
+    static constexpr std::size_t pipelinechunk = 256 * 1024;
     std::unique_ptr<FlateCompressor> compressor_;
     std::string compressed_;
     std::optional<std::int64_t> pagestart_;  // stream start of the open page, while the text flows

@@ -121,8 +121,8 @@ void PdfWriter::writetext(LineSource& source)
 void PdfWriter::writeordinarylines(LineSource& source, const CodePage& codepage)
 {
     DocState& s = state_;
-    if (heldstream_)
-        return;  // a stream held for compression goes line by line
+    if (heldstream_ && !pipeline_)
+        return;  // a stream compressed in place goes line by line
     OutputBuffer& out = s.outbuffer;
     const Kernels& copies = kernels();
     for (;;) {

@@ -149,7 +149,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     // The default page compresses at the fastest level: half the time of the classic --compress for a
     // tenth more bytes.
     const WriterSettings settings{.keepleadingspaces = true, .compress = options_.compress, .compressionlevel = 1,
-                                  .page = &page};
+                                  .page = &page, .compressthreads = options_.compressThreads};
     const WriterSettings standardSettings =
         options_.standardWidths ? settings : WriterSettings{.keepleadingspaces = true, .compress = options_.compress};
     const auto convertThrough = [&](const Platform& through, const WriterSettings& writing,

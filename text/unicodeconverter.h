@@ -27,6 +27,7 @@ struct ReadingOptions {
     bool standardFont = true;  // the --font name can name a standard font; false for a family such as "DejaVu Sans"
     bool replaceMissing = false;  // draw U+FFFD for characters no font has, instead of failing
     bool compress = false;        // content streams compressed with Flate
+    unsigned compressThreads = 0;  // threads that compress while the text flows on; 0: none
     PageMargins margins;          // the page's margins, in points
     std::size_t linePart = defaultLinePart;  // the most bytes of a line held at once (see text/linepart.h)
     // The widths of the standard font by Windows-1252 code, in thousandths of an em; nothing for a font
