@@ -39,6 +39,10 @@ inline std::int32_t columns(char32_t c)
 {
     if (c < 0x300)
         return 1;  // Latin and every other character before the first combining marks
+    if (c < 0x1100)  // Greek, Cyrillic and the other alphabets before the first wide characters
+        return c <= 0x36F || (c >= 0x483 && c <= 0x489) ? 0 : 1;
+    if (c >= 0x4E00 && c <= 0x9FFF)
+        return 2;  // the common CJK ideographs
     return isWide(c) ? 2 : isCombiningMark(c) ? 0 : 1;
 }
 

@@ -1,6 +1,7 @@
 // The default reading's pieces: lines, their preparation, Windows-1252 and wrapping.
 #include <gtest/gtest.h>
 
+#include "fonts/unicodelibraries.h"
 #include "kerneltest.h"
 #include "pdf/utf8.h"
 #include "platform/fake/memoryfilesystem.h"
@@ -82,6 +83,26 @@ TEST(PrepareLine, ComposesExpandsTabsAndTrimsTheEnd)
         std::string text = line;
         prepareLine(text, tabSize);
         EXPECT_EQ(text, prepared) << ::testing::PrintToString(line);
+    }
+}
+
+// composeLine leaves the normaliser out for lines it knows to be composed: it must agree with it on every
+// character after a letter that combining marks compose with.
+TEST(PrepareLine, ComposesAsTheNormaliserDoesAfterEveryCharacter)
+{
+    std::size_t differing = 0;
+    for (char32_t c = 0x80; c < 0x30000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        std::string line = "a";
+        appendUtf8(line, c);
+        std::string byNormaliser = line;
+        std::string byLine = line;
+        const bool changed = unicodeLibraries().compose(byNormaliser);
+        if (composeLine(byLine) != changed || byLine != byNormaliser)
+            ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c) << (++differing > 10 ? " (and more)" : "");
+        if (differing > 10)
+            break;
     }
 }
 
