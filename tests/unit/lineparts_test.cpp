@@ -51,6 +51,8 @@ TEST(LineParts, PagesAreTheSameAsWithTheLineHeldWhole)
         {"spaces at the line's end", words + repeated(" ", 3000) + "\nnext\n", true},
         {"a long line that is the last, without a line end", words, true},
         {"CRLF lines", "one\r\n" + words + "\r\ntwo\r\n", true},
+        {"Latin-1 lines around one in parts", repeated("caf\xC3\xA9 (1)\n", 300) + repeated("na\xC3\xAFve ", 2000) + "\n"
+                                                   + repeated("\xC3\xA0 la\n", 300), true},
         {"ideographs and arrows", repeated("\xE4\xB8\xAD\xE6\x96\x87\xE2\x86\x92 ", 2000) + "\n", false},
         {"ideographs without a space", repeated("\xE4\xB8\xAD\xE6\x96\x87", 3000) + "\n", false},
         {"decomposed accents and tabs", repeated("cafe\xCC\x81\t\xE2\x86\x92 word ", 800) + "\n", false},
