@@ -354,6 +354,20 @@ std::size_t PdfWriter::pieceEnd(std::string_view line, std::size_t cursor, bool 
 std::size_t PdfWriter::widthPieceEnd(std::string_view line, bool escaped)
 {
     const std::array<std::uint16_t, 256>& widths = settings_.page->widths;
+    if (!escaped) {
+        // Each byte a character: the line itself is the text line breaking looks at.
+        std::int64_t width = 0;
+        for (std::size_t at = 0; at < line.size(); ++at) {
+            const auto byte = static_cast<unsigned char>(line[at]);
+            width += widths[byte];
+            if (width > linelimit_ && byte != ' ' && at > 0) {
+                const std::string_view text = line.substr(0, std::min(line.size(), at + breakContext + 1));
+                const std::size_t cut = settings_.page->lastbreak(text, at);
+                return cut != 0 ? cut : at;
+            }
+        }
+        return std::string_view::npos;
+    }
     piecetext_.clear();
     pieceoffsets_.clear();
     std::int64_t width = 0;

@@ -29,6 +29,20 @@ bool isLetterOrDigit(unsigned char byte)
            || byte == 0x9A || byte == 0x9C || byte == 0x9E || byte == 0x9F || byte == 0xAA || byte == 0xBA;
 }
 
+// Quotation marks (line breaking's QU: " ' and the curly ones): no break before or after them.
+bool isQuote(unsigned char byte)
+{
+    return byte == '"' || byte == '\'' || (byte >= 0x91 && byte <= 0x94) || byte == 0x8B || byte == 0x9B
+           || byte == 0xAB || byte == 0xBB;
+}
+
+// A word of one character that breaks before it after spaces, as any word does: dashes (BA: – —)
+// and currency signs (PR: $ € £ ¥ +).
+bool standsAlone(unsigned char byte)
+{
+    return byte == 0x96 || byte == 0x97 || byte == '$' || byte == 0x80 || byte == 0xA3 || byte == 0xA5 || byte == '+';
+}
+
 // Characters that open (line breaking's OP: ( [ { „ ‚ ¡ ¿): no break after them, spaces or not.
 bool opens(unsigned char byte)
 {
@@ -43,10 +57,11 @@ std::size_t cp1252LastBreak(std::string_view text, std::size_t limit)
     std::size_t start = limit;
     while (start > 0 && text[start - 1] != ' ')
         --start;
-    bool simple = start > 0 && isLetterOrDigit(static_cast<unsigned char>(text[start]));
-    for (std::size_t i = start; simple && i <= limit; ++i) {
+    const auto first = static_cast<unsigned char>(text[start]);
+    bool simple = start > 0 && (isLetterOrDigit(first) || isQuote(first) || (start == limit && standsAlone(first)));
+    for (std::size_t i = start + 1; simple && i <= limit; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        simple = isLetterOrDigit(byte) || byte == ',' || byte == '.' || byte == ':' || byte == ';';
+        simple = isLetterOrDigit(byte) || isQuote(byte) || byte == ',' || byte == '.' || byte == ':' || byte == ';';
     }
     if (simple) {
         // Nothing breaks inside the word; before it, the spaces give a break unless an opening
