@@ -117,6 +117,9 @@ void PdfWriter::layoutdefaultpage()
     }
     s.linechars = toInt32(static_cast<double>(linelimit_ / widest));
     maxlinechars_ = static_cast<std::size_t>(linelimit_ / narrowest) + 1;
+    // A monospace font: the characters that fit are counted, not measured.
+    uniformfit_ = widest == narrowest ? std::optional<std::size_t>(static_cast<std::size_t>(linelimit_ / widest))
+                                      : std::nullopt;
 }
 
 }  // namespace brevund

@@ -221,6 +221,7 @@ private:
     // room can take, and the page number's baseline.
     std::int64_t linelimit_ = 0;
     std::size_t maxlinechars_ = 0;
+    std::optional<std::size_t> uniformfit_;  // the characters a line takes where every one is as wide
     Fixed4 footery_;
     std::vector<std::size_t> pieceoffsets_;
     std::string piecetext_;

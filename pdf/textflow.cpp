@@ -355,16 +355,27 @@ std::size_t PdfWriter::widthPieceEnd(std::string_view line, bool escaped)
 {
     const std::array<std::uint16_t, 256>& widths = settings_.page->widths;
     if (!escaped) {
-        // Each byte a character: the line itself is the text line breaking looks at.
-        std::int64_t width = 0;
+        // Each byte a character: the line itself is the text line breaking looks at. The room runs out
+        // at the first character that shows and passes it; spaces may hang past it.
+        const auto breakAt = [&](std::size_t over) {
+            const std::string_view text = line.substr(0, std::min(line.size(), over + breakContext + 1));
+            const std::size_t cut = settings_.page->lastbreak(text, over);
+            return cut != 0 ? cut : over;
+        };
+        // In a monospace font, where the fitting characters all take its width (controls take none), a count.
+        const std::uint16_t width = widths[' '];
+        if (uniformfit_ && line.size() > *uniformfit_
+            && std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(*uniformfit_ + 1),
+                           [&](char byte) { return widths[static_cast<unsigned char>(byte)] == width; })) {
+            const std::size_t over = line.find_first_not_of(' ', std::max<std::size_t>(*uniformfit_, 1));
+            return over == std::string_view::npos ? over : breakAt(over);
+        }
+        std::int64_t taken = 0;
         for (std::size_t at = 0; at < line.size(); ++at) {
             const auto byte = static_cast<unsigned char>(line[at]);
-            width += widths[byte];
-            if (width > linelimit_ && byte != ' ' && at > 0) {
-                const std::string_view text = line.substr(0, std::min(line.size(), at + breakContext + 1));
-                const std::size_t cut = settings_.page->lastbreak(text, at);
-                return cut != 0 ? cut : at;
-            }
+            taken += widths[byte];
+            if (taken > linelimit_ && byte != ' ' && at > 0)
+                return breakAt(at);
         }
         return std::string_view::npos;
     }
