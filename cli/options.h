@@ -59,7 +59,7 @@ struct CliOptions {
     std::string encoding;
     int tabSize = 8;
     std::string fontFile;
-    MissingGlyphs missing = MissingGlyphs::Error;
+    MissingGlyphs missing = MissingGlyphs::Replace;
 };
 
 // True when name can stand in the file as a standard font's PDF name: no white space or delimiters.

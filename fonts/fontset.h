@@ -27,6 +27,8 @@ public:
 
     std::vector<char32_t> resolve(const std::vector<char32_t>& characters) override;
     void substitute(char32_t c, char32_t replacement) override;
+    void drawAsNotdef(char32_t c) override;
+    void drawNothing(char32_t c) override;
     bool usesCff() const override;
     std::optional<std::int32_t> cellWidth() const override;
     GlyphRef glyph(char32_t c) override;
@@ -44,9 +46,11 @@ private:
         std::unique_ptr<FontFile> file;
         std::vector<EmbeddedFont::Code> codes;
         std::uint16_t nextCode = 1;
+        std::uint32_t nextNotdefCode = 0;  // CFF: codes past the last glyph, which draw .notdef
     };
 
     std::uint16_t resourceFor(std::size_t candidate);
+    static std::uint16_t cffCode(Resource& resource, std::uint16_t gid);
     FontFile& candidateFile(std::size_t candidate);
 
     bool covers(std::size_t candidate, char32_t c) const;

@@ -2,6 +2,8 @@
 #include <linebreak.h>
 #include <unicode/normalizer2.h>
 #include <unicode/stringpiece.h>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
 
 #include <algorithm>
 #include <mutex>
@@ -74,13 +76,33 @@ public:
         for (char& at : breaks)
             at = at != LINEBREAK_NOBREAK && at != LINEBREAK_INSIDEACHAR ? 1 : 0;
     }
+
+    bool isDefaultIgnorable(char32_t c) override
+    {
+        return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT) != 0;
+    }
+
+    std::string scriptName(char32_t c) override
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        const UScriptCode script = uscript_getScript(static_cast<UChar32>(c), &status);
+        if (U_FAILURE(status) || script == USCRIPT_INHERITED || script == USCRIPT_UNKNOWN)
+            return "";
+        const char* name = uscript_getName(script);
+        return name == nullptr ? "" : name;
+    }
+
+    bool isPictographic(char32_t c) override
+    {
+        return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_EXTENDED_PICTOGRAPHIC) != 0;
+    }
 };
 
 }  // namespace
 
 }  // namespace brevund
 
-extern "C" __attribute__((visibility("default"))) brevund::UnicodeLibraries* brevund_unicode_libraries_v2()
+extern "C" __attribute__((visibility("default"))) brevund::UnicodeLibraries* brevund_unicode_libraries_v3()
 {
     static brevund::Libraries libraries;
     return &libraries;

@@ -15,21 +15,12 @@
 #include "text/census.h"
 #include "text/cp1252lines.h"
 #include "text/linewrap.h"
+#include "text/missingreport.h"
 #include "text/rereadablefiles.h"
 
 namespace brevund {
 
 namespace {
-
-std::string characterName(char32_t c)
-{
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-    std::string name = code;
-    name += " '";
-    appendUtf8(name, c);
-    return name + "'";
-}
 
 // One line through the embedded fonts: its glyphs, cut into pieces that fit the page.
 class GlyphLines {
@@ -49,27 +40,53 @@ public:
         text_.clear();
         refs_.clear();
         advances_.clear();
+        bool hidden = false;  // some character is not drawn
         for (std::size_t at = 0; at < line.size();) {
             const char32_t c = nextCodePoint(line, at);
             if (isControl(c))
                 continue;  // form feeds and other controls are not drawn
             GlyphRef ref = glyph(c);
-            if (cell_)
+            if (ref.font == GlyphRef::invisible)
+                hidden = true;  // kept, with no room, for line breaking to see the text as it is
+            else if (cell_)
                 ref.room = columns(c) * *cell_;
             text_.push_back(c);
             refs_.push_back(ref);
             advances_.push_back(ref.room);
         }
-        const std::span<const GlyphRef> refs(refs_);
         std::size_t start = 0;
         for (std::size_t cut : wrapLine(text_, advances_, limit_)) {
-            flow_.writepiece(refs.subspan(start, cut - start));
+            writepiece(start, cut, hidden, true);
             start = cut;
         }
-        flow_.writepiece(refs.subspan(start));
+        writepiece(start, refs_.size(), hidden, false);
     }
 
 private:
+    // The glyphs of text_[start, end); a piece that ends where the line breaks after a soft hyphen
+    // ends with a hyphen, the only place a soft hyphen shows.
+    void writepiece(std::size_t start, std::size_t end, bool hidden, bool broken)
+    {
+        const std::span<const GlyphRef> refs(refs_);
+        if (!hidden) {
+            flow_.writepiece(refs.subspan(start, end - start));
+            return;
+        }
+        shown_.clear();
+        for (std::size_t i = start; i < end; ++i)
+            if (refs_[i].font != GlyphRef::invisible)
+                shown_.push_back(refs_[i]);
+        if (broken && end > start && text_[end - 1] == softHyphen) {
+            GlyphRef hyphen = glyph(U'-');
+            if (cell_)
+                hyphen.room = *cell_;
+            shown_.push_back(hyphen);
+        }
+        flow_.writepiece(shown_);
+    }
+
+    static constexpr char32_t softHyphen = 0xAD;
+
     // A character's glyph does not change once it is drawn (code 0 is none yet): the first 65536
     // characters keep theirs here, without a call into the fonts for every character.
     GlyphRef glyph(char32_t c)
@@ -99,6 +116,7 @@ private:
     const std::string& path_;
     std::u32string text_;
     std::vector<GlyphRef> refs_;
+    std::vector<GlyphRef> shown_;
     std::vector<std::int64_t> advances_;
     std::vector<GlyphRef> known_ = std::vector<GlyphRef>(0x10000);
 };
@@ -238,38 +256,37 @@ void UnicodeConverter::reportDecodeError(FileSystem& files, const std::string& f
 bool UnicodeConverter::chooseFonts(Fonts& fonts, FileSystem& files, const std::string& filename,
                                    const Census& census)
 {
-    // Every character that may be drawn: ASCII, which the first pass does not count, and the rest.
+    // Every character that may be drawn: ASCII, which the first pass does not count, and the rest;
+    // those that a page never draws are not looked for.
+    UnicodeLibraries& libraries = unicodeLibraries();
     std::vector<char32_t> wanted;
     for (char32_t c = U' '; c < 0x7F; ++c)
         wanted.push_back(c);
-    wanted.insert(wanted.end(), census.characters.begin(), census.characters.end());
-    std::vector<char32_t> missing = fonts.resolve(wanted);
-    // Replaced characters need no list, nor the further pass over the text that finds where they stand.
-    if (!missing.empty() && !options_.replaceMissing) {
-        std::string report = "No installed font has these characters:";
-        std::vector<char32_t> used;
-        for (const Occurrence& at : findOccurrences(files, filename, options_.encoding, missing)) {
-            if (at.count == 0)
-                continue;  // ASCII that the text does not use
-            used.push_back(at.character);
-            report += "\r" + filename + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": "
-                      + characterName(at.character) + ", " + std::to_string(at.count)
-                      + (at.count == 1 ? " time" : " times");
-        }
-        if (!used.empty()) {
+    for (char32_t c : census.characters) {
+        if (libraries.isDefaultIgnorable(c))
+            fonts.drawNothing(c);
+        else
+            wanted.push_back(c);
+    }
+    const std::vector<char32_t> missing = fonts.resolve(wanted);
+    if (!missing.empty()) {
+        const std::string report = missingCharactersReport(
+            filename, findOccurrences(files, filename, options_.encoding, missing), options_.replaceMissing, libraries);
+        if (!report.empty()) {
             platform_.messages.notify(report);
-            return false;
+            if (!options_.replaceMissing)
+                return false;
         }
     }
-    // What stands in for a missing character, and for a page number's digit the fonts lack.
+    for (char32_t c : missing)
+        fonts.drawAsNotdef(c);
+    // What stands in for a page number's digit the fonts lack.
     const auto replacement = [&fonts]() -> char32_t {
         for (char32_t candidate : {U'\uFFFD', U'?'})
             if (fonts.resolve({candidate}).empty())
                 return candidate;
         throw std::runtime_error("No installed font has U+FFFD or '?' to stand for missing characters.");
     };
-    for (char32_t c : missing)
-        fonts.substitute(c, replacement());
     for (char32_t c : fonts.resolve({U'0', U'1', U'2', U'3', U'4', U'5', U'6', U'7', U'8', U'9'}))
         fonts.substitute(c, replacement());
     return true;

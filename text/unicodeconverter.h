@@ -24,7 +24,7 @@ struct ReadingOptions {
     int tabSize = 8;
     std::string fontFile;    // empty: the --font family through fontconfig
     bool standardFont = true;  // the --font name can name a standard font; false for a family such as "DejaVu Sans"
-    bool replaceMissing = false;  // draw U+FFFD for characters no font has, instead of failing
+    bool replaceMissing = true;   // draw .notdef for characters no font has (kept in the text), not fail
     bool compress = false;        // content streams compressed with Flate
     PageMargins margins;          // the page's margins, in points
     // The widths of the standard font by Windows-1252 code, in thousandths of an em; nothing for a font

@@ -285,9 +285,6 @@ TEST_F(DefaultReading, InputItCannotReadEndsWithItsPlaceAndNoFile)
          "txt2pdf: --encoding: 'NO-SUCH-ENCODING' is not an encoding this system knows\n"
          "Try 'txt2pdf --help' for more information.\n"},
         {"an empty file", "", {}, 1, "txt2pdf: File '{IN}' is empty.\n"},
-        {"a character no font has", "ok\nab\xF4\x8F\xBF\xBD and \xF4\x8F\xBF\xBD\n", {}, 1,
-         "txt2pdf: No installed font has these characters:\n"
-         "{IN}:2:3: U+10FFFD '\xF4\x8F\xBF\xBD', 2 times\n"},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.name);
@@ -365,15 +362,17 @@ TEST_F(DefaultReading, AnOutputFileFoundThereIsReplacedOnlyByACompletePdf)
         {"Latin and the euro", latin + "\xE2\x82\xAC\n", {}, "%PDF-1.3"},
         {"beyond Windows-1252, late", latin + "x \xC4\x80\n", {}, "%PDF-1.3"},
         {"bytes not valid, late", latin + "x \xFF\n", {}, nullptr},
-        {"a character no font has, late", latin + "x \xF4\x8F\xBF\xBD\n", {}, nullptr},
+        {"a character no font has, late", latin + "x \xF4\x8F\xBF\xBD\n", {"--missing", "error"}, nullptr},
     };
     for (const OnePassCase& c : cases) {
         for (const std::string& found : {std::string("an old PDF"), std::string()}) {
             SCOPED_TRACE(std::string(c.name) + (found.empty() ? ", an empty file" : ", an old file"));
             writeFile(in, c.bytes);
-            const ProcessResult toOutput = txt2pdf({in, "-o", "-"}, {"SOURCE_DATE_EPOCH=1767225600", "LC_ALL=C.UTF-8"});
+            std::vector<std::string> args = {in, "-o", "-"};
+            args.insert(args.end(), c.options.begin(), c.options.end());
+            const ProcessResult toOutput = txt2pdf(args, {"SOURCE_DATE_EPOCH=1767225600", "LC_ALL=C.UTF-8"});
             writeFile(out, found);
-            const ProcessResult toFile = convert(c.bytes);
+            const ProcessResult toFile = convert(c.bytes, c.options);
             EXPECT_EQ(toFile.status, toOutput.status);
             EXPECT_EQ(toFile.err, toOutput.err);
             if (c.header != nullptr) {
@@ -498,14 +497,6 @@ TEST_F(DefaultReading, AFileThatChangesBetweenItsReadingsIsSaidToHaveChanged)
     close(fifo);
     EXPECT_EQ(program.wait(), 1);
     EXPECT_EQ(program.err(), "txt2pdf: " + in + ": the file changed while it was being converted\n");
-}
-
-TEST_F(DefaultReading, AMissingCharacterCanBeDrawnAsTheReplacementCharacter)
-{
-    const ProcessResult result = convert("ab\xF4\x8F\xBF\xBD и 中\n", {"--missing", "replace"});
-    ASSERT_EQ(result.status, 0) << result.err;
-    expectSoundPdf(out);
-    EXPECT_TRUE(contains(mutoolLines(out), "ab\xEF\xBF\xBD и 中"));
 }
 
 TEST_F(DefaultReading, AFileOfLineEndsOnlyGivesEmptyLines)
