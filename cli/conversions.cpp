@@ -54,6 +54,7 @@ ReadingOptions readingOptions(const CliOptions& options)
     if (font != nullptr)
         reading.standardWidths = font->widths;
     reading.replaceMissing = options.missing == MissingGlyphs::Replace;
+    reading.replaceInvalid = options.invalid == InvalidBytes::Replace;
     reading.compress = options.compress;
     const PageMargins defaults;
     reading.margins = PageMargins{options.marginTop.value_or(defaults.top), options.marginBottom.value_or(defaults.bottom),

@@ -47,6 +47,8 @@ const char* const usageText =
     "  --encoding NAME        the input's encoding, any name iconv knows (default: the locale's)\n"
     "  --tab-size N           tabs reach the next multiple of N columns, 1 to 64 (default 8)\n"
     "  --font-file FILE       embed this font instead of the one fontconfig finds for --font\n"
+    "  --invalid WHAT         bytes that are not valid in the encoding: error (default) or replace\n"
+    "                           (each byte as U+FFFD, one summary on stderr)\n"
     "  --missing WHAT         a character no installed font has: replace (default: drawn as an\n"
     "                           empty box, kept in the text, one summary on stderr) or error\n"
     "  -h, --help             show this help\n"
@@ -83,6 +85,7 @@ struct TypedValues {
     std::string jobs;
     std::string tabSize;
     std::string missing;
+    std::string invalid;
 };
 
 void declareOptions(CLI::App& app, CliOptions& options, TypedValues& typed)
@@ -117,6 +120,7 @@ void declareOptions(CLI::App& app, CliOptions& options, TypedValues& typed)
     app.add_option("--tab-size", typed.tabSize);
     app.add_option("--font-file", options.fontFile);
     app.add_option("--missing", typed.missing);
+    app.add_option("--invalid", typed.invalid);
     app.add_option("INPUT", options.inputs)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
@@ -200,6 +204,15 @@ void setMargins(const CLI::App& app, const TypedValues& typed, CliOptions& optio
     }
 }
 
+InvalidBytes invalidBytes(const std::string& text)
+{
+    if (text == "error")
+        return InvalidBytes::Error;
+    if (text == "replace")
+        return InvalidBytes::Replace;
+    throw UsageError("--invalid: '" + text + "' is not error or replace");
+}
+
 MissingGlyphs missingGlyphs(const std::string& text)
 {
     if (text == "error")
@@ -253,6 +266,8 @@ void convertTypedValues(const CLI::App& app, const TypedValues& typed, CliOption
             static_cast<int>(wholeNumber("--tab-size", typed.tabSize, 1, 64, "--tab-size must be from 1 to 64"));
     if (app.count("--missing") > 0)
         options.missing = missingGlyphs(typed.missing);
+    if (app.count("--invalid") > 0)
+        options.invalid = invalidBytes(typed.invalid);
     if (app.count("--encoding") > 0 && options.encoding.empty())
         throw UsageError("--encoding needs a name");
     if (app.count("--font-file") > 0 && options.fontFile.empty())

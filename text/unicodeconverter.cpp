@@ -14,6 +14,8 @@
 #include "text/cp1252breaks.h"
 #include "text/census.h"
 #include "text/cp1252lines.h"
+#include "text/decoder.h"
+#include "text/encodingguess.h"
 #include "text/linewrap.h"
 #include "text/missingreport.h"
 #include "text/rereadablefiles.h"
@@ -142,6 +144,40 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         return false;
 
     RereadableFiles files(platform_.files, filename);
+    // A UTF-16 or UTF-32 file says so in its first bytes, whatever the locale. Under UTF-8 those bytes
+    // are not valid, so that the mark is looked for only when the text fails there; under another
+    // encoding it is looked for first. Bytes that are not valid are replaced in a decoded copy, which
+    // every pass then reads as UTF-8. Standard input is looked at only once it is copied, so that its
+    // conversion begins at its first byte.
+    bool marked = false;
+    const auto takeByteOrderMark = [&]() {
+        marked = true;
+        if (!options.encoding.empty())
+            return false;
+        const auto encoding = byteOrderMarkEncoding(files, filename);
+        if (encoding)
+            options_.encoding = *encoding;
+        return encoding.has_value();
+    };
+    bool prepared = false;
+    const auto prepareInput = [&]() {
+        prepared = true;
+        try {
+            if (!namesUtf8(options_.encoding) && !marked)
+                takeByteOrderMark();
+            if (options_.replaceInvalid) {
+                if (!marked)
+                    takeByteOrderMark();
+                replaceInvalidBytes(files, filename);
+            }
+        } catch (const std::exception& error) {
+            platform_.messages.notify(error);
+            return false;
+        }
+        return true;
+    };
+    if (platform_.files.isRegularFile(filename) && !prepareInput())
+        return false;
     // The classic writer gets Windows-1252 lines: one byte a character.
     const Platform platform{platform_.messages, files, platform_.clock, CodePage(CodePage::Kind::SingleByte)};
     // A font file, or a family that no standard font's name can stand for, is embedded whatever the text.
@@ -165,7 +201,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     };
     // A file that can be written over takes the text in one pass, in the hope that Windows-1252 holds
     // it all; where it does not, or the text is not valid, the conversion starts over below.
-    if (standardFonts && platform_.files.canOverwriteOutput(outputfile)) {
+    if (standardFonts && platform_.files.canOverwriteOutput(outputfile) && (prepared || !options_.replaceInvalid)) {
         const DocState before = state_;
         bool startOver = false;
         state_.pdfversion = "1.2";
@@ -199,8 +235,18 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         if (files.fileLength(filename) != length)
             throw InputChanged(filename);
     };
+    if (!prepared && !prepareInput())
+        return false;
     try {
-        census = takeCensus(files, filename, options_.encoding, !standardFonts);
+        for (bool taken = false; !taken;) {
+            try {
+                census = takeCensus(files, filename, options_.encoding, !standardFonts);
+                taken = true;
+            } catch (const DecodeError& error) {
+                if (error.offset >= 4 || marked || !takeByteOrderMark())
+                    throw;
+            }
+        }
         length = files.fileLength(filename);  // standard input's is its copy's, made by the census
     } catch (const DecodeError& error) {
         reportDecodeError(files, filename, error);
@@ -246,11 +292,32 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     });
 }
 
+void UnicodeConverter::replaceInvalidBytes(RereadableFiles& files, const std::string& filename)
+{
+    const RereadableFiles::Replaced replaced = files.decodeInputReplacing(options_.encoding);
+    const std::string from = options_.encoding;
+    options_.encoding = "UTF-8";
+    if (replaced.count == 0)
+        return;
+    const Occurrence at = positionOf(files, filename, options_.encoding, replaced.first);
+    platform_.messages.notify(filename + ": U+FFFD stands for bytes that are not valid text in this encoding (" + from
+                              + ") in " + std::to_string(replaced.count) + (replaced.count == 1 ? " place" : " places")
+                              + ", the first at " + filename + ":" + std::to_string(at.line) + ":"
+                              + std::to_string(at.column) + ".");
+}
+
 void UnicodeConverter::reportDecodeError(FileSystem& files, const std::string& filename, const DecodeError& error)
 {
     const Occurrence at = positionOf(files, filename, options_.encoding, error.offset);
-    platform_.messages.notify(filename + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": "
-                              + error.what() + " (" + options_.encoding + ")");
+    std::string message = filename + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": "
+                          + error.what() + " (" + options_.encoding + "): " + bytesAt(files, filename, error.offset);
+    const std::vector<std::string> encodings = encodingsThatDecode(files, filename, options_.encoding);
+    for (std::size_t i = 0; i < encodings.size(); ++i)
+        message += (i == 0 ? "\r--encoding=" : " or --encoding=") + encodings[i];
+    if (!encodings.empty())
+        message += encodings.size() == 1 ? " decodes the whole file." : " decode the whole file.";
+    message += "\r--invalid=replace converts it with U+FFFD in place of such bytes.";
+    platform_.messages.notify(message);
 }
 
 bool UnicodeConverter::chooseFonts(Fonts& fonts, FileSystem& files, const std::string& filename,

@@ -18,6 +18,7 @@ namespace brevund {
 struct Census;
 struct DecodeError;
 class Fonts;
+class RereadableFiles;
 
 struct ReadingOptions {
     std::string encoding;    // empty: the locale's
@@ -25,6 +26,7 @@ struct ReadingOptions {
     std::string fontFile;    // empty: the --font family through fontconfig
     bool standardFont = true;  // the --font name can name a standard font; false for a family such as "DejaVu Sans"
     bool replaceMissing = true;   // draw .notdef for characters no font has (kept in the text), not fail
+    bool replaceInvalid = false;  // U+FFFD for bytes not valid in the encoding, instead of failing
     bool compress = false;        // content streams compressed with Flate
     PageMargins margins;          // the page's margins, in points
     // The widths of the standard font by Windows-1252 code, in thousandths of an em; nothing for a font
@@ -47,6 +49,8 @@ public:
 
 private:
     void reportDecodeError(FileSystem& files, const std::string& filename, const DecodeError& error);
+    // Makes the input a decoded copy with U+FFFD for bytes that are not valid, and says so once.
+    void replaceInvalidBytes(RereadableFiles& files, const std::string& filename);
     // Fonts for every character of the text, with stand-ins for missing ones when they are to be replaced;
     // false, with the characters and their places shown, when they are missing and not to be replaced.
     bool chooseFonts(Fonts& fonts, FileSystem& files, const std::string& filename, const Census& census);

@@ -260,27 +260,33 @@ struct Refused {
 
 TEST_F(DefaultReading, InputItCannotReadEndsWithItsPlaceAndNoFile)
 {
+    // Each refusal of bytes shows them, the common encodings that decode the whole file, and the way on.
+    const std::string latin1 = "--encoding=ISO-8859-1 decodes the whole file.\n";
+    const std::string replace = "--invalid=replace converts it with U+FFFD in place of such bytes.\n";
     const Refused cases[] = {
         {"invalid UTF-8", "one\ntwo\r\nthree \xC3\xA9 ab\xFF\xFEx\n", {}, 1,
-         "txt2pdf: {IN}:3:11: bytes that are not valid text in this encoding (UTF-8)\n"},
+         "txt2pdf: {IN}:3:11: bytes that are not valid text in this encoding (UTF-8): \\xFF\\xFE\n" + latin1 + replace},
         {"after a long stretch of ASCII", "one\n" + std::string(200, 'a') + "\xC3(\n", {}, 1,
-         "txt2pdf: {IN}:2:201: bytes that are not valid text in this encoding (UTF-8)\n"},
+         "txt2pdf: {IN}:2:201: bytes that are not valid text in this encoding (UTF-8): \\xC3\n" + latin1 + replace},
         {"after a byte-order mark and CR line ends", "\xEF\xBB\xBFok\r\xC3\n", {}, 1,
-         "txt2pdf: {IN}:2:1: bytes that are not valid text in this encoding (UTF-8)\n"},
+         "txt2pdf: {IN}:2:1: bytes that are not valid text in this encoding (UTF-8): \\xC3\n" + latin1 + replace},
         {"a character cut off at the end", "abc\xE4\xB8", {}, 1,
-         "txt2pdf: {IN}:1:4: the file ends inside a character (UTF-8)\n"},
+         "txt2pdf: {IN}:1:4: the file ends inside a character (UTF-8): \\xE4\\xB8\n"
+         "--encoding=GB18030 or --encoding=Shift_JIS or --encoding=EUC-KR decode the whole file.\n" + replace},
         {"inside Latin text, after many reads", latinLines(3000) + "d\xC3\xA9j\xC3\xA0 \xC3( vu\n", {}, 1,
-         "txt2pdf: {IN}:3001:6: bytes that are not valid text in this encoding (UTF-8)\n"},
+         "txt2pdf: {IN}:3001:6: bytes that are not valid text in this encoding (UTF-8): \\xC3\n" + replace},
         {"a trailing byte alone after a quote", latinLines(3000) + "\xE2\x80\x9Cq\xE2\x80\x9D\x80\n", {}, 1,
-         "txt2pdf: {IN}:3001:4: bytes that are not valid text in this encoding (UTF-8)\n"},
+         "txt2pdf: {IN}:3001:4: bytes that are not valid text in this encoding (UTF-8): \\x80\n" + replace},
         {"a Latin text cut off inside the euro", latinLines(3000) + "5 \xE2\x82", {}, 1,
-         "txt2pdf: {IN}:3001:3: the file ends inside a character (UTF-8)\n"},
+         "txt2pdf: {IN}:3001:3: the file ends inside a character (UTF-8): \\xE2\\x82\n" + replace},
         {"a surrogate in UTF-8", "x\xED\xA0\x80\n", {}, 1,
-         "txt2pdf: {IN}:1:2: bytes that are not valid text in this encoding (UTF-8)\n"},
+         "txt2pdf: {IN}:1:2: bytes that are not valid text in this encoding (UTF-8): \\xED\\xA0\\x80\n"
+         "--encoding=Windows-1252 decodes the whole file.\n" + replace},
         {"invalid GBK", "ab\n\xD6\xD0\xFFx\n", {"--encoding", "GBK"}, 1,
-         "txt2pdf: {IN}:2:2: bytes that are not valid text in this encoding (GBK)\n"},
+         "txt2pdf: {IN}:2:2: bytes that are not valid text in this encoding (GBK): \\xFF\n" + latin1 + replace},
         {"GBK cut off", "ab\r\n\xD6\xD0\xD6", {"--encoding", "GBK"}, 1,
-         "txt2pdf: {IN}:2:2: the file ends inside a character (GBK)\n"},
+         "txt2pdf: {IN}:2:2: the file ends inside a character (GBK): \\xD6\n"
+         "--encoding=Shift_JIS decodes the whole file.\n" + replace},
         {"an unknown encoding", "x\n", {"--encoding", "NO-SUCH-ENCODING"}, 2,
          "txt2pdf: --encoding: 'NO-SUCH-ENCODING' is not an encoding this system knows\n"
          "Try 'txt2pdf --help' for more information.\n"},
