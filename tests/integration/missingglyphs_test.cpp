@@ -72,6 +72,7 @@ const std::string rle = "\xE2\x80\xAB", pdf = "\xE2\x80\xAC", lri = "\xE2\x81\xA
 const std::string vs16 = "\xEF\xB8\x8F", tagA = "\xF3\xA0\x81\xA1", cancelTag = "\xF3\xA0\x81\xBF";
 const std::string bom = "\xEF\xBB\xBF", shy = "\xC2\xAD", aMacron = "\xC4\x80";
 const std::string melting = "\xF0\x9F\xAB\xA0";  // U+1FAE0, newer than DejaVu's emoji
+const std::string grinning = "\xF0\x9F\x98\x80";  // U+1F600, which DejaVu Sans has
 
 }  // namespace
 
@@ -125,6 +126,9 @@ TEST_F(MissingGlyphs, EachCaseIsDrawnSaidAndGivenBackAsItShould)
         {"an emoji only a bitmap font may have is missing, never embedded from it", "x " + melting + " melt\n", {}, 0,
          {"U+1FAE0", "Install an emoji font with outlines such as fonts-symbola (emoji) to draw them.\n"}, {},
          "x " + melting + " melt\n", {melting}, {}, 0x1FAE0},
+        // The check for outlines passes over bitmap fonts only: an emoji with outlines is still drawn.
+        {"an emoji that a font with outlines has is drawn from that font", "x " + grinning + "\n", {"--missing=error"}, 0,
+         {}, {}, "x " + grinning + "\n", {}, {}},
         {"joiners, bidi marks and controls, a variation selector, tags and a byte-order mark are not drawn",
          aMacron + " a" + zwj + "b" + zwnj + "c" + lrm + "d" + rlm + "e " + rle + "f" + pdf + " " + lri + "g" + pdi
              + " h" + vs16 + " i" + tagA + cancelTag + " j" + bom + "k\n",
