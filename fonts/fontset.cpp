@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <stdexcept>
+#include <utility>
 
 namespace brevund {
 
@@ -167,14 +168,6 @@ std::vector<char32_t> FontSet::resolve(const std::vector<char32_t>& characters)
     return missing;
 }
 
-void FontSet::substitute(char32_t c, char32_t replacement)
-{
-    Slot& slot = slots_[c];
-    slot = slots_.at(replacement);
-    if (c < 0x10000)
-        bmp_[c] = &slot;
-}
-
 void FontSet::drawAsNotdef(char32_t c)
 {
     Slot& slot = slots_[c];
@@ -242,15 +235,13 @@ GlyphRef FontSet::glyph(char32_t c)
     if (slot->font == GlyphRef::invisible)
         return GlyphRef{GlyphRef::invisible, 0, 0, 0};
     if (slot->code == 0) {
-        // The first time this character is drawn: a code of its own (the glyph number for CFF, whose
-        // codes name glyphs directly), shared with any character it stands in for.
-        Slot& drawn = slots_.at(slot->drawn);
-        if (drawn.code == 0) {
-            Resource& resource = resources_[drawn.font];
-            drawn.code = resource.file->cff() ? cffCode(resource, drawn.gid) : resource.nextCode++;
-            resource.codes.push_back(EmbeddedFont::Code{drawn.code, drawn.gid, drawn.drawn, drawn.advance});
-        }
-        slot->code = drawn.code;
+        // The first time this character is drawn: a code of its own (for CFF the glyph number, whose
+        // codes name glyphs directly).
+        Resource& resource = resources_[slot->font];
+        slot->code = resource.file->cff() ? cffCode(resource, slot->gid) : resource.nextCode++;
+        // Code 0 is .notdef shared by every character past the last free CFF code: listed once.
+        if (slot->code != 0 || !std::exchange(resource.notdefListed, true))
+            resource.codes.push_back(EmbeddedFont::Code{slot->code, slot->gid, slot->drawn, slot->advance});
     }
     return GlyphRef{slot->font, slot->code, slot->advance, slot->advance};
 }

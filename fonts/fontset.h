@@ -26,7 +26,6 @@ public:
     ~FontSet() override;
 
     std::vector<char32_t> resolve(const std::vector<char32_t>& characters) override;
-    void substitute(char32_t c, char32_t replacement) override;
     void drawAsNotdef(char32_t c) override;
     void drawNothing(char32_t c) override;
     bool usesCff() const override;
@@ -47,6 +46,7 @@ private:
         std::vector<EmbeddedFont::Code> codes;
         std::uint16_t nextCode = 1;
         std::uint32_t nextNotdefCode = 0;  // CFF: codes past the last glyph, which draw .notdef
+        bool notdefListed = false;         // code 0 among the codes
     };
 
     std::uint16_t resourceFor(std::size_t candidate);

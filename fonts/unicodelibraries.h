@@ -20,8 +20,6 @@ class Fonts : public GlyphSource {
 public:
     // Finds a font for each character; returns those no installed font has.
     virtual std::vector<char32_t> resolve(const std::vector<char32_t>& characters) = 0;
-    // Draws c as replacement instead (c is one resolve returned; replacement one it found).
-    virtual void substitute(char32_t c, char32_t replacement) = 0;
     // Draws c as the first font's .notdef glyph under a code of its own, so that the text keeps c
     // (c is one resolve returned).
     virtual void drawAsNotdef(char32_t c) = 0;

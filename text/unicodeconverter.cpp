@@ -345,17 +345,9 @@ bool UnicodeConverter::chooseFonts(Fonts& fonts, FileSystem& files, const std::s
                 return false;
         }
     }
+    // ASCII that no font has, the page numbers' digits among it, is drawn as .notdef too.
     for (char32_t c : missing)
         fonts.drawAsNotdef(c);
-    // What stands in for a page number's digit the fonts lack.
-    const auto replacement = [&fonts]() -> char32_t {
-        for (char32_t candidate : {U'\uFFFD', U'?'})
-            if (fonts.resolve({candidate}).empty())
-                return candidate;
-        throw std::runtime_error("No installed font has U+FFFD or '?' to stand for missing characters.");
-    };
-    for (char32_t c : fonts.resolve({U'0', U'1', U'2', U'3', U'4', U'5', U'6', U'7', U'8', U'9'}))
-        fonts.substitute(c, replacement());
     return true;
 }
 
