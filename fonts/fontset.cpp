@@ -168,10 +168,35 @@ std::vector<char32_t> FontSet::resolve(const std::vector<char32_t>& characters)
     return missing;
 }
 
+// The font whose .notdef draws the characters no font has: the first font, unless its outlines are
+// CFF, whose codes past the last glyph readers leave blank; then the first TrueType font among the
+// fallbacks, where a code of its own can name glyph 0.
+std::uint16_t FontSet::notdefResource()
+{
+    if (!notdefResource_) {
+        notdefResource_ = 0;
+        for (std::size_t candidate = 0; resources_.front().file->cff() && candidate < candidates_.size(); ++candidate) {
+            const int resource = candidateResource_[candidate];
+            try {
+                const FontFile& file = resource >= 0 ? *resources_[static_cast<std::size_t>(resource)].file
+                                                     : candidateFile(candidate);
+                if (file.cff() || !file.outlines())
+                    continue;
+            } catch (const std::exception&) {
+                continue;  // a font fontconfig lists but HarfBuzz cannot read is passed over
+            }
+            notdefResource_ = resourceFor(candidate);
+            break;
+        }
+    }
+    return *notdefResource_;
+}
+
 void FontSet::drawAsNotdef(char32_t c)
 {
+    const std::uint16_t font = notdefResource();
     Slot& slot = slots_[c];
-    slot = Slot{0, 0, resources_.front().file->advance(0), 0, c};
+    slot = Slot{font, 0, resources_[font].file->advance(0), 0, c};
     if (c < 0x10000)
         bmp_[c] = &slot;
 }

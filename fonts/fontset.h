@@ -50,6 +50,7 @@ private:
     };
 
     std::uint16_t resourceFor(std::size_t candidate);
+    std::uint16_t notdefResource();
     static std::uint16_t cffCode(Resource& resource, std::uint16_t gid);
     FontFile& candidateFile(std::size_t candidate);
 
@@ -60,6 +61,7 @@ private:
     std::vector<int> candidateResource_;        // resource of each candidate, -1 when none yet
     std::vector<Resource> resources_;
     std::unordered_map<char32_t, Slot> slots_;
+    std::optional<std::uint16_t> notdefResource_;  // the font that draws missing characters, once chosen
     std::vector<Slot*> bmp_;                     // the slots of the first 65536 characters, for speed
 };
 

@@ -117,6 +117,11 @@ TEST_F(MissingGlyphs, EachCaseIsDrawnSaidAndGivenBackAsItShould)
          {"no installed font draws 8 characters of the text, in 16 places;", "{IN}:1:2: U+10FFF0",
           "{IN}:5:2: U+10FFF4 '" + privateUse(4) + "'\n... and 3 more characters.\n"},
          {"{IN}:6:2", "Install"}, manyPlaces, {privateUse(0), privateUse(7)}, {}},
+        // Readers leave a CFF font's codes past its last glyph blank: a TrueType font draws the box.
+        {"a first font with CFF outlines", "x" + privateUse(1) + "\n",
+         {"--font-file", "/usr/share/fonts/opentype/urw-base35/NimbusMonoPS-Regular.otf"}, 0,
+         {"no installed font draws 1 character of the text, in 1 place;"}, {}, "x" + privateUse(1) + "\n",
+         {privateUse(1)}, {}},
         {"--missing=error refuses with the same summary", "ok\nab" + privateUse(13) + " and " + privateUse(13) + "\n",
          {"--missing", "error"}, 1,
          {"txt2pdf: {IN}: no installed font draws 1 character of the text, in 2 places:\n"
