@@ -51,6 +51,12 @@ public:
     virtual std::string scriptName(char32_t c) = 0;
     // True for the pictographs drawn as emoji (Extended_Pictographic).
     virtual bool isPictographic(char32_t c) = 0;
+    // True for the letters written from right to left (bidi class R or AL: Hebrew, Arabic, ...).
+    virtual bool isRightToLeft(char32_t c) = 0;
+    // The characters of one line in the order they are drawn from left to right, by the Unicode
+    // bidirectional algorithm with the paragraph's direction taken from its first strong letter:
+    // order[i] is the index in line of the character drawn i-th.
+    virtual void visualOrder(const std::u32string& line, std::vector<std::size_t>& order) = 0;
 
 protected:
     ~UnicodeLibraries() = default;  // the libraries live as long as the program

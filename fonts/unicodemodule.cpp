@@ -2,10 +2,13 @@
 #include <linebreak.h>
 #include <unicode/normalizer2.h>
 #include <unicode/stringpiece.h>
+#include <unicode/ubidi.h>
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 #include <unicode/uscript.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <stdexcept>
 
@@ -95,6 +98,57 @@ public:
     bool isPictographic(char32_t c) override
     {
         return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_EXTENDED_PICTOGRAPHIC) != 0;
+    }
+
+    bool isRightToLeft(char32_t c) override
+    {
+        const UCharDirection direction = u_charDirection(static_cast<UChar32>(c));
+        return direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC;
+    }
+
+    void visualOrder(const std::u32string& line, std::vector<std::size_t>& order) override
+    {
+        order.resize(line.size());
+        for (std::size_t i = 0; i < line.size(); ++i)
+            order[i] = i;
+        // ICU counts UTF-16 units: each unit keeps the index of its character.
+        thread_local std::vector<UChar> units;
+        thread_local std::vector<std::size_t> characterOf;
+        units.clear();
+        characterOf.clear();
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const auto c = static_cast<UChar32>(line[i]);
+            if (U_IS_BMP(c)) {
+                units.push_back(static_cast<UChar>(c));
+                characterOf.push_back(i);
+            } else {
+                units.push_back(U16_LEAD(c));
+                units.push_back(U16_TRAIL(c));
+                characterOf.insert(characterOf.end(), 2, i);
+            }
+        }
+        if (units.empty())
+            return;
+        UErrorCode status = U_ZERO_ERROR;
+        UBiDi* bidi = ubidi_openSized(static_cast<int32_t>(units.size()), 0, &status);
+        ubidi_setPara(bidi, units.data(), static_cast<int32_t>(units.size()), UBIDI_DEFAULT_LTR, nullptr, &status);
+        thread_local std::vector<int32_t> map;
+        map.resize(units.size());
+        if (U_SUCCESS(status))
+            ubidi_getVisualMap(bidi, map.data(), &status);
+        ubidi_close(bidi);
+        if (U_FAILURE(status))
+            return;  // left in logical order
+        // Visual units to characters: a surrogate pair, reversed or not, is one character.
+        std::size_t next = 0;
+        std::size_t last = SIZE_MAX;
+        for (int32_t logical : map) {
+            const std::size_t character = characterOf[static_cast<std::size_t>(logical)];
+            if (character == last)
+                continue;
+            order[next++] = character;
+            last = character;
+        }
     }
 };
 

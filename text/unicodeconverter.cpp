@@ -29,9 +29,11 @@ class GlyphLines {
 public:
     // limit: the room of a line in thousandths of the size; cell: the width of a column on a monospace
     // grid, where every character takes one column or two, nothing for a proportional page.
+    // rightToLeft: the text holds letters written from right to left, so that each piece is put in
+    // the order the bidirectional algorithm draws it; other text is drawn as it is stored.
     GlyphLines(CidTextFlow& flow, GlyphSource& glyphs, std::int64_t limit, std::optional<std::int32_t> cell,
-               const std::string& path)
-        : flow_(flow), glyphs_(glyphs), limit_(limit), cell_(cell), path_(path)
+               const std::string& path, bool rightToLeft)
+        : flow_(flow), glyphs_(glyphs), limit_(limit), cell_(cell), path_(path), rightToLeft_(rightToLeft)
     {
     }
 
@@ -70,6 +72,11 @@ private:
     void writepiece(std::size_t start, std::size_t end, bool hidden, bool broken)
     {
         const std::span<const GlyphRef> refs(refs_);
+        if (rightToLeft_) {
+            drawnOrder(start, end, broken);
+            flow_.writepiece(shown_);
+            return;
+        }
         if (!hidden) {
             flow_.writepiece(refs.subspan(start, end - start));
             return;
@@ -85,6 +92,29 @@ private:
             shown_.push_back(hyphen);
         }
         flow_.writepiece(shown_);
+    }
+
+    // shown_ put in the order the piece text_[start, end) is drawn, the bidi controls and marks among
+    // it taking their part before they are left out.
+    void drawnOrder(std::size_t start, std::size_t end, bool broken)
+    {
+        piece_.assign(text_, start, end - start);
+        const bool hyphen = broken && end > start && text_[end - 1] == softHyphen;
+        if (hyphen)
+            piece_.back() = U'-';  // the hyphen that ends the piece stands where the soft hyphen stood
+        unicodeLibraries().visualOrder(piece_, order_);
+        shown_.clear();
+        for (std::size_t at : order_) {
+            const bool isHyphen = hyphen && at + 1 == piece_.size();
+            if (isHyphen) {
+                GlyphRef ref = glyph(U'-');
+                if (cell_)
+                    ref.room = *cell_;
+                shown_.push_back(ref);
+            } else if (refs_[start + at].font != GlyphRef::invisible) {
+                shown_.push_back(refs_[start + at]);
+            }
+        }
     }
 
     static constexpr char32_t softHyphen = 0xAD;
@@ -116,7 +146,10 @@ private:
     std::int64_t limit_;
     std::optional<std::int32_t> cell_;
     const std::string& path_;
+    const bool rightToLeft_;
     std::u32string text_;
+    std::u32string piece_;
+    std::vector<std::size_t> order_;
     std::vector<GlyphRef> refs_;
     std::vector<GlyphRef> shown_;
     std::vector<std::int64_t> advances_;
@@ -270,7 +303,10 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     }
 
     std::unique_ptr<Fonts> fonts;
+    bool rightToLeft = false;
     try {
+        for (char32_t c : census.characters)
+            rightToLeft = rightToLeft || unicodeLibraries().isRightToLeft(c);
         fonts = unicodeLibraries().openFonts(FontName, options_.fontFile);
         if (!chooseFonts(*fonts, files, filename, census))
             return false;
@@ -282,7 +318,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     return convertThrough(platform, settings, [&](PdfWriter& writer) {
         CidTextFlow flow(writer, state_, *fonts);
         flow.begin();
-        GlyphLines glyphLines(flow, *fonts, writer.linelimit(), fonts->cellWidth(), filename);
+        GlyphLines glyphLines(flow, *fonts, writer.linelimit(), fonts->cellWidth(), filename, rightToLeft);
         TextLines lines(files, filename, options_.encoding, options_.tabSize, census.composes);
         for (std::string line; lines.next(line);)
             glyphLines.write(line);

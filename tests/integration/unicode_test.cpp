@@ -578,3 +578,50 @@ TEST_F(DefaultReading, AFontWithCffOutlinesIsEmbeddedAsOpenTypeInPdf16)
 }
 
 }  // namespace brevund::testing
+
+namespace brevund::testing {
+
+// Right-to-left letters are drawn in the order the bidirectional algorithm gives each line, and
+// pdftotext gives the stored order back; text without them keeps its order.
+TEST_F(DefaultReading, RightToLeftRunsAreDrawnInTheirVisualOrder)
+{
+    const std::string shalom = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", olam = "\xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D";
+    const std::string reversedShalom = "\xD7\x9D\xD7\x95\xD7\x9C\xD7\xA9", reversedOlam = "\xD7\x9D\xD7\x9C\xD7\x95\xD7\xA2";
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string drawn;  // the glyphs' characters from left to right
+    };
+    const Case cases[] = {
+        {"a Hebrew run inside a Latin line", "abc " + shalom + " " + olam + " def",
+         "abc " + reversedOlam + " " + reversedShalom + " def"},
+        {"a Hebrew line with Latin and digits inside", shalom + " abc 123 " + olam + ".",
+         "." + reversedOlam + " abc 123 " + reversedShalom},
+        // The right-to-left embedding takes the Latin words in it to the Hebrew after it: the two go
+        // right to left as one, each word still left to right.
+        {"an embedding that the controls ask for, the controls not drawn",
+         "abc \xE2\x80\xAB" "def ghi\xE2\x80\xAC " + shalom, "abc " + reversedShalom + " def ghi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult result = convert(c.line + "\n", {"--missing=error"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        expectSoundPdf(out);
+        std::string drawn;
+        std::istringstream trace(runProcess({"mutool", "trace", out}).out);
+        for (std::string line; std::getline(trace, line);) {
+            const auto at = line.find("<g unicode=\"");
+            if (at != std::string::npos)
+                drawn += line.substr(at + 12, line.find('"', at + 12) - at - 12);
+        }
+        EXPECT_EQ(drawn, c.drawn + "1");  // the page number last
+        // pdftotext puts the runs back in stored order, within its own embedding marks.
+        std::string text = pdftotext(out);
+        for (const char* mark : {"\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC"})
+            for (auto found = text.find(mark); found != std::string::npos; found = text.find(mark))
+                text.erase(found, 3);
+        EXPECT_NE(text.find(shalom), std::string::npos) << text;
+    }
+}
+
+}  // namespace brevund::testing
