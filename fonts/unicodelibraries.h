@@ -53,10 +53,11 @@ public:
     virtual bool isPictographic(char32_t c) = 0;
     // True for the letters written from right to left (bidi class R or AL: Hebrew, Arabic, ...).
     virtual bool isRightToLeft(char32_t c) = 0;
-    // The characters of one line in the order they are drawn from left to right, by the Unicode
-    // bidirectional algorithm with the paragraph's direction taken from its first strong letter:
-    // order[i] is the index in line of the character drawn i-th.
-    virtual void visualOrder(const std::u32string& line, std::vector<std::size_t>& order) = 0;
+    // True when the paragraph's first strong letter is written from right to left.
+    virtual bool rightToLeftParagraph(const std::u32string& paragraph) = 0;
+    // The characters of one line of a paragraph in the order they are drawn from left to right, by the
+    // Unicode bidirectional algorithm: order[i] is the index in line of the character drawn i-th.
+    virtual void visualOrder(const std::u32string& line, bool rightToLeft, std::vector<std::size_t>& order) = 0;
 
 protected:
     ~UnicodeLibraries() = default;  // the libraries live as long as the program

@@ -106,7 +106,19 @@ public:
         return direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC;
     }
 
-    void visualOrder(const std::u32string& line, std::vector<std::size_t>& order) override
+    bool rightToLeftParagraph(const std::u32string& paragraph) override
+    {
+        for (char32_t c : paragraph) {
+            const UCharDirection direction = u_charDirection(static_cast<UChar32>(c));
+            if (direction == U_LEFT_TO_RIGHT)
+                return false;
+            if (direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC)
+                return true;
+        }
+        return false;
+    }
+
+    void visualOrder(const std::u32string& line, bool rightToLeft, std::vector<std::size_t>& order) override
     {
         order.resize(line.size());
         for (std::size_t i = 0; i < line.size(); ++i)
@@ -131,7 +143,8 @@ public:
             return;
         UErrorCode status = U_ZERO_ERROR;
         UBiDi* bidi = ubidi_openSized(static_cast<int32_t>(units.size()), 0, &status);
-        ubidi_setPara(bidi, units.data(), static_cast<int32_t>(units.size()), UBIDI_DEFAULT_LTR, nullptr, &status);
+        ubidi_setPara(bidi, units.data(), static_cast<int32_t>(units.size()), rightToLeft ? UBIDI_RTL : UBIDI_LTR,
+                      nullptr, &status);
         thread_local std::vector<int32_t> map;
         map.resize(units.size());
         if (U_SUCCESS(status))

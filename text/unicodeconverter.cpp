@@ -1,5 +1,6 @@
 #include "text/unicodeconverter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -58,6 +59,7 @@ public:
             refs_.push_back(ref);
             advances_.push_back(ref.room);
         }
+        paragraphRightToLeft_ = rightToLeft_ && unicodeLibraries().rightToLeftParagraph(text_);
         std::size_t start = 0;
         for (std::size_t cut : wrapLine(text_, advances_, limit_)) {
             writepiece(start, cut, hidden, true);
@@ -74,7 +76,11 @@ private:
         const std::span<const GlyphRef> refs(refs_);
         if (rightToLeft_) {
             drawnOrder(start, end, broken);
-            flow_.writepiece(shown_);
+            // A right-to-left paragraph's lines end at the right margin.
+            std::int64_t width = 0;
+            for (const GlyphRef& ref : shown_)
+                width += ref.room;
+            flow_.writepiece(shown_, paragraphRightToLeft_ ? std::max<std::int64_t>(0, limit_ - width) : 0);
             return;
         }
         if (!hidden) {
@@ -102,7 +108,7 @@ private:
         const bool hyphen = broken && end > start && text_[end - 1] == softHyphen;
         if (hyphen)
             piece_.back() = U'-';  // the hyphen that ends the piece stands where the soft hyphen stood
-        unicodeLibraries().visualOrder(piece_, order_);
+        unicodeLibraries().visualOrder(piece_, paragraphRightToLeft_, order_);
         shown_.clear();
         for (std::size_t at : order_) {
             const bool isHyphen = hyphen && at + 1 == piece_.size();
@@ -147,6 +153,7 @@ private:
     std::optional<std::int32_t> cell_;
     const std::string& path_;
     const bool rightToLeft_;
+    bool paragraphRightToLeft_ = false;  // the line being written is a right-to-left paragraph
     std::u32string text_;
     std::u32string piece_;
     std::vector<std::size_t> order_;

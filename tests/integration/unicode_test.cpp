@@ -591,16 +591,17 @@ TEST_F(DefaultReading, RightToLeftRunsAreDrawnInTheirVisualOrder)
         const char* name;
         std::string line;
         std::string drawn;  // the glyphs' characters from left to right
+        bool rightAligned;  // a right-to-left paragraph ends at the right margin
     };
     const Case cases[] = {
         {"a Hebrew run inside a Latin line", "abc " + shalom + " " + olam + " def",
-         "abc " + reversedOlam + " " + reversedShalom + " def"},
+         "abc " + reversedOlam + " " + reversedShalom + " def", false},
         {"a Hebrew line with Latin and digits inside", shalom + " abc 123 " + olam + ".",
-         "." + reversedOlam + " abc 123 " + reversedShalom},
+         "." + reversedOlam + " abc 123 " + reversedShalom, true},
         // The right-to-left embedding takes the Latin words in it to the Hebrew after it: the two go
         // right to left as one, each word still left to right.
         {"an embedding that the controls ask for, the controls not drawn",
-         "abc \xE2\x80\xAB" "def ghi\xE2\x80\xAC " + shalom, "abc " + reversedShalom + " def ghi"},
+         "abc \xE2\x80\xAB" "def ghi\xE2\x80\xAC " + shalom, "abc " + reversedShalom + " def ghi", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -608,13 +609,24 @@ TEST_F(DefaultReading, RightToLeftRunsAreDrawnInTheirVisualOrder)
         ASSERT_EQ(result.status, 0) << result.err;
         expectSoundPdf(out);
         std::string drawn;
+        std::vector<double> x;
         std::istringstream trace(runProcess({"mutool", "trace", out}).out);
         for (std::string line; std::getline(trace, line);) {
             const auto at = line.find("<g unicode=\"");
-            if (at != std::string::npos)
-                drawn += line.substr(at + 12, line.find('"', at + 12) - at - 12);
+            if (at == std::string::npos)
+                continue;
+            drawn += line.substr(at + 12, line.find('"', at + 12) - at - 12);
+            x.push_back(std::stod(line.substr(line.find(" x=\"") + 4)));
         }
         EXPECT_EQ(drawn, c.drawn + "1");  // the page number last
+        ASSERT_FALSE(x.empty());
+        // A left-aligned line starts at the 50-point margin; a right-aligned one of 18 cells of 6 points
+        // ends where the longest lines end, far to the right.
+        if (c.rightAligned) {
+            EXPECT_GT(x.front(), 400.0);
+        } else {
+            EXPECT_DOUBLE_EQ(x.front(), 50.0);
+        }
         // pdftotext puts the runs back in stored order, within its own embedding marks.
         std::string text = pdftotext(out);
         for (const char* mark : {"\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC"})
