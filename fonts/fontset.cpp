@@ -201,6 +201,12 @@ void FontSet::drawAsNotdef(char32_t c)
         bmp_[c] = &slot;
 }
 
+void FontSet::drawMirrored(char32_t c, char32_t image)
+{
+    const Slot& drawn = slots_.at(image);
+    slots_[mirroredImage | c] = Slot{drawn.font, drawn.gid, drawn.advance, 0, c};
+}
+
 void FontSet::drawNothing(char32_t c)
 {
     Slot& slot = slots_[c];

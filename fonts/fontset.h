@@ -28,6 +28,7 @@ public:
     std::vector<char32_t> resolve(const std::vector<char32_t>& characters) override;
     void drawAsNotdef(char32_t c) override;
     void drawNothing(char32_t c) override;
+    void drawMirrored(char32_t c, char32_t image) override;
     bool usesCff() const override;
     std::optional<std::int32_t> cellWidth() const override;
     GlyphRef glyph(char32_t c) override;

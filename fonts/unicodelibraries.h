@@ -25,6 +25,10 @@ public:
     virtual void drawAsNotdef(char32_t c) = 0;
     // Draws nothing for c: glyph(c) gives a GlyphRef whose font is GlyphRef::invisible.
     virtual void drawNothing(char32_t c) = 0;
+    // glyph(mirroredImage | c) draws image's glyph under a code of its own that stands for c, as a
+    // right-to-left run draws c (image is one resolve found).
+    static constexpr char32_t mirroredImage = 0x80000000U;
+    virtual void drawMirrored(char32_t c, char32_t image) = 0;
     // True when some font used has CFF outlines: its program is embedded as OpenType.
     virtual bool usesCff() const = 0;
     // The advance that every printable ASCII glyph of the first font shares, in thousandths of an em,
@@ -56,8 +60,12 @@ public:
     // True when the paragraph's first strong letter is written from right to left.
     virtual bool rightToLeftParagraph(const std::u32string& paragraph) = 0;
     // The characters of one line of a paragraph in the order they are drawn from left to right, by the
-    // Unicode bidirectional algorithm: order[i] is the index in line of the character drawn i-th.
-    virtual void visualOrder(const std::u32string& line, bool rightToLeft, std::vector<std::size_t>& order) = 0;
+    // Unicode bidirectional algorithm: order[i] is the index in line of the character drawn i-th, and
+    // mirrored[i] what it is drawn as where it is mirrored (a bracket in a right-to-left run), else 0.
+    virtual void visualOrder(const std::u32string& line, bool rightToLeft, std::vector<std::size_t>& order,
+                             std::vector<char32_t>& mirrored) = 0;
+    // The character that c is drawn as in a right-to-left run ("(" for ")"); c where it has none.
+    virtual char32_t mirror(char32_t c) = 0;
 
 protected:
     ~UnicodeLibraries() = default;  // the libraries live as long as the program

@@ -118,8 +118,12 @@ public:
         return false;
     }
 
-    void visualOrder(const std::u32string& line, bool rightToLeft, std::vector<std::size_t>& order) override
+    char32_t mirror(char32_t c) override { return static_cast<char32_t>(u_charMirror(static_cast<UChar32>(c))); }
+
+    void visualOrder(const std::u32string& line, bool rightToLeft, std::vector<std::size_t>& order,
+                     std::vector<char32_t>& mirrored) override
     {
+        mirrored.assign(line.size(), 0);
         order.resize(line.size());
         for (std::size_t i = 0; i < line.size(); ++i)
             order[i] = i;
@@ -146,9 +150,14 @@ public:
         ubidi_setPara(bidi, units.data(), static_cast<int32_t>(units.size()), rightToLeft ? UBIDI_RTL : UBIDI_LTR,
                       nullptr, &status);
         thread_local std::vector<int32_t> map;
+        thread_local std::vector<UBiDiLevel> levels;
         map.resize(units.size());
+        levels.resize(units.size());
         if (U_SUCCESS(status))
             ubidi_getVisualMap(bidi, map.data(), &status);
+        const UBiDiLevel* found = U_SUCCESS(status) ? ubidi_getLevels(bidi, &status) : nullptr;
+        if (found != nullptr)
+            levels.assign(found, found + units.size());
         ubidi_close(bidi);
         if (U_FAILURE(status))
             return;  // left in logical order
@@ -159,6 +168,9 @@ public:
             const std::size_t character = characterOf[static_cast<std::size_t>(logical)];
             if (character == last)
                 continue;
+            // An odd level runs right to left, where a mirrored character shows its mirror image.
+            if ((levels[static_cast<std::size_t>(logical)] & 1) != 0 && u_isMirrored(static_cast<UChar32>(line[character])))
+                mirrored[next] = mirror(line[character]);
             order[next++] = character;
             last = character;
         }

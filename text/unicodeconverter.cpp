@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "convert/converter.h"
 #include "fonts/unicodelibraries.h"
@@ -108,14 +109,14 @@ private:
         const bool hyphen = broken && end > start && text_[end - 1] == softHyphen;
         if (hyphen)
             piece_.back() = U'-';  // the hyphen that ends the piece stands where the soft hyphen stood
-        unicodeLibraries().visualOrder(piece_, paragraphRightToLeft_, order_);
+        unicodeLibraries().visualOrder(piece_, paragraphRightToLeft_, order_, mirrored_);
         shown_.clear();
-        for (std::size_t at : order_) {
+        for (std::size_t i = 0; i < order_.size(); ++i) {
+            const std::size_t at = order_[i];
             const bool isHyphen = hyphen && at + 1 == piece_.size();
-            if (isHyphen) {
-                GlyphRef ref = glyph(U'-');
-                if (cell_)
-                    ref.room = *cell_;
+            if (isHyphen || mirrored_[i] != 0) {
+                GlyphRef ref = glyph(isHyphen ? U'-' : Fonts::mirroredImage | piece_[at]);
+                ref.room = isHyphen && cell_ ? *cell_ : isHyphen ? ref.advance : refs_[start + at].room;
                 shown_.push_back(ref);
             } else if (refs_[start + at].font != GlyphRef::invisible) {
                 shown_.push_back(refs_[start + at]);
@@ -157,6 +158,7 @@ private:
     std::u32string text_;
     std::u32string piece_;
     std::vector<std::size_t> order_;
+    std::vector<char32_t> mirrored_;
     std::vector<GlyphRef> refs_;
     std::vector<GlyphRef> shown_;
     std::vector<std::int64_t> advances_;
@@ -315,7 +317,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         for (char32_t c : census.characters)
             rightToLeft = rightToLeft || unicodeLibraries().isRightToLeft(c);
         fonts = unicodeLibraries().openFonts(FontName, options_.fontFile);
-        if (!chooseFonts(*fonts, files, filename, census))
+        if (!chooseFonts(*fonts, files, filename, census, rightToLeft))
             return false;
     } catch (const std::exception& error) {
         platform_.messages.notify(error);
@@ -364,7 +366,7 @@ void UnicodeConverter::reportDecodeError(FileSystem& files, const std::string& f
 }
 
 bool UnicodeConverter::chooseFonts(Fonts& fonts, FileSystem& files, const std::string& filename,
-                                   const Census& census)
+                                   const Census& census, bool rightToLeft)
 {
     // Every character that may be drawn: ASCII, which the first pass does not count, and the rest;
     // those that a page never draws are not looked for.
@@ -377,6 +379,15 @@ bool UnicodeConverter::chooseFonts(Fonts& fonts, FileSystem& files, const std::s
             fonts.drawNothing(c);
         else
             wanted.push_back(c);
+    }
+    // A right-to-left run draws its brackets as their mirror images, which the text may not hold.
+    std::vector<std::pair<char32_t, char32_t>> mirrors;
+    if (rightToLeft) {
+        for (char32_t c : wanted)
+            if (const char32_t image = libraries.mirror(c); image != c)
+                mirrors.emplace_back(c, image);
+        for (const auto& [c, image] : mirrors)
+            wanted.push_back(image);
     }
     const std::vector<char32_t> missing = fonts.resolve(wanted);
     if (!missing.empty()) {
@@ -391,6 +402,8 @@ bool UnicodeConverter::chooseFonts(Fonts& fonts, FileSystem& files, const std::s
     // ASCII that no font has, the page numbers' digits among it, is drawn as .notdef too.
     for (char32_t c : missing)
         fonts.drawAsNotdef(c);
+    for (const auto& [c, image] : mirrors)
+        fonts.drawMirrored(c, image);
     return true;
 }
 

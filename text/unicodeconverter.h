@@ -53,7 +53,9 @@ private:
     void replaceInvalidBytes(RereadableFiles& files, const std::string& filename);
     // Fonts for every character of the text, with stand-ins for missing ones when they are to be replaced;
     // false, with the characters and their places shown, when they are missing and not to be replaced.
-    bool chooseFonts(Fonts& fonts, FileSystem& files, const std::string& filename, const Census& census);
+    // rightToLeft: the text has letters written from right to left, whose brackets are drawn mirrored.
+    bool chooseFonts(Fonts& fonts, FileSystem& files, const std::string& filename, const Census& census,
+                     bool rightToLeft);
 
     DocState& state_;
     const Platform& platform_;

@@ -636,4 +636,34 @@ TEST_F(DefaultReading, RightToLeftRunsAreDrawnInTheirVisualOrder)
     }
 }
 
+// In a right-to-left run a bracket is drawn as its mirror image, so that it still opens towards its
+// text; the text layer keeps the bracket as typed. In a left-to-right run it is drawn as it is.
+TEST_F(DefaultReading, BracketsInARightToLeftRunAreMirrored)
+{
+    const std::string shalom = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", olam = "\xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D";
+    ASSERT_EQ(convert(shalom + " (" + olam + ") abc (x)\n", {"--missing=error"}).status, 0);
+    expectSoundPdf(out);
+    std::vector<std::pair<std::string, std::string>> glyphs;  // character, glyph, left to right
+    std::istringstream trace(runProcess({"mutool", "trace", out}).out);
+    for (std::string line; std::getline(trace, line);) {
+        const auto at = line.find("<g unicode=\"");
+        if (at == std::string::npos)
+            continue;
+        const auto gid = line.find("glyph=\"") + 7;
+        glyphs.emplace_back(line.substr(at + 12, line.find('"', at + 12) - at - 12), line.substr(gid, line.find('"', gid) - gid));
+    }
+    // Visually "abc (x) )olam( shalom": the Latin run first, as typed; then the Hebrew run's brackets.
+    ASSERT_GE(glyphs.size(), 11U);
+    const std::string open = glyphs[4].second, close = glyphs[6].second;
+    ASSERT_EQ(glyphs[4].first, "(");
+    ASSERT_EQ(glyphs[6].first, ")");
+    EXPECT_NE(open, close);
+    ASSERT_EQ(glyphs[8].first, ")");
+    EXPECT_EQ(glyphs[8].second, open) << "the closing bracket of the Hebrew run, at its left, opens to the right";
+    ASSERT_EQ(glyphs[13].first, "(");
+    EXPECT_EQ(glyphs[13].second, close);
+    std::string text = pdftotext(out);
+    EXPECT_NE(text.find("(" + olam + ")"), std::string::npos) << text;
+}
+
 }  // namespace brevund::testing
