@@ -27,6 +27,8 @@ if [ "$tests" = ON ]; then
     libgtest-dev qpdf poppler-utils mupdf-tools
     # the standard fonts' metrics, which pdf/standardfonts.py reads and a test checks against
     fonts-urw-base35 python3
+    # a colour emoji font of bitmaps only, which the default reading must pass over
+    fonts-noto-color-emoji
     # the window under a real X server and window manager
     xvfb xauth openbox x11-utils fonts-wine
     # the benchmarks' timing (perf stat)

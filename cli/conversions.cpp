@@ -54,6 +54,7 @@ ReadingOptions readingOptions(const CliOptions& options)
     if (font != nullptr)
         reading.standardWidths = font->widths;
     reading.replaceMissing = options.missing == MissingGlyphs::Replace;
+    reading.replaceInvalid = options.invalid == InvalidBytes::Replace;
     reading.compress = options.compress;
     // One file at a time compresses on every processor; several at once already keep them busy.
     if (options.inputs.size() == 1)

@@ -40,6 +40,8 @@ const char* unavailableOption([[maybe_unused]] const CliOptions& options)
         return "--font-file";
     if (options.missing != CliOptions().missing)
         return "--missing";
+    if (options.invalid != CliOptions().invalid)
+        return "--invalid";
 #endif
     return nullptr;
 }

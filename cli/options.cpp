@@ -44,10 +44,14 @@ const char* const usageText =
     "  --subject TEXT\n"
     "  --title TEXT           (default without --classic: the INPUT's file name)\n"
     "  --classic              read as the desktop program does (see below)\n"
-    "  --encoding NAME        the input's encoding, any name iconv knows (default: the locale's)\n"
+    "  --encoding NAME        the input's encoding, any name iconv knows (default: that of a UTF-16\n"
+    "                           or UTF-32 byte-order mark, else the locale's)\n"
     "  --tab-size N           tabs reach the next multiple of N columns, 1 to 64 (default 8)\n"
     "  --font-file FILE       embed this font instead of the one fontconfig finds for --font\n"
-    "  --missing WHAT         a character no font has: error (default) or replace (drawn as U+FFFD)\n"
+    "  --invalid WHAT         bytes that are not valid in the encoding: error (default) or replace\n"
+    "                           (U+FFFD in their place, one summary on stderr)\n"
+    "  --missing WHAT         a character no installed font has: replace (default: drawn as an\n"
+    "                           empty box, kept in the text, one summary on stderr) or error\n"
     "  -h, --help             show this help\n"
     "  --version              show the version\n"
     "\n"
@@ -82,6 +86,7 @@ struct TypedValues {
     std::string jobs;
     std::string tabSize;
     std::string missing;
+    std::string invalid;
 };
 
 void declareOptions(CLI::App& app, CliOptions& options, TypedValues& typed)
@@ -116,6 +121,7 @@ void declareOptions(CLI::App& app, CliOptions& options, TypedValues& typed)
     app.add_option("--tab-size", typed.tabSize);
     app.add_option("--font-file", options.fontFile);
     app.add_option("--missing", typed.missing);
+    app.add_option("--invalid", typed.invalid);
     app.add_option("INPUT", options.inputs)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
@@ -199,6 +205,15 @@ void setMargins(const CLI::App& app, const TypedValues& typed, CliOptions& optio
     }
 }
 
+InvalidBytes invalidBytes(const std::string& text)
+{
+    if (text == "error")
+        return InvalidBytes::Error;
+    if (text == "replace")
+        return InvalidBytes::Replace;
+    throw UsageError("--invalid: '" + text + "' is not error or replace");
+}
+
 MissingGlyphs missingGlyphs(const std::string& text)
 {
     if (text == "error")
@@ -252,6 +267,8 @@ void convertTypedValues(const CLI::App& app, const TypedValues& typed, CliOption
             static_cast<int>(wholeNumber("--tab-size", typed.tabSize, 1, 64, "--tab-size must be from 1 to 64"));
     if (app.count("--missing") > 0)
         options.missing = missingGlyphs(typed.missing);
+    if (app.count("--invalid") > 0)
+        options.invalid = invalidBytes(typed.invalid);
     if (app.count("--encoding") > 0 && options.encoding.empty())
         throw UsageError("--encoding needs a name");
     if (app.count("--font-file") > 0 && options.fontFile.empty())

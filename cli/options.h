@@ -15,6 +15,7 @@ struct UsageError : std::runtime_error {
 
 // What the default reading does with a character that no font can show.
 enum class MissingGlyphs { Error, Replace };
+enum class InvalidBytes { Error, Replace };
 
 // "-" stands for standard input as an INPUT and for standard output as the OUTPUT.
 inline constexpr const char* standardStream = "-";
@@ -59,7 +60,8 @@ struct CliOptions {
     std::string encoding;
     int tabSize = 8;
     std::string fontFile;
-    MissingGlyphs missing = MissingGlyphs::Error;
+    MissingGlyphs missing = MissingGlyphs::Replace;
+    InvalidBytes invalid = InvalidBytes::Error;
 };
 
 // True when name can stand in the file as a standard font's PDF name: no white space or delimiters.

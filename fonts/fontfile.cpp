@@ -138,7 +138,8 @@ FontFile::FontFile(const std::string& path, unsigned index) : path_(path)
     blob_ = readFont(path);
     face_ = hb_face_create(blob_, index);
     upem_ = hb_face_get_upem(face_);
-    if (hb_face_get_glyph_count(face_) == 0 || upem_ == 0) {
+    glyphCount_ = hb_face_get_glyph_count(face_);
+    if (glyphCount_ == 0 || upem_ == 0) {
         hb_face_destroy(face_);
         hb_blob_destroy(blob_);
         throw std::runtime_error("'" + path + "' is no font file.");
@@ -151,6 +152,9 @@ FontFile::FontFile(const std::string& path, unsigned index) : path_(path)
     cff_ = hb_blob_get_length(cff) > 0 || hb_blob_get_length(cff2) > 0;
     hb_blob_destroy(cff);
     hb_blob_destroy(cff2);
+    hb_blob_t* glyf = hb_face_reference_table(face_, HB_TAG('g', 'l', 'y', 'f'));
+    outlines_ = cff_ || hb_blob_get_length(glyf) > 0;
+    hb_blob_destroy(glyf);
 }
 
 FontFile::~FontFile()
@@ -193,8 +197,9 @@ EmbeddedFont FontFile::subset(std::vector<EmbeddedFont::Code> codes) const
     hb_set_t* glyphs = hb_subset_input_glyph_set(input);
     for (const auto& code : codes)
         hb_set_add(glyphs, code.gid);
-    // Glyph numbers stay as they are, so the codes already written keep naming the same glyphs.
-    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS);
+    // Glyph numbers stay as they are, so the codes already written keep naming the same glyphs; the
+    // .notdef box keeps its outline, since characters no font has are drawn with it.
+    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
     hb_face_t* subsetFace = hb_subset_or_fail(face_, input);
     hb_subset_input_destroy(input);
     if (subsetFace == nullptr)

@@ -24,6 +24,9 @@ public:
 
     const std::string& path() const { return path_; }
     bool cff() const { return cff_; }
+    // False for a font of bitmaps only (such as colour emoji in CBDT or sbix), which a PDF cannot draw.
+    bool outlines() const { return outlines_; }
+    unsigned glyphCount() const { return glyphCount_; }
     // The glyph that the font's character map gives c, if any.
     std::optional<std::uint16_t> glyph(char32_t c) const;
     // The advance of glyph in thousandths of an em.
@@ -42,6 +45,8 @@ private:
     hb_font_t* font_ = nullptr;
     unsigned upem_ = 1000;
     bool cff_ = false;
+    bool outlines_ = false;
+    unsigned glyphCount_ = 0;
 };
 
 }  // namespace brevund

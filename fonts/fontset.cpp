@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <stdexcept>
+#include <utility>
 
 namespace brevund {
 
@@ -78,7 +79,9 @@ FontSet::FontSet(const std::string& fontName, const std::string& fontFile) : bmp
         }
         candidates_.resize(1 + fallbacks);
         candidateResource_.assign(candidates_.size(), -1);
-        candidateFile(0);
+        if (!candidateFile(0).outlines())
+            throw std::runtime_error("The font '" + candidateFile(0).path()
+                                     + "' has bitmaps only, no outlines, which a PDF cannot draw.");
         resourceFor(0);
     } catch (...) {
         FcFontSetDestroy(sorted);
@@ -109,6 +112,10 @@ bool FontSet::covers(std::size_t candidate, char32_t c) const
     const std::size_t shift = candidates_.size() - static_cast<std::size_t>(static_cast<FcFontSet*>(sorted_)->nfont);
     if (candidate < shift)
         return true;  // a --font-file: HarfBuzz answers
+    FcBool outline = FcTrue;
+    if (FcPatternGetBool(sortedFont(sorted_, candidate - shift), FC_OUTLINE, 0, &outline) == FcResultMatch
+        && outline == FcFalse)
+        return false;  // bitmaps only: nothing a PDF can draw
     FcCharSet* charset = nullptr;
     if (FcPatternGetCharSet(sortedFont(sorted_, candidate - shift), FC_CHARSET, 0, &charset) != FcResultMatch)
         return true;
@@ -145,7 +152,7 @@ std::vector<char32_t> FontSet::resolve(const std::vector<char32_t>& characters)
                     continue;  // a font fontconfig lists but HarfBuzz cannot read is passed over
                 }
             }
-            const auto gid = file->glyph(c);
+            const auto gid = file->outlines() ? file->glyph(c) : std::nullopt;
             if (!gid)
                 continue;
             const std::uint16_t font = resourceFor(candidate);
@@ -161,10 +168,49 @@ std::vector<char32_t> FontSet::resolve(const std::vector<char32_t>& characters)
     return missing;
 }
 
-void FontSet::substitute(char32_t c, char32_t replacement)
+// The font whose .notdef draws the characters no font has: the first font, unless its outlines are
+// CFF, whose codes past the last glyph readers leave blank; then the first TrueType font among the
+// fallbacks, where a code of its own can name glyph 0.
+std::uint16_t FontSet::notdefResource()
+{
+    if (!notdefResource_) {
+        notdefResource_ = 0;
+        for (std::size_t candidate = 0; resources_.front().file->cff() && candidate < candidates_.size(); ++candidate) {
+            const int resource = candidateResource_[candidate];
+            try {
+                const FontFile& file = resource >= 0 ? *resources_[static_cast<std::size_t>(resource)].file
+                                                     : candidateFile(candidate);
+                if (file.cff() || !file.outlines())
+                    continue;
+            } catch (const std::exception&) {
+                continue;  // a font fontconfig lists but HarfBuzz cannot read is passed over
+            }
+            notdefResource_ = resourceFor(candidate);
+            break;
+        }
+    }
+    return *notdefResource_;
+}
+
+void FontSet::drawAsNotdef(char32_t c)
+{
+    const std::uint16_t font = notdefResource();
+    Slot& slot = slots_[c];
+    slot = Slot{font, 0, resources_[font].file->advance(0), 0, c};
+    if (c < 0x10000)
+        bmp_[c] = &slot;
+}
+
+void FontSet::drawMirrored(char32_t c, char32_t image)
+{
+    const Slot& drawn = slots_.at(image);
+    slots_[mirroredImage | c] = Slot{drawn.font, drawn.gid, drawn.advance, 0, c};
+}
+
+void FontSet::drawNothing(char32_t c)
 {
     Slot& slot = slots_[c];
-    slot = slots_.at(replacement);
+    slot = Slot{GlyphRef::invisible, 0, 0, 0, c};
     if (c < 0x10000)
         bmp_[c] = &slot;
 }
@@ -193,6 +239,19 @@ std::optional<std::int32_t> FontSet::cellWidth() const
     return cell;
 }
 
+// CFF codes are glyph numbers; each character drawn as .notdef takes one past the font's last glyph,
+// which a reader draws as .notdef too, so that its code maps back to it alone.
+std::uint16_t FontSet::cffCode(Resource& resource, std::uint16_t gid)
+{
+    if (gid != 0)
+        return gid;
+    const std::uint32_t code = resource.file->glyphCount() + resource.nextNotdefCode;
+    if (code > 0xFFFF)
+        return 0;
+    resource.nextNotdefCode += 1;
+    return static_cast<std::uint16_t>(code);
+}
+
 GlyphRef FontSet::glyph(char32_t c)
 {
     Slot* slot = c < 0x10000 ? bmp_[c] : nullptr;
@@ -204,16 +263,16 @@ GlyphRef FontSet::glyph(char32_t c)
             throw std::out_of_range("No font was chosen for a character the text did not hold when it was first read.");
         slot = &found->second;
     }
+    if (slot->font == GlyphRef::invisible)
+        return GlyphRef{GlyphRef::invisible, 0, 0, 0};
     if (slot->code == 0) {
-        // The first time this character is drawn: a code of its own (the glyph number for CFF, whose
-        // codes name glyphs directly), shared with any character it stands in for.
-        Slot& drawn = slots_.at(slot->drawn);
-        if (drawn.code == 0) {
-            Resource& resource = resources_[drawn.font];
-            drawn.code = resource.file->cff() ? drawn.gid : resource.nextCode++;
-            resource.codes.push_back(EmbeddedFont::Code{drawn.code, drawn.gid, drawn.drawn, drawn.advance});
-        }
-        slot->code = drawn.code;
+        // The first time this character is drawn: a code of its own (for CFF the glyph number, whose
+        // codes name glyphs directly).
+        Resource& resource = resources_[slot->font];
+        slot->code = resource.file->cff() ? cffCode(resource, slot->gid) : resource.nextCode++;
+        // Code 0 is .notdef shared by every character past the last free CFF code: listed once.
+        if (slot->code != 0 || !std::exchange(resource.notdefListed, true))
+            resource.codes.push_back(EmbeddedFont::Code{slot->code, slot->gid, slot->drawn, slot->advance});
     }
     return GlyphRef{slot->font, slot->code, slot->advance, slot->advance};
 }

@@ -26,7 +26,9 @@ public:
     ~FontSet() override;
 
     std::vector<char32_t> resolve(const std::vector<char32_t>& characters) override;
-    void substitute(char32_t c, char32_t replacement) override;
+    void drawAsNotdef(char32_t c) override;
+    void drawNothing(char32_t c) override;
+    void drawMirrored(char32_t c, char32_t image) override;
     bool usesCff() const override;
     std::optional<std::int32_t> cellWidth() const override;
     GlyphRef glyph(char32_t c) override;
@@ -44,9 +46,13 @@ private:
         std::unique_ptr<FontFile> file;
         std::vector<EmbeddedFont::Code> codes;
         std::uint16_t nextCode = 1;
+        std::uint32_t nextNotdefCode = 0;  // CFF: codes past the last glyph, which draw .notdef
+        bool notdefListed = false;         // code 0 among the codes
     };
 
     std::uint16_t resourceFor(std::size_t candidate);
+    std::uint16_t notdefResource();
+    static std::uint16_t cffCode(Resource& resource, std::uint16_t gid);
     FontFile& candidateFile(std::size_t candidate);
 
     bool covers(std::size_t candidate, char32_t c) const;
@@ -56,6 +62,7 @@ private:
     std::vector<int> candidateResource_;        // resource of each candidate, -1 when none yet
     std::vector<Resource> resources_;
     std::unordered_map<char32_t, Slot> slots_;
+    std::optional<std::uint16_t> notdefResource_;  // the font that draws missing characters, once chosen
     std::vector<Slot*> bmp_;                     // the slots of the first 65536 characters, for speed
 };
 

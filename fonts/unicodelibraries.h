@@ -20,8 +20,15 @@ class Fonts : public GlyphSource {
 public:
     // Finds a font for each character; returns those no installed font has.
     virtual std::vector<char32_t> resolve(const std::vector<char32_t>& characters) = 0;
-    // Draws c as replacement instead (c is one resolve returned; replacement one it found).
-    virtual void substitute(char32_t c, char32_t replacement) = 0;
+    // Draws c as the first font's .notdef glyph under a code of its own, so that the text keeps c
+    // (c is one resolve returned).
+    virtual void drawAsNotdef(char32_t c) = 0;
+    // Draws nothing for c: glyph(c) gives a GlyphRef whose font is GlyphRef::invisible.
+    virtual void drawNothing(char32_t c) = 0;
+    // glyph(mirroredImage | c) draws image's glyph under a code of its own that stands for c, as a
+    // right-to-left run draws c (image is one resolve found).
+    static constexpr char32_t mirroredImage = 0x80000000U;
+    virtual void drawMirrored(char32_t c, char32_t image) = 0;
     // True when some font used has CFF outlines: its program is embedded as OpenType.
     virtual bool usesCff() const = 0;
     // The advance that every printable ASCII glyph of the first font shares, in thousandths of an em,
@@ -40,6 +47,25 @@ public:
     virtual bool compose(std::string& line) = 0;
     // Sizes breaks to line: breaks[i] is 1 where Unicode line breaking allows a break after line[i], else 0.
     virtual void breakOpportunities(const std::u32string& line, std::vector<char>& breaks) = 0;
+    // True for the code points that a page never draws (Default_Ignorable_Code_Point): joiners, bidi
+    // marks and controls, variation selectors, tags, the soft hyphen, U+FEFF.
+    virtual bool isDefaultIgnorable(char32_t c) = 0;
+    // The Unicode name of c's script ("Malayalam", "Han", "Common" for symbols and punctuation); empty
+    // for combining marks that take their base's script, private use and unassigned code points.
+    virtual std::string scriptName(char32_t c) = 0;
+    // True for the pictographs drawn as emoji (Extended_Pictographic).
+    virtual bool isPictographic(char32_t c) = 0;
+    // True for the letters written from right to left (bidi class R or AL: Hebrew, Arabic, ...).
+    virtual bool isRightToLeft(char32_t c) = 0;
+    // True when the paragraph's first strong letter is written from right to left.
+    virtual bool rightToLeftParagraph(const std::u32string& paragraph) = 0;
+    // The characters of one line of a paragraph in the order they are drawn from left to right, by the
+    // Unicode bidirectional algorithm: order[i] is the index in line of the character drawn i-th, and
+    // mirrored[i] what it is drawn as where it is mirrored (a bracket in a right-to-left run), else 0.
+    virtual void visualOrder(const std::u32string& line, bool rightToLeft, std::vector<std::size_t>& order,
+                             std::vector<char32_t>& mirrored) = 0;
+    // The character that c is drawn as in a right-to-left run ("(" for ")"); c where it has none.
+    virtual char32_t mirror(char32_t c) = 0;
 
 protected:
     ~UnicodeLibraries() = default;  // the libraries live as long as the program
@@ -53,4 +79,4 @@ UnicodeLibraries& unicodeLibraries();
 
 // The module's one entry point. Its name carries the interface's version, so that a module left over
 // from another version fails to load with a clear message instead of being called wrongly.
-extern "C" brevund::UnicodeLibraries* brevund_unicode_libraries_v2();
+extern "C" brevund::UnicodeLibraries* brevund_unicode_libraries_v3();

@@ -99,11 +99,13 @@ void CidTextFlow::newpage()
     beginpage();
 }
 
-void CidTextFlow::writepiece(std::span<const GlyphRef> glyphs)
+void CidTextFlow::writepiece(std::span<const GlyphRef> glyphs, std::int64_t indent)
 {
     if (state_.pageline >= state_.linesperpage)
         newpage();
     line_.assign("T*");
+    if (indent > 0)
+        line_ += " [" + numberText(-indent) + "] TJ";
     appendRuns(glyphs);
     writer_.writeline(line_);
     state_.pageline += 1;

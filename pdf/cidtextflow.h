@@ -24,8 +24,9 @@ public:
     void begin();
     // Ends the open page and begins the next.
     void newpage();
-    // One line on the page, the page ended first when it is full.
-    void writepiece(std::span<const GlyphRef> glyphs);
+    // One line on the page, the page ended first when it is full; indent (thousandths of the size)
+    // moves it right, as a right-aligned line needs.
+    void writepiece(std::span<const GlyphRef> glyphs, std::int64_t indent = 0);
     // Closes the last page: after it, every code is handed out and the fonts can be subset.
     void end();
     // The resources, the fonts, the catalog, the page tree and the trailer.

@@ -12,6 +12,9 @@ namespace brevund {
 // thousandths of the font size; room is what the line gives it, which differs from the advance on a
 // monospace grid (one cell, or two for a wide character): the flow then centres it in its room.
 struct GlyphRef {
+    // The font of a character that is not drawn at all (a joiner, a bidi mark, a soft hyphen).
+    static constexpr std::uint16_t invisible = 0xFFFF;
+
     std::uint16_t font = 0;
     std::uint16_t code = 0;
     std::int32_t advance = 0;

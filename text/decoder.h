@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -27,6 +28,10 @@ std::string localeEncoding();
 // True for the names of UTF-8, whose text is checked rather than converted.
 bool namesUtf8(std::string name);
 
+// The encoding that a UTF-16 or UTF-32 byte-order mark at the start of path names (iconv's "UTF-16" and
+// "UTF-32" read the mark and drop it), if it starts with one.
+std::optional<std::string> byteOrderMarkEncoding(FileSystem& files, const std::string& path);
+
 // True when iconv can decode from name.
 bool encodingIsKnown(const std::string& name);
 
@@ -36,6 +41,9 @@ public:
     // when path cannot be opened. Reads at most limit bytes of the file.
     TextDecoder(FileSystem& files, const std::string& path, const std::string& encoding,
                 std::uint64_t limit = UINT64_MAX);
+    // A decoder that gives U+FFFD for each byte that is not valid instead of throwing DecodeError.
+    struct Replacing {};
+    TextDecoder(FileSystem& files, const std::string& path, const std::string& encoding, Replacing);
     ~TextDecoder();
     TextDecoder(const TextDecoder&) = delete;
     TextDecoder& operator=(const TextDecoder&) = delete;
@@ -44,9 +52,16 @@ public:
     // Throws DecodeError at the first bytes that are not valid, std::runtime_error on a read failure.
     bool read(std::string& out);
 
+    // Where replacing: how many bytes were replaced so far, and where the first one's U+FFFD stands in
+    // the text read.
+    std::uint64_t replaced() const { return replaced_; }
+    std::uint64_t firstReplacement() const { return firstReplacement_; }
+
 private:
     void decode(std::string& out, bool atEnd);
     std::size_t validUtf8(bool atEnd) const;
+    void replaceInvalidUtf8(std::string& out, bool atEnd);
+    void noteReplaced(std::size_t outAt);
 
     std::unique_ptr<InputFile> file_;
     void* converter_ = nullptr;  // iconv_t
@@ -55,6 +70,11 @@ private:
     std::uint64_t consumed_ = 0;  // file offset of in_[0]
     std::string in_;              // bytes read and not yet decoded
     bool ended_ = false;
+    bool replacing_ = false;
+    std::size_t unit_ = 1;  // the bytes a fault skips: a code unit
+    std::uint64_t replaced_ = 0;
+    std::uint64_t firstReplacement_ = 0;
+    std::uint64_t delivered_ = 0;  // the text handed out by earlier reads
 };
 
 }  // namespace brevund

@@ -1,5 +1,7 @@
 #include "text/rereadablefiles.h"
 
+#include "text/decoder.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -101,6 +103,31 @@ void RereadableFiles::copyInput()
     }
     copy_ = copy;
     copyLength_ = length;
+}
+
+RereadableFiles::Replaced RereadableFiles::decodeInputReplacing(const std::string& encoding)
+{
+    TextDecoder decoder(*this, input_, encoding, TextDecoder::Replacing{});  // from the old copy, if any
+    std::FILE* copy = unnamedTemporaryFile();
+    std::uint64_t length = 0;
+    try {
+        for (std::string piece; decoder.read(piece); length += piece.size()) {
+            if (std::fwrite(piece.data(), 1, piece.size(), copy) != piece.size())
+                throw std::runtime_error(std::string("Cannot write the temporary copy of the input: ")
+                                         + std::strerror(errno));
+        }
+        if (std::fflush(copy) != 0)
+            throw std::runtime_error(std::string("Cannot write the temporary copy of the input: ")
+                                     + std::strerror(errno));
+    } catch (...) {
+        std::fclose(copy);
+        throw;
+    }
+    if (copy_ != nullptr)
+        std::fclose(copy_);
+    copy_ = copy;
+    copyLength_ = length;
+    return Replaced{decoder.replaced(), decoder.firstReplacement()};
 }
 
 }  // namespace brevund

@@ -26,8 +26,17 @@ public:
     bool sameFile(const std::string& a, const std::string& b) override { return files_.sameFile(a, b); }
     bool isRegularFile(const std::string& path) override { return files_.isRegularFile(path); }
 
+    struct Replaced {
+        std::uint64_t count = 0;  // bytes replaced
+        std::uint64_t first = 0;  // the copy's offset of the first U+FFFD that stands for one
+    };
+    // Makes the input's copy its text decoded from encoding into UTF-8, with U+FFFD for each byte that
+    // is not valid there; every later pass reads that copy, as UTF-8. Throws as copyInput does.
+    Replaced decodeInputReplacing(const std::string& encoding);
+
 private:
     void copyInput();
+
 
     FileSystem& files_;
     std::string input_;

@@ -1,11 +1,13 @@
 #include "text/unicodeconverter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "convert/converter.h"
 #include "fonts/unicodelibraries.h"
@@ -14,31 +16,26 @@
 #include "text/cp1252breaks.h"
 #include "text/census.h"
 #include "text/cp1252lines.h"
+#include "text/decoder.h"
+#include "text/encodingguess.h"
 #include "text/linewrap.h"
+#include "text/missingreport.h"
 #include "text/rereadablefiles.h"
 
 namespace brevund {
 
 namespace {
 
-std::string characterName(char32_t c)
-{
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-    std::string name = code;
-    name += " '";
-    appendUtf8(name, c);
-    return name + "'";
-}
-
 // One line through the embedded fonts: its glyphs, cut into pieces that fit the page.
 class GlyphLines {
 public:
     // limit: the room of a line in thousandths of the size; cell: the width of a column on a monospace
     // grid, where every character takes one column or two, nothing for a proportional page.
+    // rightToLeft: the text holds letters written from right to left, so that each piece is put in
+    // the order the bidirectional algorithm draws it; other text is drawn as it is stored.
     GlyphLines(CidTextFlow& flow, GlyphSource& glyphs, std::int64_t limit, std::optional<std::int32_t> cell,
-               const std::string& path)
-        : flow_(flow), glyphs_(glyphs), limit_(limit), cell_(cell), path_(path)
+               const std::string& path, bool rightToLeft)
+        : flow_(flow), glyphs_(glyphs), limit_(limit), cell_(cell), path_(path), rightToLeft_(rightToLeft)
     {
     }
 
@@ -52,28 +49,33 @@ public:
             text_.clear();
             refs_.clear();
             advances_.clear();
+            hidden_ = false;
         }
         for (std::size_t at = 0; at < line.size();) {
             const char32_t c = nextCodePoint(line, at);
             if (isControl(c))
                 continue;  // form feeds and other controls are not drawn
             GlyphRef ref = glyph(c);
-            if (cell_)
+            if (ref.font == GlyphRef::invisible)
+                hidden_ = true;  // kept, with no room, for line breaking to see the text as it is
+            else if (cell_)
                 ref.room = columns(c) * *cell_;
             text_.push_back(c);
             refs_.push_back(ref);
             advances_.push_back(ref.room);
         }
-        const std::span<const GlyphRef> refs(refs_);
+        // A line's direction is its first part's.
+        if (!midLine_)
+            paragraphRightToLeft_ = rightToLeft_ && unicodeLibraries().rightToLeftParagraph(text_);
         std::size_t start = 0;
         std::size_t unfinished = 0;
         for (std::size_t cut : wrapLine(text_, advances_, limit_, continues ? &unfinished : nullptr)) {
-            flow_.writepiece(refs.subspan(start, cut - start));
+            writepiece(start, cut, hidden_, true);
             start = cut;
         }
         midLine_ = continues;
         if (!continues) {
-            flow_.writepiece(refs.subspan(start));
+            writepiece(start, refs_.size(), hidden_, false);
             return;
         }
         text_.erase(0, unfinished);
@@ -82,6 +84,62 @@ public:
     }
 
 private:
+    // The glyphs of text_[start, end); a piece that ends where the line breaks after a soft hyphen
+    // ends with a hyphen, the only place a soft hyphen shows.
+    void writepiece(std::size_t start, std::size_t end, bool hidden, bool broken)
+    {
+        const std::span<const GlyphRef> refs(refs_);
+        if (rightToLeft_) {
+            drawnOrder(start, end, broken);
+            // A right-to-left paragraph's lines end at the right margin.
+            std::int64_t width = 0;
+            for (const GlyphRef& ref : shown_)
+                width += ref.room;
+            flow_.writepiece(shown_, paragraphRightToLeft_ ? std::max<std::int64_t>(0, limit_ - width) : 0);
+            return;
+        }
+        if (!hidden) {
+            flow_.writepiece(refs.subspan(start, end - start));
+            return;
+        }
+        shown_.clear();
+        for (std::size_t i = start; i < end; ++i)
+            if (refs_[i].font != GlyphRef::invisible)
+                shown_.push_back(refs_[i]);
+        if (broken && end > start && text_[end - 1] == softHyphen) {
+            GlyphRef hyphen = glyph(U'-');
+            if (cell_)
+                hyphen.room = *cell_;
+            shown_.push_back(hyphen);
+        }
+        flow_.writepiece(shown_);
+    }
+
+    // shown_ put in the order the piece text_[start, end) is drawn, the bidi controls and marks among
+    // it taking their part before they are left out.
+    void drawnOrder(std::size_t start, std::size_t end, bool broken)
+    {
+        piece_.assign(text_, start, end - start);
+        const bool hyphen = broken && end > start && text_[end - 1] == softHyphen;
+        if (hyphen)
+            piece_.back() = U'-';  // the hyphen that ends the piece stands where the soft hyphen stood
+        unicodeLibraries().visualOrder(piece_, paragraphRightToLeft_, order_, mirrored_);
+        shown_.clear();
+        for (std::size_t i = 0; i < order_.size(); ++i) {
+            const std::size_t at = order_[i];
+            const bool isHyphen = hyphen && at + 1 == piece_.size();
+            if (isHyphen || mirrored_[i] != 0) {
+                GlyphRef ref = glyph(isHyphen ? U'-' : Fonts::mirroredImage | piece_[at]);
+                ref.room = isHyphen && cell_ ? *cell_ : isHyphen ? ref.advance : refs_[start + at].room;
+                shown_.push_back(ref);
+            } else if (refs_[start + at].font != GlyphRef::invisible) {
+                shown_.push_back(refs_[start + at]);
+            }
+        }
+    }
+
+    static constexpr char32_t softHyphen = 0xAD;
+
     // A character's glyph does not change once it is drawn (code 0 is none yet): the first 65536
     // characters keep theirs here, without a call into the fonts for every character.
     GlyphRef glyph(char32_t c)
@@ -109,10 +167,17 @@ private:
     std::int64_t limit_;
     std::optional<std::int32_t> cell_;
     const std::string& path_;
+    const bool rightToLeft_;
+    bool paragraphRightToLeft_ = false;  // the line being written is a right-to-left paragraph
     std::u32string text_;
+    std::u32string piece_;
+    std::vector<std::size_t> order_;
+    std::vector<char32_t> mirrored_;
     std::vector<GlyphRef> refs_;
+    std::vector<GlyphRef> shown_;
     std::vector<std::int64_t> advances_;
     bool midLine_ = false;  // text_, refs_ and advances_ hold the piece of a line not yet cut
+    bool hidden_ = false;   // some character of the line is not drawn
     std::vector<GlyphRef> known_ = std::vector<GlyphRef>(0x10000);
 };
 
@@ -137,6 +202,40 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         return false;
 
     RereadableFiles files(platform_.files, filename);
+    // A UTF-16 or UTF-32 file says so in its first bytes, whatever the locale. Under UTF-8 those bytes
+    // are not valid, so that the mark is looked for only when the text fails there; under another
+    // encoding it is looked for first. Bytes that are not valid are replaced in a decoded copy, which
+    // every pass then reads as UTF-8. Standard input is looked at only once it is copied, so that its
+    // conversion begins at its first byte.
+    bool marked = false;
+    const auto takeByteOrderMark = [&]() {
+        marked = true;
+        if (!options.encoding.empty())
+            return false;
+        const auto encoding = byteOrderMarkEncoding(files, filename);
+        if (encoding)
+            options_.encoding = *encoding;
+        return encoding.has_value();
+    };
+    bool prepared = false;
+    const auto prepareInput = [&]() {
+        prepared = true;
+        try {
+            if (!namesUtf8(options_.encoding) && !marked)
+                takeByteOrderMark();
+            if (options_.replaceInvalid) {
+                if (!marked)
+                    takeByteOrderMark();
+                replaceInvalidBytes(files, filename);
+            }
+        } catch (const std::exception& error) {
+            platform_.messages.notify(error);
+            return false;
+        }
+        return true;
+    };
+    if (platform_.files.isRegularFile(filename) && !prepareInput())
+        return false;
     // The classic writer gets Windows-1252 lines: one byte a character.
     const Platform platform{platform_.messages, files, platform_.clock, CodePage(CodePage::Kind::SingleByte)};
     // A font file, or a family that no standard font's name can stand for, is embedded whatever the text.
@@ -160,7 +259,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     };
     // A file that can be written over takes the text in one pass, in the hope that Windows-1252 holds
     // it all; where it does not, or the text is not valid, the conversion starts over below.
-    if (standardFonts && platform_.files.canOverwriteOutput(outputfile)) {
+    if (standardFonts && platform_.files.canOverwriteOutput(outputfile) && (prepared || !options_.replaceInvalid)) {
         const DocState before = state_;
         bool startOver = false;
         state_.pdfversion = "1.2";
@@ -195,8 +294,18 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         if (files.fileLength(filename) != length)
             throw InputChanged(filename);
     };
+    if (!prepared && !prepareInput())
+        return false;
     try {
-        census = takeCensus(files, filename, options_.encoding, !standardFonts, options_.linePart);
+        for (bool taken = false; !taken;) {
+            try {
+                census = takeCensus(files, filename, options_.encoding, !standardFonts, options_.linePart);
+                taken = true;
+            } catch (const DecodeError& error) {
+                if (error.offset >= 4 || marked || !takeByteOrderMark())
+                    throw;
+            }
+        }
         length = files.fileLength(filename);  // standard input's is its copy's, made by the census
     } catch (const DecodeError& error) {
         reportDecodeError(files, filename, error);
@@ -221,9 +330,12 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     }
 
     std::unique_ptr<Fonts> fonts;
+    bool rightToLeft = false;
     try {
+        for (char32_t c : census.characters)
+            rightToLeft = rightToLeft || unicodeLibraries().isRightToLeft(c);
         fonts = unicodeLibraries().openFonts(FontName, options_.fontFile);
-        if (!chooseFonts(*fonts, files, filename, census))
+        if (!chooseFonts(*fonts, files, filename, census, rightToLeft))
             return false;
     } catch (const std::exception& error) {
         platform_.messages.notify(error);
@@ -233,7 +345,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     return convertThrough(platform, settings, [&](PdfWriter& writer) {
         CidTextFlow flow(writer, state_, *fonts);
         flow.begin();
-        GlyphLines glyphLines(flow, *fonts, writer.linelimit(), fonts->cellWidth(), filename);
+        GlyphLines glyphLines(flow, *fonts, writer.linelimit(), fonts->cellWidth(), filename, rightToLeft);
         TextLines lines(files, filename, options_.encoding, options_.tabSize, census.composes, options_.linePart);
         std::string line;
         for (bool continues = false; lines.next(line, continues);)
@@ -244,50 +356,73 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     });
 }
 
+void UnicodeConverter::replaceInvalidBytes(RereadableFiles& files, const std::string& filename)
+{
+    const RereadableFiles::Replaced replaced = files.decodeInputReplacing(options_.encoding);
+    const std::string from = options_.encoding;
+    options_.encoding = "UTF-8";
+    if (replaced.count == 0)
+        return;
+    const Occurrence at = positionOf(files, filename, options_.encoding, replaced.first);
+    platform_.messages.notify(filename + ": U+FFFD stands for bytes that are not valid text in this encoding (" + from
+                              + ") in " + std::to_string(replaced.count) + (replaced.count == 1 ? " place" : " places")
+                              + ", the first at " + filename + ":" + std::to_string(at.line) + ":"
+                              + std::to_string(at.column) + ".");
+}
+
 void UnicodeConverter::reportDecodeError(FileSystem& files, const std::string& filename, const DecodeError& error)
 {
     const Occurrence at = positionOf(files, filename, options_.encoding, error.offset);
-    platform_.messages.notify(filename + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": "
-                              + error.what() + " (" + options_.encoding + ")");
+    std::string message = filename + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": "
+                          + error.what() + " (" + options_.encoding + "): " + bytesAt(files, filename, error.offset);
+    const std::vector<std::string> encodings = encodingsThatDecode(files, filename, options_.encoding);
+    for (std::size_t i = 0; i < encodings.size(); ++i)
+        message += (i == 0 ? "\r--encoding=" : " or --encoding=") + encodings[i];
+    if (!encodings.empty())
+        message += encodings.size() == 1 ? " decodes the whole file." : " decode the whole file.";
+    message += "\r--invalid=replace converts it with U+FFFD in place of such bytes.";
+    platform_.messages.notify(message);
 }
 
 bool UnicodeConverter::chooseFonts(Fonts& fonts, FileSystem& files, const std::string& filename,
-                                   const Census& census)
+                                   const Census& census, bool rightToLeft)
 {
-    // Every character that may be drawn: ASCII, which the first pass does not count, and the rest.
+    // Every character that may be drawn: ASCII, which the first pass does not count, and the rest;
+    // those that a page never draws are not looked for.
+    UnicodeLibraries& libraries = unicodeLibraries();
     std::vector<char32_t> wanted;
     for (char32_t c = U' '; c < 0x7F; ++c)
         wanted.push_back(c);
-    wanted.insert(wanted.end(), census.characters.begin(), census.characters.end());
-    std::vector<char32_t> missing = fonts.resolve(wanted);
-    // Replaced characters need no list, nor the further pass over the text that finds where they stand.
-    if (!missing.empty() && !options_.replaceMissing) {
-        std::string report = "No installed font has these characters:";
-        std::vector<char32_t> used;
-        for (const Occurrence& at : findOccurrences(files, filename, options_.encoding, missing)) {
-            if (at.count == 0)
-                continue;  // ASCII that the text does not use
-            used.push_back(at.character);
-            report += "\r" + filename + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": "
-                      + characterName(at.character) + ", " + std::to_string(at.count)
-                      + (at.count == 1 ? " time" : " times");
-        }
-        if (!used.empty()) {
+    for (char32_t c : census.characters) {
+        if (libraries.isDefaultIgnorable(c))
+            fonts.drawNothing(c);
+        else
+            wanted.push_back(c);
+    }
+    // A right-to-left run draws its brackets as their mirror images, which the text may not hold.
+    std::vector<std::pair<char32_t, char32_t>> mirrors;
+    if (rightToLeft) {
+        for (char32_t c : wanted)
+            if (const char32_t image = libraries.mirror(c); image != c)
+                mirrors.emplace_back(c, image);
+        for (const auto& [c, image] : mirrors)
+            wanted.push_back(image);
+    }
+    const std::vector<char32_t> missing = fonts.resolve(wanted);
+    if (!missing.empty()) {
+        const std::string report = missingCharactersReport(
+            filename, findOccurrences(files, filename, options_.encoding, missing), options_.replaceMissing, libraries);
+        if (!report.empty()) {
             platform_.messages.notify(report);
-            return false;
+            if (!options_.replaceMissing)
+                return false;
         }
     }
-    // What stands in for a missing character, and for a page number's digit the fonts lack.
-    const auto replacement = [&fonts]() -> char32_t {
-        for (char32_t candidate : {U'\uFFFD', U'?'})
-            if (fonts.resolve({candidate}).empty())
-                return candidate;
-        throw std::runtime_error("No installed font has U+FFFD or '?' to stand for missing characters.");
-    };
+    // ASCII that no font has, the page numbers' digits among it, is drawn as .notdef too.
     for (char32_t c : missing)
-        fonts.substitute(c, replacement());
-    for (char32_t c : fonts.resolve({U'0', U'1', U'2', U'3', U'4', U'5', U'6', U'7', U'8', U'9'}))
-        fonts.substitute(c, replacement());
+        fonts.drawAsNotdef(c);
+    for (const auto& [c, image] : mirrors)
+        fonts.drawMirrored(c, image);
     return true;
 }
 

@@ -19,13 +19,15 @@ namespace brevund {
 struct Census;
 struct DecodeError;
 class Fonts;
+class RereadableFiles;
 
 struct ReadingOptions {
     std::string encoding;    // empty: the locale's
     int tabSize = 8;
     std::string fontFile;    // empty: the --font family through fontconfig
     bool standardFont = true;  // the --font name can name a standard font; false for a family such as "DejaVu Sans"
-    bool replaceMissing = false;  // draw U+FFFD for characters no font has, instead of failing
+    bool replaceMissing = true;   // draw .notdef for characters no font has (kept in the text), not fail
+    bool replaceInvalid = false;  // U+FFFD for bytes not valid in the encoding, instead of failing
     bool compress = false;        // content streams compressed with Flate
     unsigned compressThreads = 0;  // threads that compress while the text flows on; 0: none
     PageMargins margins;          // the page's margins, in points
@@ -50,9 +52,13 @@ public:
 
 private:
     void reportDecodeError(FileSystem& files, const std::string& filename, const DecodeError& error);
+    // Makes the input a decoded copy with U+FFFD for bytes that are not valid, and says so once.
+    void replaceInvalidBytes(RereadableFiles& files, const std::string& filename);
     // Fonts for every character of the text, with stand-ins for missing ones when they are to be replaced;
     // false, with the characters and their places shown, when they are missing and not to be replaced.
-    bool chooseFonts(Fonts& fonts, FileSystem& files, const std::string& filename, const Census& census);
+    // rightToLeft: the text has letters written from right to left, whose brackets are drawn mirrored.
+    bool chooseFonts(Fonts& fonts, FileSystem& files, const std::string& filename, const Census& census,
+                     bool rightToLeft);
 
     DocState& state_;
     const Platform& platform_;

@@ -58,12 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         options.encoding = encodings[(b / 28) % 4];
         options.fontFile = fontFiles[(a / 72) % 2];
         options.replaceMissing = true;
+        options.replaceInvalid = (b / 112) % 2 == 1;
         complete = converter.ConvertToPDF(in, "out.pdf", "", "", "", "", title, fonts[(a / 3) % 4], sizes[b % 7],
                                           rotations[(b / 7) % 4], papers[(a / 12) % 3][0], papers[(a / 12) % 3][1],
                                           options);
-        // Bytes the encoding does not hold end the conversion, at their place and with no output.
+        // Bytes the encoding does not hold end the conversion, at their place and with no output, unless
+        // they are to be replaced.
         const std::string place = in + ":";
-        if (!complete && messages.texts().size() == 1 && messages.texts()[0].rfind(place, 0) == 0
+        if (!complete && !options.replaceInvalid && messages.texts().size() == 1 && messages.texts()[0].rfind(place, 0) == 0
             && files.files.count("out.pdf") == 0)
             return 0;
     }

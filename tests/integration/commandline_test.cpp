@@ -210,7 +210,9 @@ TEST(CommandLine, TheDefaultReadingTakesPipesAsFiles)
                                           temp.path("bad.pdf")},
                                          utf8);
     EXPECT_EQ(bad.status, 1);
-    EXPECT_EQ(bad.err, "txt2pdf: -:2:1: bytes that are not valid text in this encoding (UTF-8)\n");
+    EXPECT_EQ(bad.err, "txt2pdf: -:2:1: bytes that are not valid text in this encoding (UTF-8): \\xFF\n"
+              "--encoding=ISO-8859-1 decodes the whole file.\n"
+              "--invalid=replace converts it with U+FFFD in place of such bytes.\n");
     EXPECT_FALSE(std::filesystem::exists(temp.path("bad.pdf")));
     // No place for the copy: the reason, and no output.
     const ProcessResult nowhere = runProcess({"bash", "-c", "printf '\\xD0\\x96\\n' | '" TXT2PDF "' - -o \"$1\"", "test",

@@ -66,7 +66,7 @@ TEST(Packaging, TheOptionsOfTheManualPageAndTheCompletionAreTheProgramsOwn)
     const std::string completion = readFile(packaging + "/txt2pdf.bash-completion");
     for (const char* option : {"--output", "--output-dir", "--jobs", "--quiet", "--font", "--size", "--rotate",
                                "--paper", "--author", "--creator", "--keywords", "--subject", "--title", "--classic",
-                               "--encoding", "--tab-size", "--font-file", "--missing", "--help", "--version",
+                               "--encoding", "--tab-size", "--font-file", "--missing", "--invalid", "--help", "--version",
                                "--landscape", "--margin", "--margin-top", "--margin-bottom", "--margin-left",
                                "--margin-right", "--compress", "--no-compress"}) {
         std::string escaped;  // as groff spells it

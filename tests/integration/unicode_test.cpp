@@ -260,34 +260,37 @@ struct Refused {
 
 TEST_F(DefaultReading, InputItCannotReadEndsWithItsPlaceAndNoFile)
 {
+    // Each refusal of bytes shows them, the common encodings that decode the whole file, and the way on.
+    const std::string latin1 = "--encoding=ISO-8859-1 decodes the whole file.\n";
+    const std::string replace = "--invalid=replace converts it with U+FFFD in place of such bytes.\n";
     const Refused cases[] = {
         {"invalid UTF-8", "one\ntwo\r\nthree \xC3\xA9 ab\xFF\xFEx\n", {}, 1,
-         "txt2pdf: {IN}:3:11: bytes that are not valid text in this encoding (UTF-8)\n"},
+         "txt2pdf: {IN}:3:11: bytes that are not valid text in this encoding (UTF-8): \\xFF\\xFE\n" + latin1 + replace},
         {"after a long stretch of ASCII", "one\n" + std::string(200, 'a') + "\xC3(\n", {}, 1,
-         "txt2pdf: {IN}:2:201: bytes that are not valid text in this encoding (UTF-8)\n"},
+         "txt2pdf: {IN}:2:201: bytes that are not valid text in this encoding (UTF-8): \\xC3\n" + latin1 + replace},
         {"after a byte-order mark and CR line ends", "\xEF\xBB\xBFok\r\xC3\n", {}, 1,
-         "txt2pdf: {IN}:2:1: bytes that are not valid text in this encoding (UTF-8)\n"},
+         "txt2pdf: {IN}:2:1: bytes that are not valid text in this encoding (UTF-8): \\xC3\n" + latin1 + replace},
         {"a character cut off at the end", "abc\xE4\xB8", {}, 1,
-         "txt2pdf: {IN}:1:4: the file ends inside a character (UTF-8)\n"},
+         "txt2pdf: {IN}:1:4: the file ends inside a character (UTF-8): \\xE4\\xB8\n"
+         "--encoding=GB18030 or --encoding=Shift_JIS or --encoding=EUC-KR decode the whole file.\n" + replace},
         {"inside Latin text, after many reads", latinLines(3000) + "d\xC3\xA9j\xC3\xA0 \xC3( vu\n", {}, 1,
-         "txt2pdf: {IN}:3001:6: bytes that are not valid text in this encoding (UTF-8)\n"},
+         "txt2pdf: {IN}:3001:6: bytes that are not valid text in this encoding (UTF-8): \\xC3\n" + replace},
         {"a trailing byte alone after a quote", latinLines(3000) + "\xE2\x80\x9Cq\xE2\x80\x9D\x80\n", {}, 1,
-         "txt2pdf: {IN}:3001:4: bytes that are not valid text in this encoding (UTF-8)\n"},
+         "txt2pdf: {IN}:3001:4: bytes that are not valid text in this encoding (UTF-8): \\x80\n" + replace},
         {"a Latin text cut off inside the euro", latinLines(3000) + "5 \xE2\x82", {}, 1,
-         "txt2pdf: {IN}:3001:3: the file ends inside a character (UTF-8)\n"},
+         "txt2pdf: {IN}:3001:3: the file ends inside a character (UTF-8): \\xE2\\x82\n" + replace},
         {"a surrogate in UTF-8", "x\xED\xA0\x80\n", {}, 1,
-         "txt2pdf: {IN}:1:2: bytes that are not valid text in this encoding (UTF-8)\n"},
+         "txt2pdf: {IN}:1:2: bytes that are not valid text in this encoding (UTF-8): \\xED\\xA0\\x80\n"
+         "--encoding=Windows-1252 decodes the whole file.\n" + replace},
         {"invalid GBK", "ab\n\xD6\xD0\xFFx\n", {"--encoding", "GBK"}, 1,
-         "txt2pdf: {IN}:2:2: bytes that are not valid text in this encoding (GBK)\n"},
+         "txt2pdf: {IN}:2:2: bytes that are not valid text in this encoding (GBK): \\xFF\n" + latin1 + replace},
         {"GBK cut off", "ab\r\n\xD6\xD0\xD6", {"--encoding", "GBK"}, 1,
-         "txt2pdf: {IN}:2:2: the file ends inside a character (GBK)\n"},
+         "txt2pdf: {IN}:2:2: the file ends inside a character (GBK): \\xD6\n"
+         "--encoding=Shift_JIS decodes the whole file.\n" + replace},
         {"an unknown encoding", "x\n", {"--encoding", "NO-SUCH-ENCODING"}, 2,
          "txt2pdf: --encoding: 'NO-SUCH-ENCODING' is not an encoding this system knows\n"
          "Try 'txt2pdf --help' for more information.\n"},
         {"an empty file", "", {}, 1, "txt2pdf: File '{IN}' is empty.\n"},
-        {"a character no font has", "ok\nab\xF4\x8F\xBF\xBD and \xF4\x8F\xBF\xBD\n", {}, 1,
-         "txt2pdf: No installed font has these characters:\n"
-         "{IN}:2:3: U+10FFFD '\xF4\x8F\xBF\xBD', 2 times\n"},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.name);
@@ -365,15 +368,17 @@ TEST_F(DefaultReading, AnOutputFileFoundThereIsReplacedOnlyByACompletePdf)
         {"Latin and the euro", latin + "\xE2\x82\xAC\n", {}, "%PDF-1.3"},
         {"beyond Windows-1252, late", latin + "x \xC4\x80\n", {}, "%PDF-1.3"},
         {"bytes not valid, late", latin + "x \xFF\n", {}, nullptr},
-        {"a character no font has, late", latin + "x \xF4\x8F\xBF\xBD\n", {}, nullptr},
+        {"a character no font has, late", latin + "x \xF4\x8F\xBF\xBD\n", {"--missing", "error"}, nullptr},
     };
     for (const OnePassCase& c : cases) {
         for (const std::string& found : {std::string("an old PDF"), std::string()}) {
             SCOPED_TRACE(std::string(c.name) + (found.empty() ? ", an empty file" : ", an old file"));
             writeFile(in, c.bytes);
-            const ProcessResult toOutput = txt2pdf({in, "-o", "-"}, {"SOURCE_DATE_EPOCH=1767225600", "LC_ALL=C.UTF-8"});
+            std::vector<std::string> args = {in, "-o", "-"};
+            args.insert(args.end(), c.options.begin(), c.options.end());
+            const ProcessResult toOutput = txt2pdf(args, {"SOURCE_DATE_EPOCH=1767225600", "LC_ALL=C.UTF-8"});
             writeFile(out, found);
-            const ProcessResult toFile = convert(c.bytes);
+            const ProcessResult toFile = convert(c.bytes, c.options);
             EXPECT_EQ(toFile.status, toOutput.status);
             EXPECT_EQ(toFile.err, toOutput.err);
             if (c.header != nullptr) {
@@ -500,14 +505,6 @@ TEST_F(DefaultReading, AFileThatChangesBetweenItsReadingsIsSaidToHaveChanged)
     EXPECT_EQ(program.err(), "txt2pdf: " + in + ": the file changed while it was being converted\n");
 }
 
-TEST_F(DefaultReading, AMissingCharacterCanBeDrawnAsTheReplacementCharacter)
-{
-    const ProcessResult result = convert("ab\xF4\x8F\xBF\xBD и 中\n", {"--missing", "replace"});
-    ASSERT_EQ(result.status, 0) << result.err;
-    expectSoundPdf(out);
-    EXPECT_TRUE(contains(mutoolLines(out), "ab\xEF\xBF\xBD и 中"));
-}
-
 TEST_F(DefaultReading, AFileOfLineEndsOnlyGivesEmptyLines)
 {
     ASSERT_EQ(convert(std::string(130, '\n')).status, 0);
@@ -578,6 +575,95 @@ TEST_F(DefaultReading, AFontWithCffOutlinesIsEmbeddedAsOpenTypeInPdf16)
     EXPECT_EQ(fonts[0][1], "CID Type 0C (OT)");
     EXPECT_EQ((std::vector<std::string>{fonts[0][3], fonts[0][4], fonts[0][5]}), (std::vector<std::string>{"yes", "yes", "yes"}));
     EXPECT_TRUE(contains(mutoolLines(out), "Grüße, мир"));
+}
+
+}  // namespace brevund::testing
+
+namespace brevund::testing {
+
+// Right-to-left letters are drawn in the order the bidirectional algorithm gives each line, and
+// pdftotext gives the stored order back; text without them keeps its order.
+TEST_F(DefaultReading, RightToLeftRunsAreDrawnInTheirVisualOrder)
+{
+    const std::string shalom = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", olam = "\xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D";
+    const std::string reversedShalom = "\xD7\x9D\xD7\x95\xD7\x9C\xD7\xA9", reversedOlam = "\xD7\x9D\xD7\x9C\xD7\x95\xD7\xA2";
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string drawn;  // the glyphs' characters from left to right
+        bool rightAligned;  // a right-to-left paragraph ends at the right margin
+    };
+    const Case cases[] = {
+        {"a Hebrew run inside a Latin line", "abc " + shalom + " " + olam + " def",
+         "abc " + reversedOlam + " " + reversedShalom + " def", false},
+        {"a Hebrew line with Latin and digits inside", shalom + " abc 123 " + olam + ".",
+         "." + reversedOlam + " abc 123 " + reversedShalom, true},
+        // The right-to-left embedding takes the Latin words in it to the Hebrew after it: the two go
+        // right to left as one, each word still left to right.
+        {"an embedding that the controls ask for, the controls not drawn",
+         "abc \xE2\x80\xAB" "def ghi\xE2\x80\xAC " + shalom, "abc " + reversedShalom + " def ghi", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult result = convert(c.line + "\n", {"--missing=error"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        expectSoundPdf(out);
+        std::string drawn;
+        std::vector<double> x;
+        std::istringstream trace(runProcess({"mutool", "trace", out}).out);
+        for (std::string line; std::getline(trace, line);) {
+            const auto at = line.find("<g unicode=\"");
+            if (at == std::string::npos)
+                continue;
+            drawn += line.substr(at + 12, line.find('"', at + 12) - at - 12);
+            x.push_back(std::stod(line.substr(line.find(" x=\"") + 4)));
+        }
+        EXPECT_EQ(drawn, c.drawn + "1");  // the page number last
+        ASSERT_FALSE(x.empty());
+        // A left-aligned line starts at the 50-point margin; a right-aligned one of 18 cells of 6 points
+        // ends where the longest lines end, far to the right.
+        if (c.rightAligned) {
+            EXPECT_GT(x.front(), 400.0);
+        } else {
+            EXPECT_DOUBLE_EQ(x.front(), 50.0);
+        }
+        // pdftotext puts the runs back in stored order, within its own embedding marks.
+        std::string text = pdftotext(out);
+        for (const char* mark : {"\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC"})
+            for (auto found = text.find(mark); found != std::string::npos; found = text.find(mark))
+                text.erase(found, 3);
+        EXPECT_NE(text.find(shalom), std::string::npos) << text;
+    }
+}
+
+// In a right-to-left run a bracket is drawn as its mirror image, so that it still opens towards its
+// text; the text layer keeps the bracket as typed. In a left-to-right run it is drawn as it is.
+TEST_F(DefaultReading, BracketsInARightToLeftRunAreMirrored)
+{
+    const std::string shalom = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", olam = "\xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D";
+    ASSERT_EQ(convert(shalom + " (" + olam + ") abc (x)\n", {"--missing=error"}).status, 0);
+    expectSoundPdf(out);
+    std::vector<std::pair<std::string, std::string>> glyphs;  // character, glyph, left to right
+    std::istringstream trace(runProcess({"mutool", "trace", out}).out);
+    for (std::string line; std::getline(trace, line);) {
+        const auto at = line.find("<g unicode=\"");
+        if (at == std::string::npos)
+            continue;
+        const auto gid = line.find("glyph=\"") + 7;
+        glyphs.emplace_back(line.substr(at + 12, line.find('"', at + 12) - at - 12), line.substr(gid, line.find('"', gid) - gid));
+    }
+    // Visually "abc (x) )olam( shalom": the Latin run first, as typed; then the Hebrew run's brackets.
+    ASSERT_GE(glyphs.size(), 11U);
+    const std::string open = glyphs[4].second, close = glyphs[6].second;
+    ASSERT_EQ(glyphs[4].first, "(");
+    ASSERT_EQ(glyphs[6].first, ")");
+    EXPECT_NE(open, close);
+    ASSERT_EQ(glyphs[8].first, ")");
+    EXPECT_EQ(glyphs[8].second, open) << "the closing bracket of the Hebrew run, at its left, opens to the right";
+    ASSERT_EQ(glyphs[13].first, "(");
+    EXPECT_EQ(glyphs[13].second, close);
+    std::string text = pdftotext(out);
+    EXPECT_NE(text.find("(" + olam + ")"), std::string::npos) << text;
 }
 
 }  // namespace brevund::testing

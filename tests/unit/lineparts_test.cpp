@@ -55,6 +55,7 @@ TEST(LineParts, PagesAreTheSameAsWithTheLineHeldWhole)
                                                    + repeated("\xC3\xA0 la\n", 300), true},
         {"ideographs and arrows", repeated("\xE4\xB8\xAD\xE6\x96\x87\xE2\x86\x92 ", 2000) + "\n", false},
         {"ideographs without a space", repeated("\xE4\xB8\xAD\xE6\x96\x87", 3000) + "\n", false},
+        {"right to left, with digits and brackets", repeated("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D (12) abc ", 900) + "\n", false},
         {"decomposed accents and tabs", repeated("cafe\xCC\x81\t\xE2\x86\x92 word ", 800) + "\n", false},
     };
     for (const Case& c : cases) {

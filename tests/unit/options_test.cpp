@@ -91,19 +91,21 @@ TEST(Options, TheDefaultReadingsSettingsAreKept)
     EXPECT_EQ(defaults.encoding, "");
     EXPECT_EQ(defaults.tabSize, 8);
     EXPECT_EQ(defaults.fontFile, "");
-    EXPECT_EQ(defaults.missing, MissingGlyphs::Error);
+    EXPECT_EQ(defaults.missing, MissingGlyphs::Replace);
+    EXPECT_EQ(defaults.invalid, InvalidBytes::Error);
 
     const CliOptions given = parseOptions({"a", "--classic", "--compress", "--encoding=latin1", "--tab-size", "4",
-                                           "--font-file", "f.ttf", "--missing=replace"});
+                                           "--font-file", "f.ttf", "--missing=error"});
     EXPECT_TRUE(given.classic);
     EXPECT_TRUE(given.compress);
     EXPECT_EQ(given.encoding, "latin1");
     EXPECT_EQ(given.tabSize, 4);
     EXPECT_EQ(given.fontFile, "f.ttf");
-    EXPECT_EQ(given.missing, MissingGlyphs::Replace);
+    EXPECT_EQ(given.missing, MissingGlyphs::Error);
     EXPECT_EQ(parseOptions({"a", "--tab-size=1"}).tabSize, 1);
     EXPECT_EQ(parseOptions({"a", "--tab-size=64"}).tabSize, 64);
-    EXPECT_EQ(parseOptions({"--missing", "error", "a"}).missing, MissingGlyphs::Error);
+    EXPECT_EQ(parseOptions({"--missing", "replace", "a"}).missing, MissingGlyphs::Replace);
+    EXPECT_EQ(parseOptions({"--invalid=replace", "a"}).invalid, InvalidBytes::Replace);
 }
 
 TEST(Options, TheChineseFontNameBecomesItsCodePageBytes)
@@ -158,6 +160,7 @@ TEST(Options, RefusesWhatCannotMakeAValidDocument)
         {"--tab-size", "0", "a"},
         {"--tab-size", "65", "a"},
         {"--missing", "ignore", "a"},
+        {"--invalid", "skip", "a"},
         {"--encoding=", "a"},
         {"--font-file", "", "a"},
         {"a", "-o", ""},
