@@ -10,6 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brevund {
@@ -58,6 +59,14 @@ std::FILE* unnamedTemporaryFile()
     return file;
 }
 
+// Appends bytes to the temporary copy; nothing flushes it.
+void writeCopy(std::FILE* copy, std::string_view bytes)
+{
+    const bool written = bytes.empty() ? std::fflush(copy) == 0 : std::fwrite(bytes.data(), 1, bytes.size(), copy) == bytes.size();
+    if (!written)
+        throw std::runtime_error(std::string("Cannot write the temporary copy of the input: ") + std::strerror(errno));
+}
+
 }  // namespace
 
 RereadableFiles::~RereadableFiles()
@@ -89,14 +98,9 @@ void RereadableFiles::copyInput()
     std::vector<char> block(256 * 1024);
     std::uint64_t length = 0;
     try {
-        for (std::size_t got; (got = input->read(block.data(), block.size())) > 0; length += got) {
-            if (std::fwrite(block.data(), 1, got, copy) != got)
-                throw std::runtime_error(std::string("Cannot write the temporary copy of the input: ")
-                                         + std::strerror(errno));
-        }
-        if (std::fflush(copy) != 0)
-            throw std::runtime_error(std::string("Cannot write the temporary copy of the input: ")
-                                     + std::strerror(errno));
+        for (std::size_t got; (got = input->read(block.data(), block.size())) > 0; length += got)
+            writeCopy(copy, {block.data(), got});
+        writeCopy(copy, {});
     } catch (...) {
         std::fclose(copy);
         throw;
@@ -111,14 +115,9 @@ RereadableFiles::Replaced RereadableFiles::decodeInputReplacing(const std::strin
     std::FILE* copy = unnamedTemporaryFile();
     std::uint64_t length = 0;
     try {
-        for (std::string piece; decoder.read(piece); length += piece.size()) {
-            if (std::fwrite(piece.data(), 1, piece.size(), copy) != piece.size())
-                throw std::runtime_error(std::string("Cannot write the temporary copy of the input: ")
-                                         + std::strerror(errno));
-        }
-        if (std::fflush(copy) != 0)
-            throw std::runtime_error(std::string("Cannot write the temporary copy of the input: ")
-                                     + std::strerror(errno));
+        for (std::string piece; decoder.read(piece); length += piece.size())
+            writeCopy(copy, piece);
+        writeCopy(copy, {});
     } catch (...) {
         std::fclose(copy);
         throw;

@@ -76,26 +76,14 @@ const std::string grinning = "\xF0\x9F\x98\x80";  // U+1F600, which DejaVu Sans 
 
 }  // namespace
 
-class MissingGlyphs : public ::testing::Test {
+class MissingGlyphs : public ConversionInFolder {
 protected:
-    ProcessResult convert(const std::string& bytes, std::vector<std::string> options = {})
-    {
-        writeFile(in, bytes);
-        std::vector<std::string> args = {in, "-o", out};
-        args.insert(args.end(), options.begin(), options.end());
-        return txt2pdf(args, {"SOURCE_DATE_EPOCH=1767225600", "LC_ALL=C.UTF-8"});
-    }
-
     std::string named(std::string text) const
     {
         for (auto at = text.find("{IN}"); at != std::string::npos; at = text.find("{IN}", at + in.size()))
             text.replace(at, 4, in);
         return text;
     }
-
-    TempDir temp;
-    const std::string in = temp.path("in.txt");
-    const std::string out = temp.path("out.pdf");
 };
 
 TEST_F(MissingGlyphs, EachCaseIsDrawnSaidAndGivenBackAsItShould)

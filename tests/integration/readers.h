@@ -91,4 +91,22 @@ inline void expectSoundPdf(const std::string& path)
     EXPECT_EQ(mutool.status, 0) << mutool.err;
 }
 
+// A fixture that converts bytes from in.txt into out.pdf in a folder of its own, with a fixed date in
+// the C.UTF-8 locale.
+class ConversionInFolder : public ::testing::Test {
+protected:
+    // Converts bytes with the given options; the result's status and messages.
+    ProcessResult convert(const std::string& bytes, std::vector<std::string> options = {})
+    {
+        writeFile(in, bytes);
+        std::vector<std::string> args = {in, "-o", out};
+        args.insert(args.end(), options.begin(), options.end());
+        return txt2pdf(args, {"SOURCE_DATE_EPOCH=1767225600", "LC_ALL=C.UTF-8"});
+    }
+
+    TempDir temp;
+    const std::string in = temp.path("in.txt");
+    const std::string out = temp.path("out.pdf");
+};
+
 }  // namespace brevund::testing

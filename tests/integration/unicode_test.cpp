@@ -67,21 +67,7 @@ std::string latinLines(std::size_t count)
 
 }  // namespace
 
-class DefaultReading : public ::testing::Test {
-protected:
-    // Converts bytes with the given options; the result's status and messages.
-    ProcessResult convert(const std::string& bytes, std::vector<std::string> options = {})
-    {
-        writeFile(in, bytes);
-        std::vector<std::string> args = {in, "-o", out};
-        args.insert(args.end(), options.begin(), options.end());
-        return txt2pdf(args, {"SOURCE_DATE_EPOCH=1767225600", "LC_ALL=C.UTF-8"});
-    }
-
-    TempDir temp;
-    const std::string in = temp.path("in.txt");
-    const std::string out = temp.path("out.pdf");
-};
+class DefaultReading : public ConversionInFolder {};
 
 TEST_F(DefaultReading, AMultiScriptTextComesBackCharacterForCharacter)
 {

@@ -3,10 +3,8 @@
 
 #include <string>
 
-#include "fakeplatform.h"
-#include "pdf/standardfonts.h"
+#include "inmemoryconversion.h"
 #include "text/linepart.h"
-#include "text/unicodeconverter.h"
 
 namespace brevund {
 namespace {
@@ -14,18 +12,9 @@ namespace {
 // The PDF of text, with lines held whole up to part bytes; empty when the conversion fails.
 std::string convert(const std::string& text, std::size_t part, bool standard)
 {
-    FakePlatform fake;
-    fake.files.files["in.txt"] = text;
     ReadingOptions options;
-    options.encoding = "UTF-8";
     options.linePart = part;
-    options.standardFont = standard;
-    if (standard)
-        options.standardWidths = standardFont("Courier")->widths;
-    const bool done = UnicodeConverter(fake.state, fake.platform)
-                          .ConvertToPDF("in.txt", "out.pdf", "", "", "", "", "", standard ? "Courier" : "monospace",
-                                        10, 0, 8.5F, 11.0F, options);
-    return done ? fake.files.files["out.pdf"] : std::string();
+    return convertInMemory(text, options, standard);
 }
 
 std::string repeated(const std::string& unit, std::size_t times)

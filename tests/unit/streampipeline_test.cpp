@@ -3,28 +3,17 @@
 
 #include <string>
 
-#include "fakeplatform.h"
-#include "pdf/standardfonts.h"
-#include "text/unicodeconverter.h"
+#include "inmemoryconversion.h"
 
 namespace brevund {
 namespace {
 
 std::string convert(const std::string& text, unsigned threads, bool standard)
 {
-    FakePlatform fake;
-    fake.files.files["in.txt"] = text;
     ReadingOptions options;
-    options.encoding = "UTF-8";
     options.compress = true;
     options.compressThreads = threads;
-    options.standardFont = standard;
-    if (standard)
-        options.standardWidths = standardFont("Courier")->widths;
-    const bool done = UnicodeConverter(fake.state, fake.platform)
-                          .ConvertToPDF("in.txt", "out.pdf", "", "", "", "", "", standard ? "Courier" : "monospace",
-                                        10, 0, 8.5F, 11.0F, options);
-    return done ? fake.files.files["out.pdf"] : std::string();
+    return convertInMemory(text, options, standard);
 }
 
 TEST(StreamPipeline, GivesTheBytesOfCompressingInPlace)
