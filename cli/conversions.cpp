@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "cli/commandlinefilesystem.h"
+#include "cli/filedate.h"
 #include "cli/options.h"
 #include "cli/pausingmessageboxes.h"
 #include "convert/converter.h"
@@ -43,7 +44,33 @@ const StandardFont* textFont(const CliOptions& options)
     return font;
 }
 
-ReadingOptions readingOptions(const CliOptions& options)
+// Replaces characters that would break the line a header is drawn on.
+std::string oneLine(std::string text)
+{
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return text;
+}
+
+PageDecor pageDecor(const CliOptions& options, const std::string& input)
+{
+    PageDecor decor;
+    if (options.header)
+        decor.header = parseDecorLine(*options.header);
+    if (options.footer)
+        decor.footer = parseDecorLine(*options.footer);
+    if (!decor.any())
+        return decor;
+    const bool standardInput = input == standardStream;
+    decor.fields.name = oneLine(standardInput ? "standard input" : std::filesystem::path(input).filename().string());
+    decor.fields.path = oneLine(standardInput ? "standard input" : input);
+    decor.fields.date = inputDate(input);
+    decor.fields.title = oneLine(titleOf(options, input));
+    return decor;
+}
+
+ReadingOptions readingOptions(const CliOptions& options, const std::string& input)
 {
     ReadingOptions reading;
     reading.encoding = options.encoding;
@@ -58,6 +85,7 @@ ReadingOptions readingOptions(const CliOptions& options)
     const PageMargins defaults;
     reading.margins = PageMargins{options.marginTop.value_or(defaults.top), options.marginBottom.value_or(defaults.bottom),
                                   options.marginLeft.value_or(defaults.left), options.marginRight.value_or(defaults.right)};
+    reading.decor = pageDecor(options, input);
     return reading;
 }
 #endif
@@ -75,7 +103,7 @@ bool convertOne(const CliOptions& options, std::size_t index, MessageBoxes& mess
         DocState state;
 #if BREVUND_DEFAULT_READING
         if (!options.classic) {
-            ReadingOptions reading = readingOptions(options);
+            ReadingOptions reading = readingOptions(options, input);
             // A standard font goes into the file by its PDF name, whatever alias named it.
             const std::string font = reading.standardWidths ? std::string(standardFont(options.font)->name) : options.font;
             UnicodeConverter converter(state, platform);

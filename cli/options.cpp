@@ -7,8 +7,10 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <tuple>
 
 #include "cli/papersize.h"
+#include "pdf/pagedecor.h"
 #include "pdf/pdfwriter.h"
 
 namespace brevund {
@@ -48,6 +50,12 @@ const char* const usageText =
     "  --tab-size N           tabs reach the next multiple of N columns, 1 to 64 (default 8)\n"
     "  --font-file FILE       embed this font instead of the one fontconfig finds for --font\n"
     "  --missing WHAT         a character no font has: error (default) or replace (drawn as U+FFFD)\n"
+    "  --header               a header line on every page: the file name, its date, \"Page N of M\",\n"
+    "                           with a thin rule under it\n"
+    "  --header=TEMPLATE      a header of three parts, left|centre|right, in which %f is the file\n"
+    "  --footer=TEMPLATE        name, %F its path as given, %d its date (YYYY-MM-DD; SOURCE_DATE_EPOCH\n"
+    "                           wins), %t the title, %p the page, %P the file's pages, %% a %;\n"
+    "                           a footer takes the page number's place\n"
     "  -h, --help             show this help\n"
     "  --version              show the version\n"
     "\n"
@@ -82,6 +90,8 @@ struct TypedValues {
     std::string jobs;
     std::string tabSize;
     std::string missing;
+    std::string header;
+    std::string footer;
 };
 
 void declareOptions(CLI::App& app, CliOptions& options, TypedValues& typed)
@@ -116,6 +126,8 @@ void declareOptions(CLI::App& app, CliOptions& options, TypedValues& typed)
     app.add_option("--tab-size", typed.tabSize);
     app.add_option("--font-file", options.fontFile);
     app.add_option("--missing", typed.missing);
+    app.add_option("--header", typed.header);
+    app.add_option("--footer", typed.footer);
     app.add_option("INPUT", options.inputs)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
@@ -252,6 +264,20 @@ void convertTypedValues(const CLI::App& app, const TypedValues& typed, CliOption
             static_cast<int>(wholeNumber("--tab-size", typed.tabSize, 1, 64, "--tab-size must be from 1 to 64"));
     if (app.count("--missing") > 0)
         options.missing = missingGlyphs(typed.missing);
+    for (const auto& [option, text, line] : {std::tuple{"--header", &typed.header, &options.header},
+                                             std::tuple{"--footer", &typed.footer, &options.footer}}) {
+        if (app.count(option) == 0)
+            continue;
+        if (classicReading)
+            throw UsageError(std::string(option) + " is not available "
+                             + (options.classic ? "with --classic" : "in this version"));
+        try {
+            parseDecorLine(*text);
+        } catch (const std::invalid_argument& error) {
+            throw UsageError(std::string(option) + ": " + error.what());
+        }
+        *line = *text;
+    }
     if (app.count("--encoding") > 0 && options.encoding.empty())
         throw UsageError("--encoding needs a name");
     if (app.count("--font-file") > 0 && options.fontFile.empty())
@@ -327,8 +353,16 @@ CliOptions parseOptions(const std::vector<std::string>& args)
     CLI::App app;
     declareOptions(app, options, typed);
     try {
+        // --header alone stands for its default lines; its value, when given, comes after '='.
+        std::vector<std::string> spelled = args;
+        for (std::string& arg : spelled) {
+            if (arg == "--")
+                break;
+            if (arg == "--header")
+                arg = "--header=" + std::string(defaultHeader);
+        }
         // CLI11 takes the arguments last first.
-        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        std::vector<std::string> reversed(spelled.rbegin(), spelled.rend());
         app.parse(reversed);
     } catch (const CLI::ArgumentMismatch& error) {
         const std::string what = error.what();

@@ -60,6 +60,10 @@ struct CliOptions {
     int tabSize = 8;
     std::string fontFile;
     MissingGlyphs missing = MissingGlyphs::Error;
+    // Header and footer lines as typed, "left|centre|right"; --header alone gives the file name, its date
+    // and "Page N of M". Not with --classic.
+    std::optional<std::string> header;
+    std::optional<std::string> footer;
 };
 
 // True when name can stand in the file as a standard font's PDF name: no white space or delimiters.

@@ -6,6 +6,7 @@
 
 #include "pdf/cidfontobjects.h"
 #include "pdf/numbertext.h"
+#include "pdf/utf8.h"
 
 namespace brevund {
 
@@ -79,6 +80,10 @@ void CidTextFlow::beginpage()
 
 void CidTextFlow::closepage()
 {
+    if (!writer_.drawsPageNumber()) {
+        writer_.endpage(*streamstart_);
+        return;
+    }
     const DocState& s = state_;
     footer_.clear();
     std::int32_t width = 0;
@@ -170,7 +175,45 @@ const std::string& CidTextFlow::fontSelection(std::uint16_t font)
     return selections_[font];
 }
 
-void CidTextFlow::end() { closepage(); }
+void CidTextFlow::end()
+{
+    closepage();
+    if (writer_.decorated())
+        writer_.writedecorations(*this);
+}
+
+std::string CidTextFlow::begintext()
+{
+    fontobj_ = -1;  // a new stream has no font yet: the first run selects its own
+    return "BT\r";
+}
+
+void CidTextFlow::glyphsOf(std::string_view text)
+{
+    footer_.clear();
+    for (std::size_t at = 0; at < text.size();) {
+        GlyphRef glyph = glyphs_.glyph(nextCodePoint(text, at));
+        glyph.room = glyph.advance;
+        footer_.push_back(glyph);
+    }
+}
+
+std::int64_t CidTextFlow::width(std::string_view text)
+{
+    glyphsOf(text);
+    std::int64_t sum = 0;
+    for (const GlyphRef& glyph : footer_)
+        sum += glyph.advance;
+    return sum;
+}
+
+std::string CidTextFlow::show(std::string_view text)
+{
+    glyphsOf(text);
+    line_.clear();
+    appendRuns(footer_);
+    return line_;
+}
 
 void CidTextFlow::finish(const std::vector<EmbeddedFont>& fonts)
 {

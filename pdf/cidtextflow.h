@@ -13,7 +13,7 @@
 
 namespace brevund {
 
-class CidTextFlow {
+class CidTextFlow : private DecorText {
 public:
     CidTextFlow(PdfWriter& writer, DocState& state, GlyphSource& glyphs)
         : writer_(writer), state_(state), glyphs_(glyphs)
@@ -32,6 +32,12 @@ public:
     void finish(const std::vector<EmbeddedFont>& fonts);
 
 private:
+    // Decorations in the embedded fonts: text is UTF-8 of characters the glyph source was prepared for.
+    std::string begintext() override;
+    std::int64_t width(std::string_view text) override;
+    std::string show(std::string_view text) override;
+    void glyphsOf(std::string_view text);
+
     void beginpage();
     void closepage();
     void appendRuns(std::span<const GlyphRef> glyphs);
@@ -43,7 +49,7 @@ private:
     std::optional<std::int64_t> streamstart_;
     std::int64_t fontobj_ = 0;   // the font selected in the open text object, counted from 0
     std::string line_;           // reused for every shown-text line
-    std::vector<GlyphRef> footer_;
+    std::vector<GlyphRef> footer_;  // also the glyphs of a decoration's text
     std::vector<std::string> selections_;  // "/Fn size Tf" of each font, made once
 };
 

@@ -78,6 +78,7 @@ void PdfWriter::initlayout(const std::string& FontName, std::int16_t FontSize, s
         throw std::invalid_argument("The page is too narrow for this font size: fewer than 2 characters fit on a line.");
     s.objcount = 0;
     s.pagecount = 0;
+    decoratedpages_ = 0;
     s.filepos = 0;
     s.outbuffer.clear();
     heldstream_.reset();
@@ -90,7 +91,8 @@ void PdfWriter::layoutdefaultpage()
     DocState& s = state_;
     const DefaultPage& page = *settings_.page;
     const TextArea area = textArea(s.pagewidth, s.pageheight, static_cast<std::int16_t>(s.fontsize.scaled / 10000),
-                                   page.margins);
+                                   page.margins, page.decor != nullptr && page.decor->header.has_value());
+    area_ = area;
     s.textx = area.left;
     s.texty = area.top;
     s.linesperpage = area.lines;

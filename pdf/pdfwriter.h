@@ -20,6 +20,7 @@
 #include "pdf/linesource.h"
 #include "pdf/longlinewindow.h"
 #include "pdf/numbertext.h"
+#include "pdf/pagedecor.h"
 #include "pdf/pagetemplate.h"
 #include "pdf/textarea.h"
 #include "pdf/textroom.h"
@@ -36,6 +37,8 @@ struct DefaultPage {
     // The last place at or before limit where text (Windows-1252) may break, by Unicode line breaking:
     // a break there puts text[limit] first on the next line. 0 where there is none.
     std::function<std::size_t(std::string_view text, std::size_t limit)> lastbreak;
+    // Header and footer lines; nullptr or none: the page number alone.
+    const PageDecor* decor = nullptr;
 };
 
 // Choices of the text flow beyond the layout.
@@ -93,6 +96,15 @@ public:
     // The text flow over the lines of another source (the same pages, escaping and wrapping).
     void writetext(LineSource& source);
     void endpdf();
+
+    // The header and footer of every page since the last call, each its page's second content stream,
+    // now that the pages are counted: text draws their words in the flow's fonts.
+    void writedecorations(DecorText& text);
+    // The same in the standard font of the page's widths.
+    void writedecorations();
+    // Pages carry header or footer lines; the page number is then the footer's to draw.
+    bool decorated() const { return settings_.page != nullptr && settings_.page->decor != nullptr && settings_.page->decor->any(); }
+    bool drawsPageNumber() const { return !decorated() || !settings_.page->decor->footer; }
 
     // The default page's number centred at its foot (pdf/textarea.h), the same for every reading's flow.
     Fixed4 footerx(std::size_t digits, std::int32_t digitwidth) const;
@@ -193,6 +205,8 @@ private:
     std::int64_t linelimit_ = 0;
     std::size_t maxlinechars_ = 0;
     Fixed4 footery_;
+    TextArea area_;                   // the default page's text area
+    std::int64_t decoratedpages_ = 0;  // pages whose decorations are written
     std::vector<std::size_t> pieceoffsets_;
     std::string piecetext_;
 };

@@ -109,6 +109,8 @@ void PdfWriter::writetext(LineSource& source)
                 writeinputline(line, traits, codepage);
         }
         closepage(pagestart_);
+        if (decorated())
+            writedecorations();
     } catch (const std::exception& error) {
         // The open page stays unclosed.
         report(error);

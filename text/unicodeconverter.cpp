@@ -11,6 +11,7 @@
 #include "fonts/unicodelibraries.h"
 #include "pdf/cidtextflow.h"
 #include "pdf/utf8.h"
+#include "text/cp1252.h"
 #include "text/cp1252breaks.h"
 #include "text/census.h"
 #include "text/cp1252lines.h"
@@ -103,6 +104,37 @@ private:
     std::vector<GlyphRef> known_ = std::vector<GlyphRef>(0x10000);
 };
 
+// Every text a page's decorations may draw, but the page numbers' digits.
+std::string decorText(const PageDecor& decor)
+{
+    std::string text = decor.fields.name + decor.fields.path + decor.fields.date + decor.fields.title;
+    for (const auto& line : {decor.header, decor.footer})
+        if (line)
+            for (const std::string& part : line->parts)
+                text += part;
+    return text;
+}
+
+// The decorations in Windows-1252 for the standard fonts, or nothing when a character is not in it
+// (or came only in PDF 1.3, which the one pass over the text may not have asked for).
+std::optional<PageDecor> cp1252Decor(const PageDecor& decor)
+{
+    PageDecor converted = decor;
+    std::vector<std::string*> texts = {&converted.fields.name, &converted.fields.path, &converted.fields.date,
+                                       &converted.fields.title};
+    for (auto* line : {&converted.header, &converted.footer})
+        if (*line)
+            for (std::string& part : (*line)->parts)
+                texts.push_back(&part);
+    for (std::string* text : texts) {
+        bool added = false;
+        if (!isCp1252Text(*text, added) || added)
+            return std::nullopt;
+        toCp1252(*text);
+    }
+    return converted;
+}
+
 // Where the header's version stands: after "%PDF-" at the start of the file, which is the
 // conversion's own new file wherever it can be written over.
 constexpr std::uint64_t versionOffset = 5;
@@ -126,19 +158,27 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     RereadableFiles files(platform_.files, filename);
     // The classic writer gets Windows-1252 lines: one byte a character.
     const Platform platform{platform_.messages, files, platform_.clock, CodePage(CodePage::Kind::SingleByte)};
-    // A font file, or a family that no standard font's name can stand for, is embedded whatever the text.
-    const bool standardFonts = options_.fontFile.empty() && options_.standardFont;
+    // A font file, or a family that no standard font's name can stand for, is embedded whatever the text;
+    // so is every text whose header or footer Windows-1252 cannot hold.
+    const std::optional<PageDecor> standardDecor = cp1252Decor(options_.decor);
+    const bool standardFonts = options_.fontFile.empty() && options_.standardFont && standardDecor;
     DefaultPage page;
     page.margins = options_.margins;
     page.lastbreak = cp1252LastBreak;
+    page.decor = &options_.decor;
     if (options_.standardWidths)
         page.widths = *options_.standardWidths;
+    DefaultPage standardPage = page;
+    if (standardDecor)
+        standardPage.decor = &*standardDecor;
     // The default page compresses at the fastest level: half the time of the classic --compress for a
     // tenth more bytes.
     const WriterSettings settings{.keepleadingspaces = true, .compress = options_.compress, .compressionlevel = 1,
                                   .page = &page};
-    const WriterSettings standardSettings =
-        options_.standardWidths ? settings : WriterSettings{.keepleadingspaces = true, .compress = options_.compress};
+    WriterSettings standardSettings = settings;
+    standardSettings.page = &standardPage;
+    if (!options_.standardWidths)
+        standardSettings = WriterSettings{.keepleadingspaces = true, .compress = options_.compress};
     const auto convertThrough = [&](const Platform& through, const WriterSettings& writing,
                                     const Converter::Stages& stages) {
         return Converter(state_, through, writing)
@@ -243,6 +283,12 @@ bool UnicodeConverter::chooseFonts(Fonts& fonts, FileSystem& files, const std::s
     for (char32_t c = U' '; c < 0x7F; ++c)
         wanted.push_back(c);
     wanted.insert(wanted.end(), census.characters.begin(), census.characters.end());
+    const std::string decor = decorText(options_.decor);
+    for (std::size_t at = 0; at < decor.size();) {
+        const char32_t c = nextCodePointChecked(decor, at);
+        if (c >= 0x7F && !isControl(c))
+            wanted.push_back(c);
+    }
     std::vector<char32_t> missing = fonts.resolve(wanted);
     // Replaced characters need no list, nor the further pass over the text that finds where they stand.
     if (!missing.empty() && !options_.replaceMissing) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pdf/docstate.h"
+#include "pdf/pagedecor.h"
 #include "pdf/textarea.h"
 #include "platform/platform.h"
 
@@ -30,6 +31,7 @@ struct ReadingOptions {
     // The widths of the standard font by Windows-1252 code, in thousandths of an em; nothing for a font
     // that no standard font's metrics describe, which the text in Windows-1252 draws on the classic page.
     std::optional<std::array<std::uint16_t, 256>> standardWidths;
+    PageDecor decor;              // header and footer lines, in UTF-8
 };
 
 class UnicodeConverter {

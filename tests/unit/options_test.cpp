@@ -165,12 +165,41 @@ TEST(Options, RefusesWhatCannotMakeAValidDocument)
         {"--output-dir", "", "a"},
         {"-qx", "a"},
         {"a", "--encoding"},
+        {"--header=%x", "a"},
+        {"--footer", "a|b|c|d", "a"},
+        {"--classic", "--header", "a"},
+        {"--classic", "--footer=%p", "a"},
     };
     for (const auto& args : cases) {
         std::string joined;
         for (const auto& arg : args)
             joined += arg + " ";
         EXPECT_THROW(parseOptions(args), UsageError) << joined;
+    }
+}
+
+TEST(Options, HeaderAloneTakesTheDefaultLinesAndNeverTheNextArgument)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> header;
+        std::optional<std::string> footer;
+        std::vector<std::string> inputs;
+    };
+    const Case cases[] = {
+        {{"a.txt"}, std::nullopt, std::nullopt, {"a.txt"}},
+        {{"--header", "a.txt"}, "%f|%d|Page %p of %P", std::nullopt, {"a.txt"}},
+        {{"a.txt", "--header"}, "%f|%d|Page %p of %P", std::nullopt, {"a.txt"}},
+        {{"--header=%F||%p", "a.txt"}, "%F||%p", std::nullopt, {"a.txt"}},
+        {{"--footer", "|%p of %P|", "a.txt"}, std::nullopt, "|%p of %P|", {"a.txt"}},
+        {{"--footer=||", "a.txt"}, std::nullopt, "||", {"a.txt"}},
+        {{"--", "--header"}, std::nullopt, std::nullopt, {"--header"}},  // a file of that name
+    };
+    for (const Case& c : cases) {
+        const CliOptions options = parseOptions(c.args);
+        EXPECT_EQ(options.header, c.header) << c.args[0];
+        EXPECT_EQ(options.footer, c.footer) << c.args[0];
+        EXPECT_EQ(options.inputs, c.inputs) << c.args[0];
     }
 }
 

@@ -1,0 +1,189 @@
+// Header and footer lines on the default page, as readers find them: on every page, in the right
+// place, with the page total, through the standard fonts, embedded fonts and standard input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "processrunner.h"
+#include "readers.h"
+
+namespace brevund::testing {
+namespace {
+
+struct Word {
+    double xMin, yMin, xMax, yMax;  // points, y from the top
+    std::string text;
+};
+
+// The words pdftotext finds on one page, with their boxes.
+std::vector<Word> wordsOfPage(const std::string& pdf, int page)
+{
+    const std::string number = std::to_string(page);
+    const std::string html =
+        runProcess({"pdftotext", "-bbox", "-enc", "UTF-8", "-f", number, "-l", number, pdf, "-"}).out;
+    static const std::regex word(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    std::vector<Word> words;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
+        words.push_back(Word{std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5]});
+    return words;
+}
+
+std::string pageText(const std::string& pdf, int page)
+{
+    const std::string number = std::to_string(page);
+    return runProcess({"pdftotext", "-enc", "UTF-8", "-layout", "-f", number, "-l", number, pdf, "-"}).out;
+}
+
+// Lines "body N" enough for a few pages.
+std::string bodyText(int lines)
+{
+    std::string text;
+    for (int i = 1; i <= lines; ++i)
+        text += "body " + std::to_string(i) + "\n";
+    return text;
+}
+
+// The ways into the page: the standard font, an embedded one, standard input.
+struct Path {
+    const char* name;
+    std::vector<std::string> options;
+    bool standardInput;
+};
+
+const Path paths[] = {
+    {"standard Courier", {}, false},
+    {"embedded font", {"--font", "DejaVu Sans Mono"}, false},
+    {"standard input", {}, true},
+};
+
+class Decorations : public ::testing::Test {
+protected:
+    ProcessResult convert(const Path& path, std::vector<std::string> options, const std::string& input = "")
+    {
+        const std::string source = input.empty() ? in : input;
+        std::vector<std::string> args = {path.standardInput ? "-" : source, "-o", out};
+        args.insert(args.end(), path.options.begin(), path.options.end());
+        args.insert(args.end(), options.begin(), options.end());
+        const std::vector<std::string> env = {"SOURCE_DATE_EPOCH=1767225600", "LC_ALL=C.UTF-8", "PAPERSIZE=letter"};
+        if (!path.standardInput)
+            return txt2pdf(args, env);
+        std::vector<std::string> argv = {"sh", "-c", "exec \"$0\" \"$@\" < \"$SOURCE\"", TXT2PDF};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<std::string> withSource = env;
+        withSource.push_back("SOURCE=" + source);
+        return runProcess(argv, withSource);
+    }
+
+    TempDir temp;
+    const std::string in = temp.path("in.txt");
+    const std::string out = temp.path("out.pdf");
+};
+
+TEST_F(Decorations, TheHeaderNamesTheFileItsDateAndPageNOfMOnEveryPage)
+{
+    writeFile(in, bodyText(150));
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        const ProcessResult result = convert(path, {"--header"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        expectSoundPdf(out);
+        const int pages = std::stoi(pdfinfo(out, "Pages"));
+        ASSERT_GE(pages, 3);
+        const std::string name = path.standardInput ? "standard input" : "in.txt";
+        std::string body;
+        for (int page = 1; page <= pages; ++page) {
+            SCOPED_TRACE("page " + std::to_string(page));
+            const std::vector<Word> words = wordsOfPage(out, page);
+            ASSERT_GE(words.size(), 6U);
+            // The header is the page's first line: the name at the left margin, the date centred,
+            // "Page N of M" ending at the right margin.
+            const double headerTop = words.front().yMin;
+            std::vector<Word> header, rest;
+            for (const Word& word : words)
+                (word.yMin < headerTop + 2 ? header : rest).push_back(word);
+            std::string headerText;
+            for (const Word& word : header)
+                headerText += (headerText.empty() ? "" : " ") + word.text;
+            EXPECT_EQ(headerText, name + " 2026-01-01 Page " + std::to_string(page) + " of " + std::to_string(pages));
+            EXPECT_NEAR(header.front().xMin, 50, 0.5);
+            EXPECT_NEAR(header.back().xMax, 612 - 50, 0.5);
+            const Word& date = header[header.size() - 5];
+            EXPECT_NEAR((date.xMin + date.xMax) / 2, 306, 0.5);
+            EXPECT_GE(headerTop, 40 - 3);
+            // The text starts clear of the header and its rule; the page number stays at the foot.
+            ASSERT_FALSE(rest.empty());
+            EXPECT_GT(rest.front().yMin, header.front().yMax + 5);
+            EXPECT_EQ(rest.back().text, std::to_string(page));
+            EXPECT_GT(rest.back().yMin, rest[rest.size() - 2].yMax);
+            for (std::size_t at = 0; at + 1 < rest.size(); ++at)
+                body += rest[at].text + (rest[at].text == "body" ? " " : "\n");
+        }
+        EXPECT_EQ(body, bodyText(150));  // every line once, none hidden under the header
+    }
+}
+
+TEST_F(Decorations, AFooterTemplateTakesThePageNumbersPlace)
+{
+    writeFile(in, bodyText(100));
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        const ProcessResult result = convert(path, {"--footer=%t|%F|%p/%P %%", "--title", "Notes"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        expectSoundPdf(out);
+        const int pages = std::stoi(pdfinfo(out, "Pages"));
+        ASSERT_EQ(pages, 2);
+        const std::string where = path.standardInput ? "standard input" : in;
+        for (int page = 1; page <= pages; ++page) {
+            const std::vector<Word> words = wordsOfPage(out, page);
+            ASSERT_FALSE(words.empty());
+            // The footer is the last line: the title left, the path centred, "N/M %" at the right margin.
+            const Word& last = words.back();
+            EXPECT_EQ(last.text, "%");
+            EXPECT_NEAR(last.xMax, 612 - 50, 0.5);
+            EXPECT_EQ(words[words.size() - 2].text, std::to_string(page) + "/2");
+            const auto title = std::find_if(words.rbegin(), words.rend(), [](const Word& word) { return word.text == "Notes"; });
+            ASSERT_NE(title, words.rend());
+            EXPECT_NEAR(title->xMin, 50, 0.5);
+            EXPECT_GT(last.yMin, std::next(title)->yMax);  // below the text's last line
+            const std::string text = pageText(out, page);
+            EXPECT_NE(text.find("Notes"), std::string::npos) << text;
+            EXPECT_NE(text.find(where), std::string::npos) << text;
+            // No page number of its own: the only numbers are the text's and the footer's.
+            EXPECT_EQ(std::count_if(words.begin(), words.end(),
+                                    [&](const Word& word) { return word.text == std::to_string(page); }),
+                      page == 1 ? 1 : 0);  // "body 1" on the first page
+        }
+    }
+}
+
+TEST_F(Decorations, AHeaderBeyondWindows1252IsDrawnInAnEmbeddedFont)
+{
+    const std::string named = temp.path("\xE6\x97\xA5\xE6\x9C\xAC.txt");  // 日本.txt
+    writeFile(named, bodyText(3));
+    const ProcessResult result = convert(paths[0], {"--header=%f||%p of %P"}, named);
+    ASSERT_EQ(result.status, 0) << result.err;
+    expectSoundPdf(out);
+    const std::string text = pageText(out, 1);
+    EXPECT_NE(text.find("\xE6\x97\xA5\xE6\x9C\xAC.txt"), std::string::npos) << text;
+    EXPECT_NE(text.find("1 of 1"), std::string::npos) << text;
+    const std::string fonts = runProcess({"pdffonts", out}).out;
+    EXPECT_NE(fonts.find("CID"), std::string::npos) << fonts;
+}
+
+TEST_F(Decorations, TheClassicReadingRefusesThem)
+{
+    writeFile(in, bodyText(3));
+    for (const char* option : {"--header", "--footer=%p"}) {
+        const ProcessResult result = txt2pdf({"--classic", option, in, "-o", out});
+        EXPECT_EQ(result.status, 2) << option;
+        EXPECT_NE(result.err.find("not available with --classic"), std::string::npos) << result.err;
+    }
+}
+
+}  // namespace
+}  // namespace brevund::testing
