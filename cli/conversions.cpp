@@ -86,6 +86,7 @@ ReadingOptions readingOptions(const CliOptions& options, const std::string& inpu
     reading.margins = PageMargins{options.marginTop.value_or(defaults.top), options.marginBottom.value_or(defaults.bottom),
                                   options.marginLeft.value_or(defaults.left), options.marginRight.value_or(defaults.right)};
     reading.decor = pageDecor(options, input);
+    reading.lineNumbers = options.lineNumbers;
     return reading;
 }
 #endif
@@ -135,7 +136,8 @@ std::uint64_t readingPasses([[maybe_unused]] const CliOptions& options)
         const bool standardFonts = textFont(options) != nullptr;
         const bool toFiles = std::none_of(options.outputs.begin(), options.outputs.end(),
                                           [](const std::string& output) { return output == standardStream; });
-        return standardFonts && toFiles ? 1 : 2;
+        // Line numbers count the line ends first, for the gutter's width.
+        return (standardFonts && toFiles ? 1 : 2) + (options.lineNumbers ? 1 : 0);
     }
 #endif
     return 1;

@@ -56,6 +56,7 @@ const char* const usageText =
     "  --footer=TEMPLATE        name, %F its path as given, %d its date (YYYY-MM-DD; SOURCE_DATE_EPOCH\n"
     "                           wins), %t the title, %p the page, %P the file's pages, %% a %;\n"
     "                           a footer takes the page number's place\n"
+    "  --line-numbers         number the input lines in a grey gutter; wrapped pieces get none\n"
     "  -h, --help             show this help\n"
     "  --version              show the version\n"
     "\n"
@@ -128,6 +129,7 @@ void declareOptions(CLI::App& app, CliOptions& options, TypedValues& typed)
     app.add_option("--missing", typed.missing);
     app.add_option("--header", typed.header);
     app.add_option("--footer", typed.footer);
+    app.add_flag("--line-numbers", options.lineNumbers);
     app.add_option("INPUT", options.inputs)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
@@ -278,6 +280,8 @@ void convertTypedValues(const CLI::App& app, const TypedValues& typed, CliOption
         }
         *line = *text;
     }
+    if (options.lineNumbers && classicReading)
+        throw UsageError(std::string("--line-numbers is not available ") + (options.classic ? "with --classic" : "in this version"));
     if (app.count("--encoding") > 0 && options.encoding.empty())
         throw UsageError("--encoding needs a name");
     if (app.count("--font-file") > 0 && options.fontFile.empty())

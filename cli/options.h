@@ -64,6 +64,7 @@ struct CliOptions {
     // and "Page N of M". Not with --classic.
     std::optional<std::string> header;
     std::optional<std::string> footer;
+    bool lineNumbers = false;  // not with --classic
 };
 
 // True when name can stand in the file as a standard font's PDF name: no white space or delimiters.

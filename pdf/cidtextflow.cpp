@@ -80,6 +80,18 @@ void CidTextFlow::beginpage()
 
 void CidTextFlow::closepage()
 {
+    if (writer_.numbered()) {
+        // The digits come from one font: the one that has 0 has them all.
+        if (digits_[0].empty()) {
+            for (char32_t digit = U'0'; digit <= U'9'; ++digit) {
+                const GlyphRef glyph = glyphs_.glyph(digit);
+                appendCodes(digits_[digit - U'0'], std::span<const GlyphRef>(&glyph, 1));
+            }
+            digitsfont_ = glyphs_.glyph(U'0').font;
+        }
+        writer_.writelinenumbers(digits_, fontSelection(digitsfont_));
+        fontobj_ = digitsfont_;
+    }
     if (!writer_.drawsPageNumber()) {
         writer_.endpage(*streamstart_);
         return;
@@ -108,6 +120,11 @@ void CidTextFlow::writepiece(std::span<const GlyphRef> glyphs)
 {
     if (state_.pageline >= state_.linesperpage)
         newpage();
+    if (numbernext_)
+        numbernext_ = false;
+    else if (writer_.numbered())
+        writer_.continuationrow();
+    writer_.rowwritten();
     line_.assign("T*");
     appendRuns(glyphs);
     writer_.writeline(line_);

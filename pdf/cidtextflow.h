@@ -2,6 +2,7 @@
 // two-byte codes of Type 0 fonts, and the fonts written after the last page.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -24,6 +25,8 @@ public:
     void begin();
     // Ends the open page and begins the next.
     void newpage();
+    // The next piece begins an input line: it shows the line's number where lines are numbered.
+    void beginline() { numbernext_ = writer_.numbered(); }
     // One line on the page, the page ended first when it is full.
     void writepiece(std::span<const GlyphRef> glyphs);
     // Closes the last page: after it, every code is handed out and the fonts can be subset.
@@ -51,6 +54,9 @@ private:
     std::string line_;           // reused for every shown-text line
     std::vector<GlyphRef> footer_;  // also the glyphs of a decoration's text
     std::vector<std::string> selections_;  // "/Fn size Tf" of each font, made once
+    bool numbernext_ = false;             // the next piece begins an input line
+    std::array<std::string, 10> digits_;  // the line numbers' digits as codes, once they are known
+    std::uint16_t digitsfont_ = 0;
 };
 
 }  // namespace brevund

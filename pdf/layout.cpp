@@ -79,6 +79,10 @@ void PdfWriter::initlayout(const std::string& FontName, std::int16_t FontSize, s
     s.objcount = 0;
     s.pagecount = 0;
     decoratedpages_ = 0;
+    numbering_ = settings_.page != nullptr && settings_.page->numberdigits > 0;
+    linenumber_ = 0;
+    pagerows_ = 0;
+    continuations_.clear();
     s.filepos = 0;
     s.outbuffer.clear();
     heldstream_.reset();
@@ -93,7 +97,12 @@ void PdfWriter::layoutdefaultpage()
     const TextArea area = textArea(s.pagewidth, s.pageheight, static_cast<std::int16_t>(s.fontsize.scaled / 10000),
                                    page.margins, page.decor != nullptr && page.decor->header.has_value());
     area_ = area;
-    s.textx = area.left;
+    // The gutter of the line numbers: their digits and one more between them and the text.
+    const std::int64_t gutter = page.numberdigits == 0 ? 0
+        : static_cast<std::int64_t>(page.numberdigits + 1) * page.numberwidth * s.fontsize.scaled / 1000;
+    if (gutter >= area.width.scaled)
+        throw std::invalid_argument("The line numbers leave no room for text on this paper at this font size.");
+    s.textx = Fixed4{area.left.scaled + gutter};
     s.texty = area.top;
     s.linesperpage = area.lines;
     s.footery = 0;  // the number's baseline is the area's, which need not be whole
@@ -110,7 +119,7 @@ void PdfWriter::layoutdefaultpage()
         narrowest = std::min(narrowest, width);
     }
     // Room of a line in thousandths of an em: width * 1000 / size, both scaled by 10,000.
-    linelimit_ = area.width.scaled * 1000 / s.fontsize.scaled;
+    linelimit_ = (area.width.scaled - gutter) * 1000 / s.fontsize.scaled;
     if (widest == 0) {
         // No widths: a flow that measures its glyphs itself (embedded fonts).
         s.linechars = std::numeric_limits<std::int32_t>::max();

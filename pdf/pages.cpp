@@ -5,6 +5,13 @@
 
 namespace brevund {
 
+namespace {
+
+// The digits of the standard fonts: their own codes.
+const std::array<std::string, 10> plainDigits = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+
+}  // namespace
+
 std::optional<std::int64_t> PdfWriter::beginpage()
 {
     DocState& s = state_;
@@ -44,6 +51,8 @@ std::optional<std::int64_t> PdfWriter::beginpage()
 void PdfWriter::closepage(std::optional<std::int64_t> streamstart)
 {
     const DocState& s = state_;
+    if (numbering_)
+        writelinenumbers(plainDigits, "");
     if (settings_.page != nullptr && !drawsPageNumber()) {
         // The footer's line, drawn with the decorations, takes the number's place.
     } else if (settings_.page != nullptr) {

@@ -39,6 +39,10 @@ struct DefaultPage {
     std::function<std::size_t(std::string_view text, std::size_t limit)> lastbreak;
     // Header and footer lines; nullptr or none: the page number alone.
     const PageDecor* decor = nullptr;
+    // Each input line's number in a grey gutter left of the text, right-aligned: room for numberdigits
+    // digits of numberwidth thousandths of the size, and one more between number and text. 0: none.
+    std::size_t numberdigits = 0;
+    std::int32_t numberwidth = 0;
 };
 
 // Choices of the text flow beyond the layout.
@@ -105,6 +109,16 @@ public:
     // Pages carry header or footer lines; the page number is then the footer's to draw.
     bool decorated() const { return settings_.page != nullptr && settings_.page->decor != nullptr && settings_.page->decor->any(); }
     bool drawsPageNumber() const { return !decorated() || !settings_.page->decor->footer; }
+
+    // Input lines are numbered in a gutter: a column of grey numbers drawn at each page's end, a number
+    // on each row that begins an input line. Rows come from the flows as they write them.
+    bool numbered() const { return numbering_; }
+    // The row written next on the open page holds a wrapped line's later piece: it gets no number.
+    void continuationrow() { continuations_.push_back(pagerows_); }
+    void rowwritten() { pagerows_ += 1; }
+    // The open page's numbers, in the text object, each digit as digits has it in the font selectfont
+    // selects (nothing: the open one). Before the page is closed.
+    void writelinenumbers(const std::array<std::string, 10>& digits, std::string_view selectfont);
 
     // The default page's number centred at its foot (pdf/textarea.h), the same for every reading's flow.
     Fixed4 footerx(std::size_t digits, std::int32_t digitwidth) const;
@@ -180,6 +194,7 @@ private:
     std::size_t widthPieceEnd(std::string_view line, bool escaped);
     void layoutdefaultpage();
     void writeshown(std::string_view piece, std::size_t escapes);
+    void numberline() { numbernext_ = numbering_; }  // the next piece begins an input line
     void newpage();
     void writexrefentries();
     void writekids();
@@ -207,6 +222,11 @@ private:
     Fixed4 footery_;
     TextArea area_;                   // the default page's text area
     std::int64_t decoratedpages_ = 0;  // pages whose decorations are written
+    bool numbering_ = false;
+    std::int64_t linenumber_ = 0;      // the last input line numbered
+    bool numbernext_ = false;          // the next shown piece begins an input line
+    std::int64_t pagerows_ = 0;        // rows written on the open page
+    std::vector<std::int64_t> continuations_;  // the open page's rows that begin no input line, ascending
     std::vector<std::size_t> pieceoffsets_;
     std::string piecetext_;
 };

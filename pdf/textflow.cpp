@@ -162,6 +162,7 @@ void PdfWriter::writeordinarylines(LineSource& source, const CodePage& codepage)
                 fill += size;
                 s.filepos += static_cast<std::int64_t>(size);
                 s.pageline += 1;
+                pagerows_ += 1;
                 // Where lineended would write out: the check runs on the buffer as far as it is filled.
                 if (fill > static_cast<std::size_t>(chunkLimit)) {
                     out.shrink(fill);
@@ -197,6 +198,7 @@ void PdfWriter::writeinputline(std::string_view line, const LineTraits& traits, 
 {
     DocState& s = state_;
     startline(traits.formfeed);
+    numberline();
 
     line = trimmed(line, settings_.keepleadingspaces);
 
@@ -222,6 +224,7 @@ void PdfWriter::writelongline(LongLine& line, const CodePage& codepage)
 {
     const LineTraits& traits = line.traits();
     startline(traits.formfeed);
+    numberline();
     const std::uint64_t first = settings_.keepleadingspaces ? 0 : line.firstnonspace();
     const std::uint64_t last = std::max(first, line.endnonspace());
     // A character of escaped text takes at most four bytes, and the wrapping looks at no more than
@@ -342,6 +345,11 @@ void PdfWriter::writeshown(std::string_view piece, std::size_t escapes)
 {
     OutputBuffer& out = state_.outbuffer;
     const std::size_t start = out.size();
+    if (numbernext_)
+        numbernext_ = false;
+    else if (numbering_)
+        continuationrow();
+    pagerows_ += 1;
     const ShownForm form{shownhead_, showntail_};
     formatShown(out.grow(form.size(piece, escapes)), form, piece, escapes, kernels());
     lineended(start, false);

@@ -10,11 +10,13 @@
 #include "convert/converter.h"
 #include "fonts/unicodelibraries.h"
 #include "pdf/cidtextflow.h"
+#include "pdf/numbertext.h"
 #include "pdf/utf8.h"
 #include "text/cp1252.h"
 #include "text/cp1252breaks.h"
 #include "text/census.h"
 #include "text/cp1252lines.h"
+#include "text/linecountbound.h"
 #include "text/linewrap.h"
 #include "text/rereadablefiles.h"
 
@@ -47,6 +49,7 @@ public:
     {
         if (line.find('\f') != std::string::npos)
             flow_.newpage();
+        flow_.beginline();
         text_.clear();
         refs_.clear();
         advances_.clear();
@@ -168,6 +171,16 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     page.decor = &options_.decor;
     if (options_.standardWidths)
         page.widths = *options_.standardWidths;
+    if (options_.lineNumbers) {
+        // The gutter takes the widest number the text can reach, before the first page.
+        try {
+            page.numberdigits = numberText(static_cast<std::int64_t>(lineCountBound(files, filename))).size();
+        } catch (const std::exception& error) {
+            platform_.messages.notify(error);
+            return false;
+        }
+        page.numberwidth = page.widths['0'];
+    }
     DefaultPage standardPage = page;
     if (standardDecor)
         standardPage.decor = &*standardDecor;
@@ -255,6 +268,8 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         return false;
     }
     state_.pdfversion = fonts->usesCff() ? "1.6" : "1.3";
+    if (page.numberdigits > 0)
+        page.numberwidth = fonts->glyph(U'0').advance;
     return convertThrough(platform, settings, [&](PdfWriter& writer) {
         CidTextFlow flow(writer, state_, *fonts);
         flow.begin();

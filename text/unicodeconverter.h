@@ -32,6 +32,7 @@ struct ReadingOptions {
     // that no standard font's metrics describe, which the text in Windows-1252 draws on the classic page.
     std::optional<std::array<std::uint16_t, 256>> standardWidths;
     PageDecor decor;              // header and footer lines, in UTF-8
+    bool lineNumbers = false;     // each input line's number in a gutter
 };
 
 class UnicodeConverter {

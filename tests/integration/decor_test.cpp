@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <cmath>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,7 @@ struct Path {
 
 const Path paths[] = {
     {"standard Courier", {}, false},
+    {"standard Courier uncompressed, the batch lane", {"--no-compress"}, false},
     {"embedded font", {"--font", "DejaVu Sans Mono"}, false},
     {"standard input", {}, true},
 };
@@ -175,10 +178,108 @@ TEST_F(Decorations, AHeaderBeyondWindows1252IsDrawnInAnEmbeddedFont)
     EXPECT_NE(fonts.find("CID"), std::string::npos) << fonts;
 }
 
+// The words of a page in rows, top to bottom, each row left to right.
+std::vector<std::vector<Word>> rowsOf(const std::vector<Word>& words)
+{
+    std::vector<std::vector<Word>> rows;
+    for (const Word& word : words) {
+        if (rows.empty() || std::abs(rows.back().front().yMin - word.yMin) > 1)
+            rows.emplace_back();
+        rows.back().push_back(word);
+    }
+    return rows;
+}
+
+// The darkest grey (0 black, 255 white) inside a box of a page rendered at 72 dpi.
+int darkestIn(const std::string& pdf, int page, const Word& box, TempDir& temp)
+{
+    const std::string number = std::to_string(page);
+    const std::string base = temp.path("render");
+    runProcess({"pdftoppm", "-r", "72", "-gray", "-f", number, "-l", number, "-singlefile", pdf, base});
+    const std::string image = readFile(base + ".pgm");
+    // A binary PGM: "P5", width, height, 255, then a byte for each pixel.
+    std::istringstream head(image);
+    std::string magic;
+    int width = 0, height = 0, top = 0;
+    head >> magic >> width >> height >> top;
+    const std::size_t pixels = image.size() - static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    int darkest = 255;
+    for (int y = static_cast<int>(box.yMin); y <= static_cast<int>(box.yMax) && y < height; ++y)
+        for (int x = static_cast<int>(box.xMin); x <= static_cast<int>(box.xMax) && x < width; ++x)
+            darkest = std::min(darkest, static_cast<int>(static_cast<unsigned char>(
+                                            image[pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width)
+                                                  + static_cast<std::size_t>(x)])));
+    return darkest;
+}
+
+TEST_F(Decorations, LineNumbersCountInputLinesAndWrappedPiecesCarryNone)
+{
+    // Short lines, empty ones, a line that wraps over two rows, over three pages.
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 130; ++i) {
+        if (i % 17 == 0)
+            lines.push_back("");
+        else if (i == 40)
+            lines.push_back("wrapped" + [] {
+                std::string words;
+                for (int w = 0; w < 40; ++w)
+                    words += " w" + std::to_string(w);
+                return words;
+            }());
+        else
+            lines.push_back("line" + std::to_string(i));
+    }
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    writeFile(in, text);
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        const ProcessResult result = convert(path, {"--line-numbers"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        expectSoundPdf(out);
+        const int pages = std::stoi(pdfinfo(out, "Pages"));
+        std::int64_t expected = 0;
+        std::vector<std::string> numbered;  // each numbered row's text after its number
+        double numbersEnd = 0;
+        for (int page = 1; page <= pages; ++page) {
+            std::vector<std::vector<Word>> rows = rowsOf(wordsOfPage(out, page));
+            rows.pop_back();  // the page number
+            for (const auto& row : rows) {
+                ASSERT_GE(row.front().xMin, 50 - 0.5);  // inside the left margin
+                const bool isNumber = row.front().xMax < 50 + 4 * 6 + 0.5;  // in the gutter of 3 digits and a gap
+                if (!isNumber) {
+                    // A continuation starts where the text does, with no number.
+                    EXPECT_NEAR(row.front().xMin, 50 + 4 * 6, 0.5);
+                    ASSERT_FALSE(numbered.empty());
+                    continue;
+                }
+                ++expected;
+                EXPECT_EQ(row.front().text, std::to_string(expected));
+                if (numbersEnd == 0)
+                    numbersEnd = row.front().xMax;
+                EXPECT_NEAR(row.front().xMax, numbersEnd, 0.5) << "right-aligned";
+                std::string rest;
+                for (std::size_t at = 1; at < row.size(); ++at)
+                    rest += (rest.empty() ? "" : " ") + row[at].text;
+                numbered.push_back(rest);
+                if (expected == 1) {
+                    EXPECT_GT(darkestIn(out, page, row.front(), temp), 90) << "grey, not black";
+                    EXPECT_LT(darkestIn(out, page, row.back(), temp), 60) << "the text black again";
+                }
+            }
+        }
+        ASSERT_EQ(numbered.size(), lines.size());
+        for (std::size_t at = 0; at < lines.size(); ++at)
+            EXPECT_EQ(numbered[at], lines[at].substr(0, numbered[at].size())) << "line " << at + 1;
+        EXPECT_LT(numbered[39].size(), lines[39].size());  // the long line did wrap
+    }
+}
+
 TEST_F(Decorations, TheClassicReadingRefusesThem)
 {
     writeFile(in, bodyText(3));
-    for (const char* option : {"--header", "--footer=%p"}) {
+    for (const char* option : {"--header", "--footer=%p", "--line-numbers"}) {
         const ProcessResult result = txt2pdf({"--classic", option, in, "-o", out});
         EXPECT_EQ(result.status, 2) << option;
         EXPECT_NE(result.err.find("not available with --classic"), std::string::npos) << result.err;

@@ -68,7 +68,8 @@ TEST(Packaging, TheOptionsOfTheManualPageAndTheCompletionAreTheProgramsOwn)
                                "--paper", "--author", "--creator", "--keywords", "--subject", "--title", "--classic",
                                "--encoding", "--tab-size", "--font-file", "--missing", "--help", "--version",
                                "--landscape", "--margin", "--margin-top", "--margin-bottom", "--margin-left",
-                               "--margin-right", "--compress", "--no-compress", "--header", "--footer"}) {
+                               "--margin-right", "--compress", "--no-compress", "--header", "--footer",
+                               "--line-numbers"}) {
         std::string escaped;  // as groff spells it
         for (char c : std::string(option))
             escaped += c == '-' ? std::string("\\-") : std::string(1, c);
