@@ -87,6 +87,8 @@ ReadingOptions readingOptions(const CliOptions& options, const std::string& inpu
                                   options.marginLeft.value_or(defaults.left), options.marginRight.value_or(defaults.right)};
     reading.decor = pageDecor(options, input);
     reading.lineNumbers = options.lineNumbers;
+    reading.wrap = options.wrap;
+    reading.wrapMarker = options.wrapMarker;
     return reading;
 }
 #endif

@@ -57,6 +57,10 @@ const char* const usageText =
     "                           wins), %t the title, %p the page, %P the file's pages, %% a %;\n"
     "                           a footer takes the page number's place\n"
     "  --line-numbers         number the input lines in a grey gutter; wrapped pieces get none\n"
+    "  --wrap MODE            a line too long for the page: word (default: cut where Unicode line\n"
+    "                           breaking allows), char (cut at the margin) or none (cut there and\n"
+    "                           leave the rest out; stderr says how many lines were cut)\n"
+    "  --wrap-marker          a small grey arrow at the end of each piece a line goes on from\n"
     "  -h, --help             show this help\n"
     "  --version              show the version\n"
     "\n"
@@ -93,6 +97,7 @@ struct TypedValues {
     std::string missing;
     std::string header;
     std::string footer;
+    std::string wrap;
 };
 
 void declareOptions(CLI::App& app, CliOptions& options, TypedValues& typed)
@@ -130,6 +135,8 @@ void declareOptions(CLI::App& app, CliOptions& options, TypedValues& typed)
     app.add_option("--header", typed.header);
     app.add_option("--footer", typed.footer);
     app.add_flag("--line-numbers", options.lineNumbers);
+    app.add_option("--wrap", typed.wrap);
+    app.add_flag("--wrap-marker", options.wrapMarker);
     app.add_option("INPUT", options.inputs)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
@@ -222,6 +229,17 @@ MissingGlyphs missingGlyphs(const std::string& text)
     throw UsageError("--missing: '" + text + "' is not error or replace");
 }
 
+WrapMode wrapMode(const std::string& text)
+{
+    if (text == "word")
+        return WrapMode::Word;
+    if (text == "char")
+        return WrapMode::Char;
+    if (text == "none")
+        return WrapMode::None;
+    throw UsageError("--wrap: '" + text + "' is not word, char or none");
+}
+
 void convertTypedValues(const CLI::App& app, const TypedValues& typed, CliOptions& options)
 {
     const bool classicReading = options.classic || !hasDefaultReading;
@@ -280,8 +298,11 @@ void convertTypedValues(const CLI::App& app, const TypedValues& typed, CliOption
         }
         *line = *text;
     }
-    if (options.lineNumbers && classicReading)
-        throw UsageError(std::string("--line-numbers is not available ") + (options.classic ? "with --classic" : "in this version"));
+    for (const char* option : {"--line-numbers", "--wrap", "--wrap-marker"})
+        if (app.count(option) > 0 && classicReading)
+            throw UsageError(std::string(option) + " is not available " + (options.classic ? "with --classic" : "in this version"));
+    if (app.count("--wrap") > 0)
+        options.wrap = wrapMode(typed.wrap);
     if (app.count("--encoding") > 0 && options.encoding.empty())
         throw UsageError("--encoding needs a name");
     if (app.count("--font-file") > 0 && options.fontFile.empty())

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "pdf/wrapmode.h"
+
 namespace brevund {
 
 struct UsageError : std::runtime_error {
@@ -65,6 +67,8 @@ struct CliOptions {
     std::optional<std::string> header;
     std::optional<std::string> footer;
     bool lineNumbers = false;  // not with --classic
+    WrapMode wrap = WrapMode::Word;  // --wrap; not with --classic
+    bool wrapMarker = false;
 };
 
 // True when name can stand in the file as a standard font's PDF name: no white space or delimiters.

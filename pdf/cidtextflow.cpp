@@ -92,6 +92,8 @@ void CidTextFlow::closepage()
         writer_.writelinenumbers(digits_, fontSelection(digitsfont_));
         fontobj_ = digitsfont_;
     }
+    if (writer_.wrapmarkers())
+        writer_.writewrapmarkers();
     if (!writer_.drawsPageNumber()) {
         writer_.endpage(*streamstart_);
         return;
@@ -116,7 +118,7 @@ void CidTextFlow::newpage()
     beginpage();
 }
 
-void CidTextFlow::writepiece(std::span<const GlyphRef> glyphs)
+void CidTextFlow::writepiece(std::span<const GlyphRef> glyphs, bool goesOn)
 {
     if (state_.pageline >= state_.linesperpage)
         newpage();
@@ -128,6 +130,8 @@ void CidTextFlow::writepiece(std::span<const GlyphRef> glyphs)
     line_.assign("T*");
     appendRuns(glyphs);
     writer_.writeline(line_);
+    if (goesOn && writer_.wrapmarkers())
+        writer_.wrappedrow();
     state_.pageline += 1;
 }
 

@@ -28,7 +28,8 @@ public:
     // The next piece begins an input line: it shows the line's number where lines are numbered.
     void beginline() { numbernext_ = writer_.numbered(); }
     // One line on the page, the page ended first when it is full.
-    void writepiece(std::span<const GlyphRef> glyphs);
+    // goesOn: the line goes on in the next piece, which a wrap marker shows.
+    void writepiece(std::span<const GlyphRef> glyphs, bool goesOn = false);
     // Closes the last page: after it, every code is handed out and the fonts can be subset.
     void end();
     // The resources, the fonts, the catalog, the page tree and the trailer.

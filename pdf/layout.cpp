@@ -83,6 +83,8 @@ void PdfWriter::initlayout(const std::string& FontName, std::int16_t FontSize, s
     linenumber_ = 0;
     pagerows_ = 0;
     continuations_.clear();
+    wrappedrows_.clear();
+    truncatedlines_ = 0;
     s.filepos = 0;
     s.outbuffer.clear();
     heldstream_.reset();
@@ -119,7 +121,9 @@ void PdfWriter::layoutdefaultpage()
         narrowest = std::min(narrowest, width);
     }
     // Room of a line in thousandths of an em: width * 1000 / size, both scaled by 10,000.
-    linelimit_ = (area.width.scaled - gutter) * 1000 / s.fontsize.scaled;
+    linelimit_ = (area.width.scaled - gutter) * 1000 / s.fontsize.scaled - (page.wrapmarker ? wrapMarkerRoom : 0);
+    if (linelimit_ <= 0)
+        throw std::invalid_argument("The wrap markers leave no room for text on this paper at this font size.");
     if (widest == 0) {
         // No widths: a flow that measures its glyphs itself (embedded fonts).
         s.linechars = std::numeric_limits<std::int32_t>::max();

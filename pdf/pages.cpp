@@ -53,6 +53,8 @@ void PdfWriter::closepage(std::optional<std::int64_t> streamstart)
     const DocState& s = state_;
     if (numbering_)
         writelinenumbers(plainDigits, "");
+    if (settings_.page != nullptr && settings_.page->wrapmarker)
+        writewrapmarkers();
     if (settings_.page != nullptr && !drawsPageNumber()) {
         // The footer's line, drawn with the decorations, takes the number's place.
     } else if (settings_.page != nullptr) {

@@ -24,6 +24,7 @@
 #include "pdf/pagetemplate.h"
 #include "pdf/textarea.h"
 #include "pdf/textroom.h"
+#include "pdf/wrapmode.h"
 #include "platform/platform.h"
 
 namespace brevund {
@@ -43,6 +44,8 @@ struct DefaultPage {
     // digits of numberwidth thousandths of the size, and one more between number and text. 0: none.
     std::size_t numberdigits = 0;
     std::int32_t numberwidth = 0;
+    WrapMode wrap = WrapMode::Word;
+    bool wrapmarker = false;  // a grey hooked arrow at the right end of every piece a line goes on from
 };
 
 // Choices of the text flow beyond the layout.
@@ -116,6 +119,16 @@ public:
     // The row written next on the open page holds a wrapped line's later piece: it gets no number.
     void continuationrow() { continuations_.push_back(pagerows_); }
     void rowwritten() { pagerows_ += 1; }
+    WrapMode wrap() const { return settings_.page != nullptr ? settings_.page->wrap : WrapMode::Word; }
+    bool wrapmarkers() const { return settings_.page != nullptr && settings_.page->wrapmarker; }
+    // The row just written ends a piece its line goes on from.
+    void wrappedrow() { wrappedrows_.push_back(pagerows_ - 1); }
+    // The lines cut short by Wrap::None so far.
+    std::int64_t truncatedlines() const { return truncatedlines_; }
+    // The room a wrap marker takes at the right of the text, in thousandths of the size.
+    static constexpr std::int64_t wrapMarkerRoom = 800;
+    // The open page's wrap markers, between two text objects. Before the page is closed.
+    void writewrapmarkers();
     // The open page's numbers, in the text object, each digit as digits has it in the font selectfont
     // selects (nothing: the open one). Before the page is closed.
     void writelinenumbers(const std::array<std::string, 10>& digits, std::string_view selectfont);
@@ -227,6 +240,8 @@ private:
     bool numbernext_ = false;          // the next shown piece begins an input line
     std::int64_t pagerows_ = 0;        // rows written on the open page
     std::vector<std::int64_t> continuations_;  // the open page's rows that begin no input line, ascending
+    std::vector<std::int64_t> wrappedrows_;    // the open page's rows that a line goes on from, ascending
+    std::int64_t truncatedlines_ = 0;
     std::vector<std::size_t> pieceoffsets_;
     std::string piecetext_;
 };

@@ -259,8 +259,15 @@ void PdfWriter::writepieces(Text& text, std::uint64_t lastformfeed, bool escaped
         const std::size_t end = pieceEnd(rest, 0, escaped, bytewise, codepage);
         if (end == std::string_view::npos)
             break;
+        if (settings_.page != nullptr && settings_.page->wrap == WrapMode::None) {
+            writeshown(rest.substr(0, end), 0);
+            truncatedlines_ += 1;
+            return;
+        }
         wrapped = true;
         writeshown(rest.substr(0, end), 0);
+        if (settings_.page != nullptr && settings_.page->wrapmarker)
+            wrappedrow();
         cursor += end;
         s.pageline += 1;
         if (s.pageline >= s.linesperpage || (lastformfeed != LongLine::none && lastformfeed >= cursor))
@@ -334,6 +341,8 @@ std::size_t PdfWriter::widthPieceEnd(std::string_view line, bool escaped)
     }
     if (over == std::string_view::npos)
         return std::string_view::npos;
+    if (settings_.page->wrap != WrapMode::Word)
+        return pieceoffsets_[over];
     if (const std::size_t cut = settings_.page->lastbreak(piecetext_, over); cut != 0)
         return pieceoffsets_[cut];
     return pieceoffsets_[over];  // no break allowed: the cut falls where the room runs out

@@ -40,8 +40,8 @@ public:
     // limit: the room of a line in thousandths of the size; cell: the width of a column on a monospace
     // grid, where every character takes one column or two, nothing for a proportional page.
     GlyphLines(CidTextFlow& flow, GlyphSource& glyphs, std::int64_t limit, std::optional<std::int32_t> cell,
-               const std::string& path)
-        : flow_(flow), glyphs_(glyphs), limit_(limit), cell_(cell), path_(path)
+               const std::string& path, WrapMode wrap)
+        : flow_(flow), glyphs_(glyphs), limit_(limit), cell_(cell), path_(path), wrap_(wrap)
     {
     }
 
@@ -66,14 +66,40 @@ public:
         }
         const std::span<const GlyphRef> refs(refs_);
         std::size_t start = 0;
-        for (std::size_t cut : wrapLine(text_, advances_, limit_)) {
-            flow_.writepiece(refs.subspan(start, cut - start));
+        const std::vector<std::size_t> cuts = wrap_ == WrapMode::Word ? wrapLine(text_, advances_, limit_)
+                                                                               : cutsAtTheRoom();
+        if (wrap_ == WrapMode::None && !cuts.empty()) {
+            flow_.writepiece(refs.subspan(0, cuts.front()));
+            truncated_ += 1;
+            return;
+        }
+        for (std::size_t cut : cuts) {
+            flow_.writepiece(refs.subspan(start, cut - start), true);
             start = cut;
         }
         flow_.writepiece(refs.subspan(start));
     }
 
+    std::int64_t truncated() const { return truncated_; }
+
 private:
+    // Where the room runs out, whatever the line breaking: each piece as much as fits, one glyph at least.
+    std::vector<std::size_t> cutsAtTheRoom() const
+    {
+        std::vector<std::size_t> cuts;
+        std::int64_t width = 0;
+        std::size_t start = 0;
+        for (std::size_t at = 0; at < advances_.size(); ++at) {
+            width += advances_[at];
+            if (width > limit_ && at > start) {
+                cuts.push_back(at);
+                start = at;
+                width = advances_[at];
+            }
+        }
+        return cuts;
+    }
+
     // A character's glyph does not change once it is drawn (code 0 is none yet): the first 65536
     // characters keep theirs here, without a call into the fonts for every character.
     GlyphRef glyph(char32_t c)
@@ -101,6 +127,8 @@ private:
     std::int64_t limit_;
     std::optional<std::int32_t> cell_;
     const std::string& path_;
+    WrapMode wrap_;
+    std::int64_t truncated_ = 0;
     std::u32string text_;
     std::vector<GlyphRef> refs_;
     std::vector<std::int64_t> advances_;
@@ -171,6 +199,16 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     page.decor = &options_.decor;
     if (options_.standardWidths)
         page.widths = *options_.standardWidths;
+    page.wrap = options_.wrap;
+    page.wrapmarker = options_.wrapMarker;
+    // Lines cut short by WrapMode::None, said once the document is complete.
+    std::int64_t truncated = 0;
+    const auto sayCut = [&](bool done) {
+        if (done && truncated > 0)
+            platform_.messages.notify(filename + ": " + std::to_string(truncated) + (truncated == 1 ? " line was" : " lines were")
+                                      + " cut at the right margin (--wrap=none)");
+        return done;
+    };
     if (options_.lineNumbers) {
         // The gutter takes the widest number the text can reach, before the first page.
         try {
@@ -209,6 +247,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
             writer.writeheader();
             writer.writeprolog();
             writer.writetext(lines);
+            truncated = writer.truncatedlines();
             // A file that cannot be written over after all is written again the known way.
             startOver = lines.interrupted()
                         || (lines.addedInPdf13() && (writer.output() == nullptr || !writer.output()->canOverwrite()));
@@ -223,7 +262,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
             }
         });
         if (!startOver)
-            return done;
+            return sayCut(done);
         state_ = before;
     }
 
@@ -247,15 +286,16 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
 
     if (census.windows1252 && standardFonts) {
         state_.pdfversion = census.pdf13 ? "1.3" : "1.2";
-        return convertThrough(platform, standardSettings, [&](PdfWriter& writer) {
+        return sayCut(convertThrough(platform, standardSettings, [&](PdfWriter& writer) {
             Cp1252Lines lines(files, filename, options_.encoding, options_.tabSize, census.composes,
                               Cp1252Lines::Text::Census);
             writer.writeheader();
             writer.writeprolog();
             writer.writetext(lines);
+            truncated = writer.truncatedlines();
             checkUnchanged();
             writer.endpdf();
-        });
+        }));
     }
 
     std::unique_ptr<Fonts> fonts;
@@ -270,17 +310,18 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     state_.pdfversion = fonts->usesCff() ? "1.6" : "1.3";
     if (page.numberdigits > 0)
         page.numberwidth = fonts->glyph(U'0').advance;
-    return convertThrough(platform, settings, [&](PdfWriter& writer) {
+    return sayCut(convertThrough(platform, settings, [&](PdfWriter& writer) {
         CidTextFlow flow(writer, state_, *fonts);
         flow.begin();
-        GlyphLines glyphLines(flow, *fonts, writer.linelimit(), fonts->cellWidth(), filename);
+        GlyphLines glyphLines(flow, *fonts, writer.linelimit(), fonts->cellWidth(), filename, page.wrap);
         TextLines lines(files, filename, options_.encoding, options_.tabSize, census.composes);
         for (std::string line; lines.next(line);)
             glyphLines.write(line);
+        truncated = glyphLines.truncated();
         checkUnchanged();
         flow.end();
         flow.finish(fonts->subsetFonts());
-    });
+    }));
 }
 
 void UnicodeConverter::reportDecodeError(FileSystem& files, const std::string& filename, const DecodeError& error)

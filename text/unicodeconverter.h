@@ -12,6 +12,7 @@
 #include "pdf/docstate.h"
 #include "pdf/pagedecor.h"
 #include "pdf/textarea.h"
+#include "pdf/wrapmode.h"
 #include "platform/platform.h"
 
 namespace brevund {
@@ -33,6 +34,8 @@ struct ReadingOptions {
     std::optional<std::array<std::uint16_t, 256>> standardWidths;
     PageDecor decor;              // header and footer lines, in UTF-8
     bool lineNumbers = false;     // each input line's number in a gutter
+    WrapMode wrap = WrapMode::Word;
+    bool wrapMarker = false;      // a grey arrow at the end of each piece a line goes on from
 };
 
 class UnicodeConverter {

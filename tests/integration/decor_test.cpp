@@ -276,10 +276,111 @@ TEST_F(Decorations, LineNumbersCountInputLinesAndWrappedPiecesCarryNone)
     }
 }
 
+TEST_F(Decorations, EachWrapModeCutsALongLineItsOwnWay)
+{
+    // Words of many lengths, so that a cut at the room falls inside some word, whatever the font.
+    const std::vector<std::string> words = {"lorem", "ipsum", "dolor", "sit", "amet", "consectetur", "adipiscing",
+                                            "elit", "sed", "do", "eiusmod", "tempor"};
+    std::string longLine;
+    for (int i = 0; i < 3; ++i)
+        for (const std::string& word : words)
+            longLine += word + " ";
+    longLine.pop_back();
+    writeFile(in, "short\n" + longLine + "\ntail\n");
+    const auto isWord = [&](const std::string& word) { return std::find(words.begin(), words.end(), word) != words.end(); };
+    for (const Path& path : paths) {
+        for (const char* mode : {"word", "char", "none"}) {
+            SCOPED_TRACE(std::string(path.name) + ", --wrap=" + mode);
+            const ProcessResult result = convert(path, {std::string("--wrap=") + mode});
+            ASSERT_EQ(result.status, 0) << result.err;
+            expectSoundPdf(out);
+            std::vector<std::vector<Word>> rows = rowsOf(wordsOfPage(out, 1));
+            rows.pop_back();  // the page number
+            ASSERT_GE(rows.size(), 3U);
+            EXPECT_EQ(rows.front().front().text, "short");
+            EXPECT_EQ(rows.back().front().text, "tail");
+            const std::vector<std::vector<Word>> pieces(rows.begin() + 1, rows.end() - 1);
+            std::string joined;  // the pieces without the spaces
+            bool splitWord = false;
+            for (const auto& row : pieces) {
+                for (const Word& word : row) {
+                    joined += word.text;
+                    splitWord = splitWord || !isWord(word.text);
+                    EXPECT_LE(word.xMax, 612 - 50 + 0.5);
+                }
+            }
+            std::string unspaced = longLine;
+            unspaced.erase(std::remove(unspaced.begin(), unspaced.end(), ' '), unspaced.end());
+            const bool cutSaid = result.err.find("1 line was cut") != std::string::npos;
+            if (std::string(mode) == "none") {
+                ASSERT_EQ(pieces.size(), 1U);
+                EXPECT_EQ(unspaced.rfind(joined, 0), 0U) << "the line's start";
+                EXPECT_GT(pieces[0].back().xMax, 612 - 50 - 13) << "cut at the margin";
+                EXPECT_TRUE(cutSaid) << result.err;
+                continue;
+            }
+            EXPECT_FALSE(cutSaid) << result.err;
+            EXPECT_GE(pieces.size(), 3U);
+            EXPECT_EQ(joined, unspaced) << "nothing lost";
+            EXPECT_EQ(splitWord, std::string(mode) == "char") << "only char cuts inside words";
+            if (std::string(mode) == "char")
+                for (std::size_t at = 0; at + 1 < pieces.size(); ++at)
+                    EXPECT_GT(pieces[at].back().xMax, 612 - 50 - 13) << "full to the margin (a space may end it)";
+        }
+    }
+}
+
+TEST_F(Decorations, NoWrapCutsALineLongerThanTheReadersBufferAndGoesOnAfterIt)
+{
+    std::string huge;
+    for (int i = 0; i < 150000; ++i)
+        huge += "word ";
+    writeFile(in, "first\n" + huge + "\nafter\n");
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        const ProcessResult result = convert(path, {"--wrap=none", "--line-numbers"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_NE(result.err.find("1 line was cut"), std::string::npos) << result.err;
+        EXPECT_EQ(pdfinfo(out, "Pages"), "1");
+        std::vector<std::vector<Word>> rows = rowsOf(wordsOfPage(out, 1));
+        ASSERT_EQ(rows.size(), 4U);  // first, the cut line, after, the page number
+        EXPECT_EQ(rows[2][0].text, "3");
+        EXPECT_EQ(rows[2][1].text, "after");
+    }
+}
+
+TEST_F(Decorations, AWrapMarkerEndsEachPieceALineGoesOnFrom)
+{
+    std::string longLine;
+    for (int i = 0; i < 14; ++i)
+        longLine += "alpha beta gamma ";
+    writeFile(in, "short\n" + longLine + "\ntail\n");
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        const ProcessResult result = convert(path, {"--wrap-marker"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        expectSoundPdf(out);
+        std::vector<std::vector<Word>> rows = rowsOf(wordsOfPage(out, 1));
+        rows.pop_back();
+        ASSERT_EQ(rows.size(), 5U);  // short, three pieces, tail
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            // The marker's room: the last em before the right margin, on the row's height.
+            const Word room{612 - 50 - 8, rows[row].front().yMin, 612 - 50 - 1, rows[row].front().yMax, ""};
+            const bool marked = row == 1 || row == 2;
+            EXPECT_LE(rows[row].back().xMax, 612 - 50 - 8 + 0.5) << "text clear of the marker's room";
+            const int darkest = darkestIn(out, 1, room, temp);
+            if (marked)
+                EXPECT_TRUE(darkest > 40 && darkest < 200) << "a grey marker on row " << row << ": " << darkest;
+            else
+                EXPECT_EQ(darkest, 255) << "no marker on row " << row;
+        }
+    }
+}
+
 TEST_F(Decorations, TheClassicReadingRefusesThem)
 {
     writeFile(in, bodyText(3));
-    for (const char* option : {"--header", "--footer=%p", "--line-numbers"}) {
+    for (const char* option : {"--header", "--footer=%p", "--line-numbers", "--wrap=char", "--wrap-marker"}) {
         const ProcessResult result = txt2pdf({"--classic", option, in, "-o", out});
         EXPECT_EQ(result.status, 2) << option;
         EXPECT_NE(result.err.find("not available with --classic"), std::string::npos) << result.err;

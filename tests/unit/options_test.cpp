@@ -169,6 +169,8 @@ TEST(Options, RefusesWhatCannotMakeAValidDocument)
         {"--footer", "a|b|c|d", "a"},
         {"--classic", "--header", "a"},
         {"--classic", "--footer=%p", "a"},
+        {"--wrap=line", "a"},
+        {"--classic", "--wrap", "none", "a"},
     };
     for (const auto& args : cases) {
         std::string joined;
