@@ -127,6 +127,44 @@ bool convertOne(const CliOptions& options, std::size_t index, MessageBoxes& mess
     }
 }
 
+#if BREVUND_DEFAULT_READING
+// Every input into the one output: the default reading's combined document.
+bool convertCombined(const CliOptions& options, MessageBoxes& messages, std::atomic<std::uint64_t>* bytesRead)
+{
+    const std::string& output = options.outputs.front();
+    try {
+        NativeFileSystem system;
+        CommandLineFileSystem files(system, false, output == standardStream, bytesRead);
+        SystemClock clock;
+        const Platform platform{messages, files, clock, CodePage::fromEnvironment()};
+        DocState state;
+        ReadingOptions reading = readingOptions(options, options.inputs.front());
+        std::vector<DecorFields> fields;
+        for (const std::string& input : options.inputs) {
+            // The outline names each file as its header would, whatever decorations are asked for.
+            DecorFields file = pageDecor(options, input).fields;
+            if (file.name.empty())
+                file = DecorFields{oneLine(std::filesystem::path(input).filename().string()), oneLine(input),
+                                   inputDate(input), oneLine(titleOf(options, input))};
+            fields.push_back(file);
+        }
+        const std::string font = reading.standardWidths ? std::string(standardFont(options.font)->name) : options.font;
+        // The document's title: --title, else the output's name without its extension.
+        const std::string title = options.titleGiven || output == standardStream
+                                      ? options.title
+                                      : std::filesystem::path(output).stem().string();
+        UnicodeConverter converter(state, platform);
+        return converter.ConvertToPDF(options.inputs, fields, output, options.author, options.creator, options.keywords,
+                                      options.subject, title, font, options.size, options.rotate,
+                                      static_cast<float>(options.paperWidth / 72),
+                                      static_cast<float>(options.paperHeight / 72), reading);
+    } catch (const std::exception& error) {
+        messages.notify(error);
+        return false;
+    }
+}
+#endif
+
 }  // namespace
 
 std::uint64_t readingPasses([[maybe_unused]] const CliOptions& options)
@@ -139,7 +177,8 @@ std::uint64_t readingPasses([[maybe_unused]] const CliOptions& options)
         const bool toFiles = std::none_of(options.outputs.begin(), options.outputs.end(),
                                           [](const std::string& output) { return output == standardStream; });
         // Line numbers count the line ends first, for the gutter's width.
-        return (standardFonts && toFiles ? 1 : 2) + (options.lineNumbers ? 1 : 0);
+        // A combined document takes the census of every input first.
+        return (standardFonts && toFiles && !options.combined ? 1 : 2) + (options.lineNumbers ? 1 : 0);
     }
 #endif
     return 1;
@@ -149,6 +188,10 @@ std::vector<std::string> convertAll(const CliOptions& options, ProgressLine& pro
 {
     ConsoleMessageBoxes console("txt2pdf");
     PausingMessageBoxes messages(console, progress);
+#if BREVUND_DEFAULT_READING
+    if (options.combined)
+        return convertCombined(options, messages, progress.counter(0)) ? std::vector<std::string>{} : options.inputs;
+#endif
     const std::size_t count = options.inputs.size();
     std::vector<char> complete(count, 0);
     std::atomic<std::size_t> next{0};

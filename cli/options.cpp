@@ -19,9 +19,11 @@ const char* const usageText =
     "Usage: txt2pdf [options] INPUT... [-o OUTPUT | --output-dir DIR]\n"
     "Converts each plain text file INPUT into a PDF file; '-' reads standard input.\n"
     "\n"
-    "  -o, --output OUTPUT    the PDF file to write, '-' for standard output (one INPUT only;\n"
-    "                         default: INPUT with the extension .pdf, standard output for '-')\n"
-    "  --output-dir DIR       write each PDF into DIR instead of beside its INPUT\n"
+    "  -o, --output OUTPUT    the PDF file to write, '-' for standard output (default: INPUT with\n"
+    "                         the extension .pdf, standard output for '-'); with several INPUTs, one\n"
+    "                         PDF of them all, each from a new page, with a bookmark for each\n"
+    "                         (not with --classic); a failure in any writes nothing\n"
+    "  --output-dir DIR       write each INPUT's own PDF into DIR instead of beside it\n"
     "  -j, --jobs N           convert N files at once (default: the number of processors)\n"
     "  -q, --quiet            no progress line on a terminal\n"
     "  --font NAME            Courier (default), Times-Roman (default with --classic), Arial, 宋体\n"
@@ -335,8 +337,11 @@ void planOutputs(CliOptions& options, const std::string& output, const std::stri
         std::find(options.inputs.begin(), options.inputs.end(), standardStream) != options.inputs.end();
     if (!output.empty() && !outputDir.empty())
         throw UsageError("-o and --output-dir cannot be given together");
-    if (!output.empty() && options.inputs.size() > 1)
-        throw UsageError("-o takes one INPUT only; give --output-dir DIR for several");
+    if (!output.empty() && options.inputs.size() > 1) {
+        if (options.classic || !hasDefaultReading)
+            throw UsageError("-o takes one INPUT only with --classic; give --output-dir DIR for several");
+        options.combined = true;
+    }
     if (readsStandardInput && options.inputs.size() > 1)
         throw UsageError("standard input ('-') must be the only INPUT");
     if (readsStandardInput && !outputDir.empty())
@@ -358,11 +363,11 @@ void planOutputs(CliOptions& options, const std::string& output, const std::stri
         if (path != standardStream) {
             const std::string key = comparable(path);
             const auto [writer, fresh] = outputs.emplace(key, input);
-            if (!fresh)
+            if (!fresh && !options.combined)
                 throw UsageError("'" + input + "' and '" + writer->second + "' would both be written to '" + path
                                  + "'");
             // Writing its own input is refused by the conversion itself, with the usual message.
-            if (const auto reader = inputs.find(key); reader != inputs.end() && reader->second != input)
+            if (const auto reader = inputs.find(key); reader != inputs.end() && (reader->second != input || options.combined))
                 throw UsageError("'" + input + "' would be written to '" + path + "', which is also an INPUT");
         }
         options.outputs.push_back(path);

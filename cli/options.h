@@ -25,6 +25,8 @@ struct CliOptions {
     std::vector<std::string> inputs;
     // The PDF file of each input, in the same order: -o, or beside its input, or in --output-dir.
     std::vector<std::string> outputs;
+    // One -o for several inputs: they all go into that one document (not with --classic).
+    bool combined = false;
     std::string font = "Times-Roman";  // Courier in the default reading unless --font is given
     bool fontGiven = false;
     std::int16_t size = 10;

@@ -196,6 +196,15 @@ const std::string& CidTextFlow::fontSelection(std::uint16_t font)
     return selections_[font];
 }
 
+void CidTextFlow::nextfile()
+{
+    closepage();
+    if (writer_.decorated())
+        writer_.writedecorations(*this);
+    writer_.restartlinenumbers();
+    beginpage();
+}
+
 void CidTextFlow::end()
 {
     closepage();

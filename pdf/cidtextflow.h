@@ -25,6 +25,8 @@ public:
     void begin();
     // Ends the open page and begins the next.
     void newpage();
+    // Ends the open file's last page, with its decorations, and begins the next file's first.
+    void nextfile();
     // The next piece begins an input line: it shows the line's number where lines are numbered.
     void beginline() { numbernext_ = writer_.numbered(); }
     // One line on the page, the page ended first when it is full.

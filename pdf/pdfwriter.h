@@ -129,6 +129,8 @@ public:
     static constexpr std::int64_t wrapMarkerRoom = 800;
     // The open page's wrap markers, between two text objects. Before the page is closed.
     void writewrapmarkers();
+    // The next input line is a new file's first: numbers start again from 1.
+    void restartlinenumbers() { linenumber_ = 0; }
     // The open page's numbers, in the text object, each digit as digits has it in the font selectfont
     // selects (nothing: the open one). Before the page is closed.
     void writelinenumbers(const std::array<std::string, 10>& digits, std::string_view selectfont);
@@ -210,6 +212,7 @@ private:
     void numberline() { numbernext_ = numbering_; }  // the next piece begins an input line
     void newpage();
     void writexrefentries();
+    std::int64_t writeoutline();
     void writekids();
 
     DocState& state_;

@@ -1,5 +1,6 @@
 #include "text/unicodeconverter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -301,7 +302,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     std::unique_ptr<Fonts> fonts;
     try {
         fonts = unicodeLibraries().openFonts(FontName, options_.fontFile);
-        if (!chooseFonts(*fonts, files, filename, census))
+        if (!chooseFonts(*fonts, files, {filename}, census, decorText(options_.decor)))
             return false;
     } catch (const std::exception& error) {
         platform_.messages.notify(error);
@@ -324,6 +325,157 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     }));
 }
 
+bool UnicodeConverter::ConvertToPDF(const std::vector<std::string>& filenames, const std::vector<DecorFields>& fields,
+                                    const std::string& outputfile, const std::string& TextAuthor,
+                                    const std::string& TextCreator, const std::string& TextKeywords,
+                                    const std::string& TextSubject, const std::string& TextTitle,
+                                    const std::string& FontName, std::int16_t FontSize, std::int16_t Rotation,
+                                    float pwidth, float pheight, const ReadingOptions& options)
+{
+    options_ = options;
+    if (options_.encoding.empty())
+        options_.encoding = localeEncoding();
+    state_.utf8properties = true;
+    for (const std::string& filename : filenames)
+        if (!Converter(state_, platform_).CheckFiles(filename, outputfile, Converter::InputRefusals::SayWhatItIs))
+            return false;
+    const auto failedIn = [&](const std::string& filename) {
+        platform_.messages.notify(filename + ": the combined document '" + outputfile + "' was not written");
+    };
+
+    // Every input a named file: each pass opens it anew.
+    FileSystem& files = platform_.files;
+    const Platform platform{platform_.messages, files, platform_.clock, CodePage(CodePage::Kind::SingleByte)};
+    std::vector<PageDecor> decors(filenames.size(), options_.decor);
+    std::vector<std::optional<PageDecor>> standardDecors;
+    std::string decorChars;
+    for (std::size_t file = 0; file < filenames.size(); ++file) {
+        decors[file].fields = fields[file];
+        standardDecors.push_back(cp1252Decor(decors[file]));
+        decorChars += decorText(decors[file]) + fields[file].name;
+    }
+    const bool decorsFit = std::all_of(standardDecors.begin(), standardDecors.end(),
+                                       [](const std::optional<PageDecor>& decor) { return decor.has_value(); });
+    const bool standardFonts = options_.fontFile.empty() && options_.standardFont && options_.standardWidths && decorsFit;
+
+    std::vector<Census> censuses;
+    std::vector<std::optional<std::uint64_t>> lengths;
+    Census all;
+    std::uint64_t lines = 0;
+    for (const std::string& filename : filenames) {
+        try {
+            censuses.push_back(takeCensus(files, filename, options_.encoding, !standardFonts));
+            lengths.push_back(files.fileLength(filename));
+            if (options_.lineNumbers)
+                lines = std::max(lines, lineCountBound(files, filename));
+        } catch (const DecodeError& error) {
+            reportDecodeError(files, filename, error);
+            failedIn(filename);
+            return false;
+        } catch (const std::exception& error) {
+            platform_.messages.notify(error);
+            failedIn(filename);
+            return false;
+        }
+        const Census& census = censuses.back();
+        all.windows1252 = all.windows1252 && census.windows1252;
+        all.pdf13 = all.pdf13 || census.pdf13;
+        all.characters.insert(all.characters.end(), census.characters.begin(), census.characters.end());
+    }
+    std::sort(all.characters.begin(), all.characters.end());
+    all.characters.erase(std::unique(all.characters.begin(), all.characters.end()), all.characters.end());
+    // Pages end only with the text the census saw: a file that grew or shrank since is refused whole.
+    const auto checkUnchanged = [&](std::size_t file) {
+        if (files.fileLength(filenames[file]) != lengths[file])
+            throw InputChanged(filenames[file]);
+    };
+
+    PageDecor decorNow;  // the open file's: the writer draws the decorations from here
+    DefaultPage page;
+    page.margins = options_.margins;
+    page.lastbreak = cp1252LastBreak;
+    page.decor = &decorNow;
+    page.wrap = options_.wrap;
+    page.wrapmarker = options_.wrapMarker;
+    if (options_.standardWidths)
+        page.widths = *options_.standardWidths;
+    if (options_.lineNumbers)
+        page.numberdigits = numberText(static_cast<std::int64_t>(lines)).size();
+    const WriterSettings settings{.keepleadingspaces = true, .compress = options_.compress, .compressionlevel = 1,
+                                  .page = &page};
+    std::int64_t truncated = 0;
+    std::size_t file = 0;  // the file being written
+    const auto convertThrough = [&](const Converter::Stages& stages) {
+        const bool done = Converter(state_, platform, settings)
+                              .ConvertToPDF(filenames.front(), outputfile, TextAuthor, TextCreator, TextKeywords,
+                                            TextSubject, TextTitle, FontName, FontSize, Rotation, pwidth, pheight, stages);
+        if (!done)
+            failedIn(filenames[std::min(file, filenames.size() - 1)]);
+        else if (truncated > 0)
+            platform_.messages.notify(std::to_string(truncated) + (truncated == 1 ? " line was" : " lines were")
+                                      + " cut at the right margin (--wrap=none)");
+        return done;
+    };
+    const auto beginFile = [&](PdfWriter& writer, bool standard) {
+        decorNow = standard ? *standardDecors[file] : decors[file];
+        writer.restartlinenumbers();
+        state_.outline.push_back(OutlineEntry{fields[file].name, state_.pagecount + (standard ? 1 : 0)});
+    };
+
+    // The layout, made before the first file, keeps room for the header every file has.
+    decorNow = decors.front();
+    if (all.windows1252 && standardFonts) {
+        state_.pdfversion = all.pdf13 ? "1.3" : "1.2";
+        if (options_.lineNumbers)
+            page.numberwidth = page.widths['0'];
+        return convertThrough([&](PdfWriter& writer) {
+            writer.writeheader();
+            writer.writeprolog();
+            for (file = 0; file < filenames.size(); ++file) {
+                beginFile(writer, true);
+                Cp1252Lines text(files, filenames[file], options_.encoding, options_.tabSize, censuses[file].composes,
+                                 Cp1252Lines::Text::Census);
+                writer.writetext(text);  // from a new page to the end of the file's decorations
+                if (state_.stagefailed)
+                    return;
+                checkUnchanged(file);
+            }
+            truncated = writer.truncatedlines();
+            writer.endpdf();
+        });
+    }
+
+    std::unique_ptr<Fonts> fonts;
+    try {
+        fonts = unicodeLibraries().openFonts(FontName, options_.fontFile);
+        if (!chooseFonts(*fonts, files, filenames, all, decorChars))
+            return false;
+    } catch (const std::exception& error) {
+        platform_.messages.notify(error);
+        return false;
+    }
+    state_.pdfversion = fonts->usesCff() ? "1.6" : "1.3";
+    if (options_.lineNumbers)
+        page.numberwidth = fonts->glyph(U'0').advance;
+    return convertThrough([&](PdfWriter& writer) {
+        CidTextFlow flow(writer, state_, *fonts);
+        flow.begin();
+        for (file = 0; file < filenames.size(); ++file) {
+            if (file > 0)
+                flow.nextfile();
+            beginFile(writer, false);
+            GlyphLines glyphLines(flow, *fonts, writer.linelimit(), fonts->cellWidth(), filenames[file], page.wrap);
+            TextLines text(files, filenames[file], options_.encoding, options_.tabSize, censuses[file].composes);
+            for (std::string line; text.next(line);)
+                glyphLines.write(line);
+            truncated += glyphLines.truncated();
+            checkUnchanged(file);
+        }
+        flow.end();
+        flow.finish(fonts->subsetFonts());
+    });
+}
+
 void UnicodeConverter::reportDecodeError(FileSystem& files, const std::string& filename, const DecodeError& error)
 {
     const Occurrence at = positionOf(files, filename, options_.encoding, error.offset);
@@ -331,15 +483,14 @@ void UnicodeConverter::reportDecodeError(FileSystem& files, const std::string& f
                               + error.what() + " (" + options_.encoding + ")");
 }
 
-bool UnicodeConverter::chooseFonts(Fonts& fonts, FileSystem& files, const std::string& filename,
-                                   const Census& census)
+bool UnicodeConverter::chooseFonts(Fonts& fonts, FileSystem& files, const std::vector<std::string>& filenames,
+                                   const Census& census, const std::string& decor)
 {
     // Every character that may be drawn: ASCII, which the first pass does not count, and the rest.
     std::vector<char32_t> wanted;
     for (char32_t c = U' '; c < 0x7F; ++c)
         wanted.push_back(c);
     wanted.insert(wanted.end(), census.characters.begin(), census.characters.end());
-    const std::string decor = decorText(options_.decor);
     for (std::size_t at = 0; at < decor.size();) {
         const char32_t c = nextCodePointChecked(decor, at);
         if (c >= 0x7F && !isControl(c))
@@ -350,13 +501,15 @@ bool UnicodeConverter::chooseFonts(Fonts& fonts, FileSystem& files, const std::s
     if (!missing.empty() && !options_.replaceMissing) {
         std::string report = "No installed font has these characters:";
         std::vector<char32_t> used;
-        for (const Occurrence& at : findOccurrences(files, filename, options_.encoding, missing)) {
-            if (at.count == 0)
-                continue;  // ASCII that the text does not use
-            used.push_back(at.character);
-            report += "\r" + filename + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": "
-                      + characterName(at.character) + ", " + std::to_string(at.count)
-                      + (at.count == 1 ? " time" : " times");
+        for (const std::string& filename : filenames) {
+            for (const Occurrence& at : findOccurrences(files, filename, options_.encoding, missing)) {
+                if (at.count == 0)
+                    continue;  // ASCII that the text does not use
+                used.push_back(at.character);
+                report += "\r" + filename + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": "
+                          + characterName(at.character) + ", " + std::to_string(at.count)
+                          + (at.count == 1 ? " time" : " times");
+            }
         }
         if (!used.empty()) {
             platform_.messages.notify(report);

@@ -51,11 +51,22 @@ public:
                       std::int16_t FontSize, std::int16_t Rotation, float pwidth, float pheight,
                       const ReadingOptions& options);
 
+    // Several files into one document: each from a new page, with an outline entry named by the name in
+    // its fields, its own decorations and line numbers. One failure fails the whole, named by its file;
+    // no output is left then. Every input must be a named file.
+    bool ConvertToPDF(const std::vector<std::string>& filenames, const std::vector<DecorFields>& fields,
+                      const std::string& outputfile, const std::string& TextAuthor, const std::string& TextCreator,
+                      const std::string& TextKeywords, const std::string& TextSubject, const std::string& TextTitle,
+                      const std::string& FontName, std::int16_t FontSize, std::int16_t Rotation, float pwidth,
+                      float pheight, const ReadingOptions& options);
+
 private:
     void reportDecodeError(FileSystem& files, const std::string& filename, const DecodeError& error);
     // Fonts for every character of the text, with stand-ins for missing ones when they are to be replaced;
     // false, with the characters and their places shown, when they are missing and not to be replaced.
-    bool chooseFonts(Fonts& fonts, FileSystem& files, const std::string& filename, const Census& census);
+    // decor: the text of the pages' decorations, which the fonts must have too.
+    bool chooseFonts(Fonts& fonts, FileSystem& files, const std::vector<std::string>& filenames, const Census& census,
+                     const std::string& decor);
 
     DocState& state_;
     const Platform& platform_;

@@ -179,14 +179,18 @@ TEST_F(Decorations, AHeaderBeyondWindows1252IsDrawnInAnEmbeddedFont)
 }
 
 // The words of a page in rows, top to bottom, each row left to right.
-std::vector<std::vector<Word>> rowsOf(const std::vector<Word>& words)
+std::vector<std::vector<Word>> rowsOf(std::vector<Word> words)
 {
+    // pdftotext gives the words by blocks it finds, not by rows: a row's words are those at its height.
+    std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.yMin < b.yMin; });
     std::vector<std::vector<Word>> rows;
     for (const Word& word : words) {
         if (rows.empty() || std::abs(rows.back().front().yMin - word.yMin) > 1)
             rows.emplace_back();
         rows.back().push_back(word);
     }
+    for (auto& row : rows)
+        std::sort(row.begin(), row.end(), [](const Word& a, const Word& b) { return a.xMin < b.xMin; });
     return rows;
 }
 
@@ -374,6 +378,84 @@ TEST_F(Decorations, AWrapMarkerEndsEachPieceALineGoesOnFrom)
             else
                 EXPECT_EQ(darkest, 255) << "no marker on row " << row;
         }
+    }
+}
+
+// The outline's entries as mutool lists them: each title and the page it opens.
+std::vector<std::pair<std::string, int>> outlineOf(const std::string& pdf)
+{
+    const std::string listing = runProcess({"mutool", "show", pdf, "outline"}).out;
+    static const std::regex entry(R"re("([^"]*)"\s+#page=([0-9]+))re");
+    std::vector<std::pair<std::string, int>> entries;
+    for (auto it = std::sregex_iterator(listing.begin(), listing.end(), entry); it != std::sregex_iterator(); ++it)
+        entries.emplace_back((*it)[1], std::stoi((*it)[2]));
+    return entries;
+}
+
+TEST_F(Decorations, SeveralInputsMakeOneDocumentWithAnOutlineEntryForEach)
+{
+    const std::string a = temp.path("a.txt");
+    const std::string b = temp.path("b.txt");
+    const std::string c = temp.path("c.txt");
+    writeFile(a, bodyText(70));  // two pages
+    writeFile(b, bodyText(3));   // one
+    writeFile(c, bodyText(60));  // two
+    for (const Path& path : {paths[0], paths[1], paths[2]}) {
+        if (path.standardInput)
+            continue;  // standard input is the only INPUT when it is one
+        SCOPED_TRACE(path.name);
+        std::vector<std::string> args = {a, b, c, "-o", out, "--header", "--line-numbers"};
+        args.insert(args.end(), path.options.begin(), path.options.end());
+        const ProcessResult result = txt2pdf(args, {"SOURCE_DATE_EPOCH=1767225600", "LC_ALL=C.UTF-8"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        expectSoundPdf(out);
+        ASSERT_EQ(pdfinfo(out, "Pages"), "5");
+        const std::vector<std::pair<std::string, int>> expected = {{"a.txt", 1}, {"b.txt", 3}, {"c.txt", 4}};
+        EXPECT_EQ(outlineOf(out), expected);
+        // Each file's header names it and counts its own pages; its lines are numbered from 1.
+        const struct {
+            int page;
+            const char* header;
+            const char* firstRow;
+        } pages[] = {
+            {1, "a.txt 2026-01-01 Page 1 of 2", "1 body 1"},
+            {2, "a.txt 2026-01-01 Page 2 of 2", nullptr},
+            {3, "b.txt 2026-01-01 Page 1 of 1", "1 body 1"},
+            {4, "c.txt 2026-01-01 Page 1 of 2", "1 body 1"},
+            {5, "c.txt 2026-01-01 Page 2 of 2", nullptr},
+        };
+        for (const auto& page : pages) {
+            const std::vector<std::vector<Word>> rows = rowsOf(wordsOfPage(out, page.page));
+            ASSERT_GE(rows.size(), 3U);
+            std::string header, first;
+            for (const Word& word : rows[0])
+                header += (header.empty() ? "" : " ") + word.text;
+            for (const Word& word : rows[1])
+                first += (first.empty() ? "" : " ") + word.text;
+            EXPECT_EQ(header, page.header) << "page " << page.page;
+            if (page.firstRow != nullptr)
+                EXPECT_EQ(first, page.firstRow) << "page " << page.page;
+        }
+    }
+}
+
+TEST_F(Decorations, OneFailingInputFailsTheWholeCombinedDocumentByName)
+{
+    const std::string good = temp.path("good.txt");
+    const std::string bad = temp.path("bad.txt");
+    writeFile(good, bodyText(10));
+    writeFile(bad, "valid, then \xFF\xFE not\n");
+    writeFile(out, "the old document");
+    for (const std::vector<std::string>& inputs :
+         {std::vector<std::string>{good, bad}, std::vector<std::string>{good, temp.path("missing.txt")}}) {
+        std::vector<std::string> args = inputs;
+        args.insert(args.end(), {"-o", out});
+        const ProcessResult result = txt2pdf(args, {"LC_ALL=C.UTF-8"});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.err.find(inputs[1]), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("'" + out + "' was not written"), std::string::npos) << result.err;
+        EXPECT_EQ(readFile(out), "the old document");
+        EXPECT_EQ(filesIn(temp.dir()).size(), 3U) << "nothing left beside it";
     }
 }
 

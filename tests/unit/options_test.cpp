@@ -126,7 +126,8 @@ TEST(Options, RefusesWhatCannotMakeAValidDocument)
 {
     const std::vector<std::vector<std::string>> cases = {
         {},
-        {"a", "b", "-o", "x.pdf"},
+        {"--classic", "a", "b", "-o", "x.pdf"},  // the classic reading has no combined document
+        {"a", "b", "-o", "a"},                   // the combined document would take an input's place
         {"--bogus", "a"},
         {"a", "--size"},
         {"--size", "0", "a"},
@@ -203,6 +204,17 @@ TEST(Options, HeaderAloneTakesTheDefaultLinesAndNeverTheNextArgument)
         EXPECT_EQ(options.footer, c.footer) << c.args[0];
         EXPECT_EQ(options.inputs, c.inputs) << c.args[0];
     }
+}
+
+TEST(Options, OneOutputForSeveralInputsCombinesThemAndOutputDirStaysAsItWas)
+{
+    const CliOptions combined = parseOptions({"a.txt", "b.txt", "-o", "all.pdf"});
+    EXPECT_TRUE(combined.combined);
+    EXPECT_EQ(combined.outputs, (std::vector<std::string>{"all.pdf", "all.pdf"}));
+    const CliOptions apart = parseOptions({"a.txt", "b.txt", "--output-dir", "d"});
+    EXPECT_FALSE(apart.combined);
+    EXPECT_EQ(apart.outputs, (std::vector<std::string>{"d/a.pdf", "d/b.pdf"}));
+    EXPECT_FALSE(parseOptions({"a.txt", "-o", "a.pdf"}).combined);
 }
 
 TEST(Options, TheDefaultOutputReplacesTheExtension)
