@@ -89,6 +89,7 @@ ReadingOptions readingOptions(const CliOptions& options, const std::string& inpu
     reading.lineNumbers = options.lineNumbers;
     reading.wrap = options.wrap;
     reading.wrapMarker = options.wrapMarker;
+    reading.columns = options.columns;
     return reading;
 }
 #endif

@@ -63,6 +63,8 @@ const char* const usageText =
     "                           breaking allows), char (cut at the margin) or none (cut there and\n"
     "                           leave the rest out; stderr says how many lines were cut)\n"
     "  --wrap-marker          a small grey arrow at the end of each piece a line goes on from\n"
+    "  --columns N            the text in N columns side by side, 1 to 8 (default 1); with\n"
+    "                           --landscape and 2, the classic listing\n"
     "  -h, --help             show this help\n"
     "  --version              show the version\n"
     "\n"
@@ -100,6 +102,7 @@ struct TypedValues {
     std::string header;
     std::string footer;
     std::string wrap;
+    std::string columns;
 };
 
 void declareOptions(CLI::App& app, CliOptions& options, TypedValues& typed)
@@ -139,6 +142,7 @@ void declareOptions(CLI::App& app, CliOptions& options, TypedValues& typed)
     app.add_flag("--line-numbers", options.lineNumbers);
     app.add_option("--wrap", typed.wrap);
     app.add_flag("--wrap-marker", options.wrapMarker);
+    app.add_option("--columns", typed.columns);
     app.add_option("INPUT", options.inputs)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
@@ -300,11 +304,13 @@ void convertTypedValues(const CLI::App& app, const TypedValues& typed, CliOption
         }
         *line = *text;
     }
-    for (const char* option : {"--line-numbers", "--wrap", "--wrap-marker"})
+    for (const char* option : {"--line-numbers", "--wrap", "--wrap-marker", "--columns"})
         if (app.count(option) > 0 && classicReading)
             throw UsageError(std::string(option) + " is not available " + (options.classic ? "with --classic" : "in this version"));
     if (app.count("--wrap") > 0)
         options.wrap = wrapMode(typed.wrap);
+    if (app.count("--columns") > 0)
+        options.columns = static_cast<int>(wholeNumber("--columns", typed.columns, 1, 8, "--columns must be from 1 to 8"));
     if (app.count("--encoding") > 0 && options.encoding.empty())
         throw UsageError("--encoding needs a name");
     if (app.count("--font-file") > 0 && options.fontFile.empty())

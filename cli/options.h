@@ -71,6 +71,7 @@ struct CliOptions {
     bool lineNumbers = false;  // not with --classic
     WrapMode wrap = WrapMode::Word;  // --wrap; not with --classic
     bool wrapMarker = false;
+    int columns = 1;  // --columns, 1 to 8; not with --classic
 };
 
 // True when name can stand in the file as a standard font's PDF name: no white space or delimiters.

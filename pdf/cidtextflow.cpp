@@ -78,18 +78,24 @@ void CidTextFlow::beginpage()
     state_.pageline = 0;
 }
 
+void CidTextFlow::prepareDigits()
+{
+    // The digits come from one font: the one that has 0 has them all.
+    if (digits_[0].empty() && writer_.numbered()) {
+        for (char32_t digit = U'0'; digit <= U'9'; ++digit) {
+            const GlyphRef glyph = glyphs_.glyph(digit);
+            appendCodes(digits_[digit - U'0'], std::span<const GlyphRef>(&glyph, 1));
+        }
+        digitsfont_ = glyphs_.glyph(U'0').font;
+        digitsselection_ = fontSelection(digitsfont_);
+    }
+}
+
 void CidTextFlow::closepage()
 {
     if (writer_.numbered()) {
-        // The digits come from one font: the one that has 0 has them all.
-        if (digits_[0].empty()) {
-            for (char32_t digit = U'0'; digit <= U'9'; ++digit) {
-                const GlyphRef glyph = glyphs_.glyph(digit);
-                appendCodes(digits_[digit - U'0'], std::span<const GlyphRef>(&glyph, 1));
-            }
-            digitsfont_ = glyphs_.glyph(U'0').font;
-        }
-        writer_.writelinenumbers(digits_, fontSelection(digitsfont_));
+        prepareDigits();
+        writer_.writelinenumbers(digits_, digitsselection_);
         fontobj_ = digitsfont_;
     }
     if (writer_.wrapmarkers())
@@ -120,8 +126,15 @@ void CidTextFlow::newpage()
 
 void CidTextFlow::writepiece(std::span<const GlyphRef> glyphs, bool goesOn)
 {
-    if (state_.pageline >= state_.linesperpage)
-        newpage();
+    if (state_.pageline >= state_.linesperpage) {
+        prepareDigits();
+        if (writer_.nextcolumn(digits_, digitsselection_)) {
+            if (writer_.numbered())
+                fontobj_ = digitsfont_;
+        } else {
+            newpage();
+        }
+    }
     if (numbernext_)
         numbernext_ = false;
     else if (writer_.numbered())

@@ -60,6 +60,8 @@ private:
     bool numbernext_ = false;             // the next piece begins an input line
     std::array<std::string, 10> digits_;  // the line numbers' digits as codes, once they are known
     std::uint16_t digitsfont_ = 0;
+    std::string digitsselection_;
+    void prepareDigits();
 };
 
 }  // namespace brevund

@@ -44,7 +44,7 @@ void PdfWriter::writelinenumbers(const std::array<std::string, 10>& digits, std:
             // Right-aligned a digit's width left of the text.
             width = length;
             const std::int64_t room = static_cast<std::int64_t>(width + 1) * page.numberwidth * s.fontsize.scaled / 1000;
-            const std::string move = "1 0 0 1 " + numberText(Fixed4{s.textx.scaled - room}) + " "
+            const std::string move = "1 0 0 1 " + numberText(Fixed4{s.textx.scaled + column_ * columnstep_.scaled - room}) + " "
                                      + numberText(Fixed4{s.texty.scaled - row * s.leading.scaled}) + " Tm\r";
             column.resize(column.size() + move.size());
             put(move);
@@ -74,6 +74,22 @@ void PdfWriter::writelinenumbers(const std::array<std::string, 10>& digits, std:
     appendlines(column);
     pagerows_ = 0;
     continuations_.clear();
+}
+
+bool PdfWriter::nextcolumn(const std::array<std::string, 10>& digits, std::string_view selectfont)
+{
+    DocState& s = state_;
+    if (column_ + 1 >= std::max(settings_.page != nullptr ? settings_.page->columns : 1, 1))
+        return false;
+    if (numbering_)
+        writelinenumbers(digits, selectfont);
+    if (wrapmarkers())
+        writewrapmarkers();
+    column_ += 1;
+    s.pageline = 0;
+    appendlines("1 0 0 1 " + numberText(Fixed4{s.textx.scaled + column_ * columnstep_.scaled}) + " "
+                + numberText(s.texty) + " Tm\r");
+    return true;
 }
 
 }  // namespace brevund

@@ -21,6 +21,7 @@ std::optional<std::int64_t> PdfWriter::beginpage()
         s.objoffsets.set(pageobj, s.filepos);
         s.pagecount += 1;
         s.pageobjs.set(s.pagecount, pageobj);
+        column_ = 0;
         const bool decorations = decorated();
         if (decorations)
             s.objcount += 1;  // the decorations' stream, the next number: written once the pages are counted

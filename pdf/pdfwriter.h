@@ -45,6 +45,7 @@ struct DefaultPage {
     std::size_t numberdigits = 0;
     std::int32_t numberwidth = 0;
     WrapMode wrap = WrapMode::Word;
+    std::int32_t columns = 1;  // the text in this many columns side by side, each filled before the next
     bool wrapmarker = false;  // a grey hooked arrow at the right end of every piece a line goes on from
 };
 
@@ -129,6 +130,12 @@ public:
     static constexpr std::int64_t wrapMarkerRoom = 800;
     // The open page's wrap markers, between two text objects. Before the page is closed.
     void writewrapmarkers();
+    // The open column is full: true when the text goes on in the next column of the page, which is
+    // then open (its line numbers and wrap markers written first, through digits and selectfont as
+    // writelinenumbers takes them); false on the page's last column.
+    bool nextcolumn(const std::array<std::string, 10>& digits, std::string_view selectfont);
+    // The room between two columns, in thousandths of the size.
+    static constexpr std::int64_t columnGap = 2000;
     // The next input line is a new file's first: numbers start again from 1.
     void restartlinenumbers() { linenumber_ = 0; }
     // The open page's numbers, in the text object, each digit as digits has it in the font selectfont
@@ -198,6 +205,7 @@ private:
     void report(const std::exception& error);
     std::string propertyString(const std::string& text) const;
     void startline(bool formfeed);
+    void columnfull();  // the next column, or a new page after the last
     void writeordinarylines(LineSource& source, const CodePage& codepage);
     void writeinputline(std::string_view line, const LineTraits& traits, const CodePage& codepage);
     void writelongline(LongLine& line, const CodePage& codepage);
@@ -239,6 +247,9 @@ private:
     TextArea area_;                   // the default page's text area
     std::int64_t decoratedpages_ = 0;  // pages whose decorations are written
     bool numbering_ = false;
+    std::int32_t column_ = 0;      // the open column, from 0
+    Fixed4 columnstep_;            // from one column's start to the next's
+    Fixed4 columnwidth_;
     std::int64_t linenumber_ = 0;      // the last input line numbered
     bool numbernext_ = false;          // the next shown piece begins an input line
     std::int64_t pagerows_ = 0;        // rows written on the open page

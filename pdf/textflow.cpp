@@ -189,7 +189,22 @@ void PdfWriter::startline(bool formfeed)
 {
     DocState& s = state_;
     s.pageline += 1;
-    if (s.pageline >= s.linesperpage || formfeed)
+    if (formfeed)
+        newpage();
+    else if (s.pageline >= s.linesperpage)
+        columnfull();
+}
+
+namespace {
+
+// The digits of the standard fonts: their own codes.
+const std::array<std::string, 10> plainDigits = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+
+}  // namespace
+
+void PdfWriter::columnfull()
+{
+    if (!nextcolumn(plainDigits, ""))
         newpage();
 }
 
@@ -270,8 +285,10 @@ void PdfWriter::writepieces(Text& text, std::uint64_t lastformfeed, bool escaped
             wrappedrow();
         cursor += end;
         s.pageline += 1;
-        if (s.pageline >= s.linesperpage || (lastformfeed != LongLine::none && lastformfeed >= cursor))
+        if (lastformfeed != LongLine::none && lastformfeed >= cursor)
             newpage();
+        else if (s.pageline >= s.linesperpage)
+            columnfull();
     }
     if (wrapped)
         s.pageline += 1;

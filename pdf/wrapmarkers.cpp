@@ -12,7 +12,8 @@ void PdfWriter::writewrapmarkers()
     if (wrappedrows_.empty())
         return;
     const std::int64_t size = s.fontsize.scaled;
-    const auto x = [&](std::int64_t thousandths) { return numberText(Fixed4{area_.rulex.scaled - (wrapMarkerRoom - thousandths) * size / 1000}); };
+    const std::int64_t right = area_.left.scaled + column_ * columnstep_.scaled + columnwidth_.scaled;
+    const auto x = [&](std::int64_t thousandths) { return numberText(Fixed4{right - (wrapMarkerRoom - thousandths) * size / 1000}); };
     std::string marks = "ET\rq\r0.5 G\r" + numberText(Fixed4{size / 16}) + " w\r1 J\r";
     for (const std::int64_t row : wrappedrows_) {
         const std::int64_t baseline = s.texty.scaled - (row + 1) * s.leading.scaled;

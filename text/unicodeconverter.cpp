@@ -202,6 +202,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         page.widths = *options_.standardWidths;
     page.wrap = options_.wrap;
     page.wrapmarker = options_.wrapMarker;
+    page.columns = options_.columns;
     // Lines cut short by WrapMode::None, said once the document is complete.
     std::int64_t truncated = 0;
     const auto sayCut = [&](bool done) {
@@ -397,6 +398,7 @@ bool UnicodeConverter::ConvertToPDF(const std::vector<std::string>& filenames, c
     page.decor = &decorNow;
     page.wrap = options_.wrap;
     page.wrapmarker = options_.wrapMarker;
+    page.columns = options_.columns;
     if (options_.standardWidths)
         page.widths = *options_.standardWidths;
     if (options_.lineNumbers)

@@ -36,6 +36,7 @@ struct ReadingOptions {
     bool lineNumbers = false;     // each input line's number in a gutter
     WrapMode wrap = WrapMode::Word;
     bool wrapMarker = false;      // a grey arrow at the end of each piece a line goes on from
+    int columns = 1;              // columns side by side on a page
 };
 
 class UnicodeConverter {

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <cmath>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -459,10 +460,59 @@ TEST_F(Decorations, OneFailingInputFailsTheWholeCombinedDocumentByName)
     }
 }
 
+TEST_F(Decorations, ColumnsFillOneAfterAnotherInsideTheMargins)
+{
+    writeFile(in, bodyText(200));
+    for (const Path& path : paths) {
+        for (const int columns : {2, 3}) {
+            SCOPED_TRACE(std::string(path.name) + ", " + std::to_string(columns) + " columns");
+            const ProcessResult result = convert(path, {"--columns", std::to_string(columns), "--landscape"});
+            ASSERT_EQ(result.status, 0) << result.err;
+            expectSoundPdf(out);
+            // Letter on its side: 792 wide, 50 points margins, two ems (20 points) between columns.
+            const double width = (792 - 100 - (columns - 1) * 20.0) / columns;
+            const int pages = std::stoi(pdfinfo(out, "Pages"));
+            int expected = 0;
+            for (int page = 1; page <= pages; ++page) {
+                std::vector<Word> words = wordsOfPage(out, page);
+                words.pop_back();  // the page number
+                // Down each column in turn: by the column a word starts in, then by its height.
+                std::vector<std::pair<std::pair<int, double>, Word>> placed;
+                for (const Word& word : words) {
+                    EXPECT_GE(word.xMin, 50 - 0.5);
+                    EXPECT_LE(word.xMax, 792 - 50 + 0.5);
+                    if (word.text != "body")
+                        continue;
+                    const double offset = (word.xMin - 50) / (width + 20);
+                    const int column = static_cast<int>(std::lround(offset));
+                    EXPECT_NEAR(offset, column, 0.5 / (width + 20)) << "at a column's start: " << word.xMin;
+                    placed.push_back({{column, word.yMin}, word});
+                }
+                std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+                std::set<int> used;
+                for (const auto& [where, word] : placed)
+                    used.insert(where.first);
+                if (page < pages)
+                    EXPECT_EQ(static_cast<int>(used.size()), columns) << "page " << page << " full";
+                // The number after each "body" is the line's: in order down the columns.
+                for (const auto& [where, word] : placed) {
+                    ++expected;
+                    const auto number = std::find_if(words.begin(), words.end(), [&](const Word& other) {
+                        return std::abs(other.yMin - word.yMin) < 1 && other.xMin > word.xMax && other.xMin < word.xMax + 10;
+                    });
+                    ASSERT_NE(number, words.end());
+                    EXPECT_EQ(number->text, std::to_string(expected));
+                }
+            }
+            EXPECT_EQ(expected, 200);
+        }
+    }
+}
+
 TEST_F(Decorations, TheClassicReadingRefusesThem)
 {
     writeFile(in, bodyText(3));
-    for (const char* option : {"--header", "--footer=%p", "--line-numbers", "--wrap=char", "--wrap-marker"}) {
+    for (const char* option : {"--header", "--footer=%p", "--line-numbers", "--wrap=char", "--wrap-marker", "--columns=2"}) {
         const ProcessResult result = txt2pdf({"--classic", option, in, "-o", out});
         EXPECT_EQ(result.status, 2) << option;
         EXPECT_NE(result.err.find("not available with --classic"), std::string::npos) << result.err;

@@ -171,6 +171,8 @@ TEST(Options, RefusesWhatCannotMakeAValidDocument)
         {"--classic", "--header", "a"},
         {"--classic", "--footer=%p", "a"},
         {"--wrap=line", "a"},
+        {"--columns", "0", "a"},
+        {"--columns=9", "a"},
         {"--classic", "--wrap", "none", "a"},
     };
     for (const auto& args : cases) {
