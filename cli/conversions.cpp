@@ -179,7 +179,7 @@ std::uint64_t readingPasses([[maybe_unused]] const CliOptions& options)
                                           [](const std::string& output) { return output == standardStream; });
         // Line numbers count the line ends first, for the gutter's width.
         // A combined document takes the census of every input first.
-        return (standardFonts && toFiles && !options.combined ? 1 : 2) + (options.lineNumbers ? 1 : 0);
+        return (standardFonts && toFiles && !options.combined ? 1U : 2U) + (options.lineNumbers ? 1U : 0U);
     }
 #endif
     return 1;

@@ -5,6 +5,12 @@
 
 namespace brevund {
 
+const std::array<std::string, 10>& PdfWriter::standardDigits()
+{
+    static const std::array<std::string, 10> digits = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    return digits;
+}
+
 // A column of its own, after the text: the text's rows stay as they are (and the fast ways that write
 // them), and the grey is set once a page. Its rows fall on the text's by the same leading from the same
 // top; where the numbers gain a digit, the column starts anew further left, at the row it has reached.

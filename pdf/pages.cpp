@@ -5,13 +5,6 @@
 
 namespace brevund {
 
-namespace {
-
-// The digits of the standard fonts: their own codes.
-const std::array<std::string, 10> plainDigits = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-
-}  // namespace
-
 std::optional<std::int64_t> PdfWriter::beginpage()
 {
     DocState& s = state_;
@@ -53,7 +46,7 @@ void PdfWriter::closepage(std::optional<std::int64_t> streamstart)
 {
     const DocState& s = state_;
     if (numbering_)
-        writelinenumbers(plainDigits, "");
+        writelinenumbers(standardDigits(), "");
     if (settings_.page != nullptr && settings_.page->wrapmarker)
         writewrapmarkers();
     if (settings_.page != nullptr && !drawsPageNumber()) {

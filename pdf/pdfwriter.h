@@ -138,6 +138,8 @@ public:
     static constexpr std::int64_t columnGap = 2000;
     // The next input line is a new file's first: numbers start again from 1.
     void restartlinenumbers() { linenumber_ = 0; }
+    // The digits of the standard fonts: their own codes.
+    static const std::array<std::string, 10>& standardDigits();
     // The open page's numbers, in the text object, each digit as digits has it in the font selectfont
     // selects (nothing: the open one). Before the page is closed.
     void writelinenumbers(const std::array<std::string, 10>& digits, std::string_view selectfont);

@@ -195,16 +195,9 @@ void PdfWriter::startline(bool formfeed)
         columnfull();
 }
 
-namespace {
-
-// The digits of the standard fonts: their own codes.
-const std::array<std::string, 10> plainDigits = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-
-}  // namespace
-
 void PdfWriter::columnfull()
 {
-    if (!nextcolumn(plainDigits, ""))
+    if (!nextcolumn(standardDigits(), ""))
         newpage();
 }
 

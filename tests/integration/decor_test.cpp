@@ -328,9 +328,10 @@ TEST_F(Decorations, EachWrapModeCutsALongLineItsOwnWay)
             EXPECT_GE(pieces.size(), 3U);
             EXPECT_EQ(joined, unspaced) << "nothing lost";
             EXPECT_EQ(splitWord, std::string(mode) == "char") << "only char cuts inside words";
-            if (std::string(mode) == "char")
+            if (std::string(mode) == "char") {
                 for (std::size_t at = 0; at + 1 < pieces.size(); ++at)
                     EXPECT_GT(pieces[at].back().xMax, 612 - 50 - 13) << "full to the margin (a space may end it)";
+            }
         }
     }
 }
@@ -374,10 +375,11 @@ TEST_F(Decorations, AWrapMarkerEndsEachPieceALineGoesOnFrom)
             const bool marked = row == 1 || row == 2;
             EXPECT_LE(rows[row].back().xMax, 612 - 50 - 8 + 0.5) << "text clear of the marker's room";
             const int darkest = darkestIn(out, 1, room, temp);
-            if (marked)
+            if (marked) {
                 EXPECT_TRUE(darkest > 40 && darkest < 200) << "a grey marker on row " << row << ": " << darkest;
-            else
+            } else {
                 EXPECT_EQ(darkest, 255) << "no marker on row " << row;
+            }
         }
     }
 }
@@ -434,8 +436,9 @@ TEST_F(Decorations, SeveralInputsMakeOneDocumentWithAnOutlineEntryForEach)
             for (const Word& word : rows[1])
                 first += (first.empty() ? "" : " ") + word.text;
             EXPECT_EQ(header, page.header) << "page " << page.page;
-            if (page.firstRow != nullptr)
+            if (page.firstRow != nullptr) {
                 EXPECT_EQ(first, page.firstRow) << "page " << page.page;
+            }
         }
     }
 }
@@ -492,8 +495,9 @@ TEST_F(Decorations, ColumnsFillOneAfterAnotherInsideTheMargins)
                 std::set<int> used;
                 for (const auto& [where, word] : placed)
                     used.insert(where.first);
-                if (page < pages)
+                if (page < pages) {
                     EXPECT_EQ(static_cast<int>(used.size()), columns) << "page " << page << " full";
+                }
                 // The number after each "body" is the line's: in order down the columns.
                 for (const auto& [where, word] : placed) {
                     ++expected;
