@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "cli/commandlinefilesystem.h"
+#include "cli/filedate.h"
 #include "cli/options.h"
 #include "cli/pausingmessageboxes.h"
 #include "convert/converter.h"
@@ -43,7 +44,33 @@ const StandardFont* textFont(const CliOptions& options)
     return font;
 }
 
-ReadingOptions readingOptions(const CliOptions& options)
+// Replaces characters that would break the line a header is drawn on.
+std::string oneLine(std::string text)
+{
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return text;
+}
+
+PageDecor pageDecor(const CliOptions& options, const std::string& input)
+{
+    PageDecor decor;
+    if (options.header)
+        decor.header = parseDecorLine(*options.header);
+    if (options.footer)
+        decor.footer = parseDecorLine(*options.footer);
+    if (!decor.any())
+        return decor;
+    const bool standardInput = input == standardStream;
+    decor.fields.name = oneLine(standardInput ? "standard input" : std::filesystem::path(input).filename().string());
+    decor.fields.path = oneLine(standardInput ? "standard input" : input);
+    decor.fields.date = inputDate(input);
+    decor.fields.title = oneLine(titleOf(options, input));
+    return decor;
+}
+
+ReadingOptions readingOptions(const CliOptions& options, const std::string& input)
 {
     ReadingOptions reading;
     reading.encoding = options.encoding;
@@ -62,6 +89,11 @@ ReadingOptions readingOptions(const CliOptions& options)
     const PageMargins defaults;
     reading.margins = PageMargins{options.marginTop.value_or(defaults.top), options.marginBottom.value_or(defaults.bottom),
                                   options.marginLeft.value_or(defaults.left), options.marginRight.value_or(defaults.right)};
+    reading.decor = pageDecor(options, input);
+    reading.lineNumbers = options.lineNumbers;
+    reading.wrap = options.wrap;
+    reading.wrapMarker = options.wrapMarker;
+    reading.columns = options.columns;
     return reading;
 }
 #endif
@@ -79,7 +111,7 @@ bool convertOne(const CliOptions& options, std::size_t index, MessageBoxes& mess
         DocState state;
 #if BREVUND_DEFAULT_READING
         if (!options.classic) {
-            ReadingOptions reading = readingOptions(options);
+            ReadingOptions reading = readingOptions(options, input);
             // A standard font goes into the file by its PDF name, whatever alias named it.
             const std::string font = reading.standardWidths ? std::string(standardFont(options.font)->name) : options.font;
             UnicodeConverter converter(state, platform);
@@ -100,6 +132,44 @@ bool convertOne(const CliOptions& options, std::size_t index, MessageBoxes& mess
     }
 }
 
+#if BREVUND_DEFAULT_READING
+// Every input into the one output: the default reading's combined document.
+bool convertCombined(const CliOptions& options, MessageBoxes& messages, std::atomic<std::uint64_t>* bytesRead)
+{
+    const std::string& output = options.outputs.front();
+    try {
+        NativeFileSystem system;
+        CommandLineFileSystem files(system, false, output == standardStream, bytesRead);
+        SystemClock clock;
+        const Platform platform{messages, files, clock, CodePage::fromEnvironment()};
+        DocState state;
+        ReadingOptions reading = readingOptions(options, options.inputs.front());
+        std::vector<DecorFields> fields;
+        for (const std::string& input : options.inputs) {
+            // The outline names each file as its header would, whatever decorations are asked for.
+            DecorFields file = pageDecor(options, input).fields;
+            if (file.name.empty())
+                file = DecorFields{oneLine(std::filesystem::path(input).filename().string()), oneLine(input),
+                                   inputDate(input), oneLine(titleOf(options, input))};
+            fields.push_back(file);
+        }
+        const std::string font = reading.standardWidths ? std::string(standardFont(options.font)->name) : options.font;
+        // The document's title: --title, else the output's name without its extension.
+        const std::string title = options.titleGiven || output == standardStream
+                                      ? options.title
+                                      : std::filesystem::path(output).stem().string();
+        UnicodeConverter converter(state, platform);
+        return converter.ConvertToPDF(options.inputs, fields, output, options.author, options.creator, options.keywords,
+                                      options.subject, title, font, options.size, options.rotate,
+                                      static_cast<float>(options.paperWidth / 72),
+                                      static_cast<float>(options.paperHeight / 72), reading);
+    } catch (const std::exception& error) {
+        messages.notify(error);
+        return false;
+    }
+}
+#endif
+
 }  // namespace
 
 std::uint64_t readingPasses([[maybe_unused]] const CliOptions& options)
@@ -111,7 +181,9 @@ std::uint64_t readingPasses([[maybe_unused]] const CliOptions& options)
         const bool standardFonts = textFont(options) != nullptr;
         const bool toFiles = std::none_of(options.outputs.begin(), options.outputs.end(),
                                           [](const std::string& output) { return output == standardStream; });
-        return standardFonts && toFiles ? 1 : 2;
+        // Line numbers count the line ends first, for the gutter's width.
+        // A combined document takes the census of every input first.
+        return (standardFonts && toFiles && !options.combined ? 1U : 2U) + (options.lineNumbers ? 1U : 0U);
     }
 #endif
     return 1;
@@ -121,6 +193,10 @@ std::vector<std::string> convertAll(const CliOptions& options, ProgressLine& pro
 {
     ConsoleMessageBoxes console("txt2pdf");
     PausingMessageBoxes messages(console, progress);
+#if BREVUND_DEFAULT_READING
+    if (options.combined)
+        return convertCombined(options, messages, progress.counter(0)) ? std::vector<std::string>{} : options.inputs;
+#endif
     const std::size_t count = options.inputs.size();
     std::vector<char> complete(count, 0);
     std::atomic<std::size_t> next{0};

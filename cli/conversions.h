@@ -16,7 +16,8 @@ std::uint64_t readingPasses(const CliOptions& options);
 
 // Converts each INPUT into its output, options.jobs at a time, each with its own state and platform.
 // Every failure is reported on stderr as it happens; the others run to their end all the same.
-// Returns the inputs that failed, in the order given.
+// Returns the inputs that failed, in the order given. A combined document (options.combined) is one
+// conversion: it fails for all its inputs or none.
 std::vector<std::string> convertAll(const CliOptions& options, ProgressLine& progress);
 
 }  // namespace brevund

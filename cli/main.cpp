@@ -98,7 +98,9 @@ int main(int argc, char* argv[])
                           totalLength(options.inputs) * readingPasses(options), options.inputs.size());
     const std::vector<std::string> failed = convertAll(options, progress);
     progress.stop();
-    if (options.inputs.size() > 1) {
+    if (options.combined && !failed.empty()) {
+        std::fprintf(stderr, "txt2pdf: '%s' was not written\n", options.outputs.front().c_str());
+    } else if (options.inputs.size() > 1) {
         for (const auto& input : failed)
             std::fprintf(stderr, "txt2pdf: '%s' was not converted\n", input.c_str());
     }

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <tuple>
 
 #include "cli/papersize.h"
+#include "pdf/pagedecor.h"
 #include "pdf/pdfwriter.h"
 
 namespace brevund {
@@ -17,9 +19,11 @@ const char* const usageText =
     "Usage: txt2pdf [options] INPUT... [-o OUTPUT | --output-dir DIR]\n"
     "Converts each plain text file INPUT into a PDF file; '-' reads standard input.\n"
     "\n"
-    "  -o, --output OUTPUT    the PDF file to write, '-' for standard output (one INPUT only;\n"
-    "                         default: INPUT with the extension .pdf, standard output for '-')\n"
-    "  --output-dir DIR       write each PDF into DIR instead of beside its INPUT\n"
+    "  -o, --output OUTPUT    the PDF file to write, '-' for standard output (default: INPUT with\n"
+    "                         the extension .pdf, standard output for '-'); with several INPUTs, one\n"
+    "                         PDF of them all, each from a new page, with a bookmark for each\n"
+    "                         (not with --classic); a failure in any writes nothing\n"
+    "  --output-dir DIR       write each INPUT's own PDF into DIR instead of beside it\n"
     "  -j, --jobs N           convert N files at once (default: the number of processors)\n"
     "  -q, --quiet            no progress line on a terminal\n"
     "  --font NAME            Courier (default), Times-Roman (default with --classic), Arial, 宋体\n"
@@ -52,6 +56,19 @@ const char* const usageText =
     "                           (U+FFFD in their place, one summary on stderr)\n"
     "  --missing WHAT         a character no installed font has: replace (default: drawn as an\n"
     "                           empty box, kept in the text, one summary on stderr) or error\n"
+    "  --header               a header line on every page: the file name, its date, \"Page N of M\",\n"
+    "                           with a thin rule under it\n"
+    "  --header=TEMPLATE      a header of three parts, left|centre|right, in which %f is the file\n"
+    "  --footer=TEMPLATE        name, %F its path as given, %d its date (YYYY-MM-DD; SOURCE_DATE_EPOCH\n"
+    "                           wins), %t the title, %p the page, %P the file's pages, %% a %;\n"
+    "                           a footer takes the page number's place\n"
+    "  --line-numbers         number the input lines in a grey gutter; wrapped pieces get none\n"
+    "  --wrap MODE            a line too long for the page: word (default: cut where Unicode line\n"
+    "                           breaking allows), char (cut at the margin) or none (cut there and\n"
+    "                           leave the rest out; stderr says how many lines were cut)\n"
+    "  --wrap-marker          a small grey arrow at the end of each piece a line goes on from\n"
+    "  --columns N            the text in N columns side by side, 1 to 8 (default 1); with\n"
+    "                           --landscape and 2, the classic listing\n"
     "  -h, --help             show this help\n"
     "  --version              show the version\n"
     "\n"
@@ -87,6 +104,10 @@ struct TypedValues {
     std::string tabSize;
     std::string missing;
     std::string invalid;
+    std::string header;
+    std::string footer;
+    std::string wrap;
+    std::string columns;
 };
 
 void declareOptions(CLI::App& app, CliOptions& options, TypedValues& typed)
@@ -122,6 +143,12 @@ void declareOptions(CLI::App& app, CliOptions& options, TypedValues& typed)
     app.add_option("--font-file", options.fontFile);
     app.add_option("--missing", typed.missing);
     app.add_option("--invalid", typed.invalid);
+    app.add_option("--header", typed.header);
+    app.add_option("--footer", typed.footer);
+    app.add_flag("--line-numbers", options.lineNumbers);
+    app.add_option("--wrap", typed.wrap);
+    app.add_flag("--wrap-marker", options.wrapMarker);
+    app.add_option("--columns", typed.columns);
     app.add_option("INPUT", options.inputs)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
@@ -223,6 +250,17 @@ MissingGlyphs missingGlyphs(const std::string& text)
     throw UsageError("--missing: '" + text + "' is not error or replace");
 }
 
+WrapMode wrapMode(const std::string& text)
+{
+    if (text == "word")
+        return WrapMode::Word;
+    if (text == "char")
+        return WrapMode::Char;
+    if (text == "none")
+        return WrapMode::None;
+    throw UsageError("--wrap: '" + text + "' is not word, char or none");
+}
+
 void convertTypedValues(const CLI::App& app, const TypedValues& typed, CliOptions& options)
 {
     const bool classicReading = options.classic || !hasDefaultReading;
@@ -269,6 +307,27 @@ void convertTypedValues(const CLI::App& app, const TypedValues& typed, CliOption
         options.missing = missingGlyphs(typed.missing);
     if (app.count("--invalid") > 0)
         options.invalid = invalidBytes(typed.invalid);
+    for (const auto& [option, text, line] : {std::tuple{"--header", &typed.header, &options.header},
+                                             std::tuple{"--footer", &typed.footer, &options.footer}}) {
+        if (app.count(option) == 0)
+            continue;
+        if (classicReading)
+            throw UsageError(std::string(option) + " is not available "
+                             + (options.classic ? "with --classic" : "in this version"));
+        try {
+            parseDecorLine(*text);
+        } catch (const std::invalid_argument& error) {
+            throw UsageError(std::string(option) + ": " + error.what());
+        }
+        *line = *text;
+    }
+    for (const char* option : {"--line-numbers", "--wrap", "--wrap-marker", "--columns"})
+        if (app.count(option) > 0 && classicReading)
+            throw UsageError(std::string(option) + " is not available " + (options.classic ? "with --classic" : "in this version"));
+    if (app.count("--wrap") > 0)
+        options.wrap = wrapMode(typed.wrap);
+    if (app.count("--columns") > 0)
+        options.columns = static_cast<int>(wholeNumber("--columns", typed.columns, 1, 8, "--columns must be from 1 to 8"));
     if (app.count("--encoding") > 0 && options.encoding.empty())
         throw UsageError("--encoding needs a name");
     if (app.count("--font-file") > 0 && options.fontFile.empty())
@@ -301,8 +360,11 @@ void planOutputs(CliOptions& options, const std::string& output, const std::stri
         std::find(options.inputs.begin(), options.inputs.end(), standardStream) != options.inputs.end();
     if (!output.empty() && !outputDir.empty())
         throw UsageError("-o and --output-dir cannot be given together");
-    if (!output.empty() && options.inputs.size() > 1)
-        throw UsageError("-o takes one INPUT only; give --output-dir DIR for several");
+    if (!output.empty() && options.inputs.size() > 1) {
+        if (options.classic || !hasDefaultReading)
+            throw UsageError("-o takes one INPUT only with --classic; give --output-dir DIR for several");
+        options.combined = true;
+    }
     if (readsStandardInput && options.inputs.size() > 1)
         throw UsageError("standard input ('-') must be the only INPUT");
     if (readsStandardInput && !outputDir.empty())
@@ -324,11 +386,11 @@ void planOutputs(CliOptions& options, const std::string& output, const std::stri
         if (path != standardStream) {
             const std::string key = comparable(path);
             const auto [writer, fresh] = outputs.emplace(key, input);
-            if (!fresh)
+            if (!fresh && !options.combined)
                 throw UsageError("'" + input + "' and '" + writer->second + "' would both be written to '" + path
                                  + "'");
             // Writing its own input is refused by the conversion itself, with the usual message.
-            if (const auto reader = inputs.find(key); reader != inputs.end() && reader->second != input)
+            if (const auto reader = inputs.find(key); reader != inputs.end() && (reader->second != input || options.combined))
                 throw UsageError("'" + input + "' would be written to '" + path + "', which is also an INPUT");
         }
         options.outputs.push_back(path);
@@ -344,8 +406,16 @@ CliOptions parseOptions(const std::vector<std::string>& args)
     CLI::App app;
     declareOptions(app, options, typed);
     try {
+        // --header alone stands for its default lines; its value, when given, comes after '='.
+        std::vector<std::string> spelled = args;
+        for (std::string& arg : spelled) {
+            if (arg == "--")
+                break;
+            if (arg == "--header")
+                arg = "--header=" + std::string(defaultHeader);
+        }
         // CLI11 takes the arguments last first.
-        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        std::vector<std::string> reversed(spelled.rbegin(), spelled.rend());
         app.parse(reversed);
     } catch (const CLI::ArgumentMismatch& error) {
         const std::string what = error.what();

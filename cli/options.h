@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "pdf/wrapmode.h"
+
 namespace brevund {
 
 struct UsageError : std::runtime_error {
@@ -24,6 +26,8 @@ struct CliOptions {
     std::vector<std::string> inputs;
     // The PDF file of each input, in the same order: -o, or beside its input, or in --output-dir.
     std::vector<std::string> outputs;
+    // One -o for several inputs: they all go into that one document (not with --classic).
+    bool combined = false;
     std::string font = "Times-Roman";  // Courier in the default reading unless --font is given
     bool fontGiven = false;
     std::int16_t size = 10;
@@ -62,6 +66,14 @@ struct CliOptions {
     std::string fontFile;
     MissingGlyphs missing = MissingGlyphs::Replace;
     InvalidBytes invalid = InvalidBytes::Error;
+    // Header and footer lines as typed, "left|centre|right"; --header alone gives the file name, its date
+    // and "Page N of M". Not with --classic.
+    std::optional<std::string> header;
+    std::optional<std::string> footer;
+    bool lineNumbers = false;  // not with --classic
+    WrapMode wrap = WrapMode::Word;  // --wrap; not with --classic
+    bool wrapMarker = false;
+    int columns = 1;  // --columns, 1 to 8; not with --classic
 };
 
 // True when name can stand in the file as a standard font's PDF name: no white space or delimiters.

@@ -6,6 +6,7 @@
 
 #include "pdf/cidfontobjects.h"
 #include "pdf/numbertext.h"
+#include "pdf/utf8.h"
 
 namespace brevund {
 
@@ -77,8 +78,32 @@ void CidTextFlow::beginpage()
     state_.pageline = 0;
 }
 
+void CidTextFlow::prepareDigits()
+{
+    // The digits come from one font: the one that has 0 has them all.
+    if (digits_[0].empty() && writer_.numbered()) {
+        for (char32_t digit = U'0'; digit <= U'9'; ++digit) {
+            const GlyphRef glyph = glyphs_.glyph(digit);
+            appendCodes(digits_[digit - U'0'], std::span<const GlyphRef>(&glyph, 1));
+        }
+        digitsfont_ = glyphs_.glyph(U'0').font;
+        digitsselection_ = fontSelection(digitsfont_);
+    }
+}
+
 void CidTextFlow::closepage()
 {
+    if (writer_.numbered()) {
+        prepareDigits();
+        writer_.writelinenumbers(digits_, digitsselection_);
+        fontobj_ = digitsfont_;
+    }
+    if (writer_.wrapmarkers())
+        writer_.writewrapmarkers();
+    if (!writer_.drawsPageNumber()) {
+        writer_.endpage(*streamstart_);
+        return;
+    }
     const DocState& s = state_;
     footer_.clear();
     std::int32_t width = 0;
@@ -99,15 +124,29 @@ void CidTextFlow::newpage()
     beginpage();
 }
 
-void CidTextFlow::writepiece(std::span<const GlyphRef> glyphs, std::int64_t indent)
+void CidTextFlow::writepiece(std::span<const GlyphRef> glyphs, std::int64_t indent, bool goesOn)
 {
-    if (state_.pageline >= state_.linesperpage)
-        newpage();
+    if (state_.pageline >= state_.linesperpage) {
+        prepareDigits();
+        if (writer_.nextcolumn(digits_, digitsselection_)) {
+            if (writer_.numbered())
+                fontobj_ = digitsfont_;
+        } else {
+            newpage();
+        }
+    }
+    if (numbernext_)
+        numbernext_ = false;
+    else if (writer_.numbered())
+        writer_.continuationrow();
+    writer_.rowwritten();
     line_.assign("T*");
     if (indent > 0)
         line_ += " [" + numberText(-indent) + "] TJ";
     appendRuns(glyphs);
     writer_.writeline(line_);
+    if (goesOn && writer_.wrapmarkers())
+        writer_.wrappedrow();
     state_.pageline += 1;
 }
 
@@ -172,7 +211,54 @@ const std::string& CidTextFlow::fontSelection(std::uint16_t font)
     return selections_[font];
 }
 
-void CidTextFlow::end() { closepage(); }
+void CidTextFlow::nextfile()
+{
+    closepage();
+    if (writer_.decorated())
+        writer_.writedecorations(*this);
+    writer_.restartlinenumbers();
+    beginpage();
+}
+
+void CidTextFlow::end()
+{
+    closepage();
+    if (writer_.decorated())
+        writer_.writedecorations(*this);
+}
+
+std::string CidTextFlow::begintext()
+{
+    fontobj_ = -1;  // a new stream has no font yet: the first run selects its own
+    return "BT\r";
+}
+
+void CidTextFlow::glyphsOf(std::string_view text)
+{
+    footer_.clear();
+    for (std::size_t at = 0; at < text.size();) {
+        GlyphRef glyph = glyphs_.glyph(nextCodePoint(text, at));
+        glyph.room = glyph.advance;
+        footer_.push_back(glyph);
+    }
+}
+
+std::int64_t CidTextFlow::width(std::string_view text)
+{
+    glyphsOf(text);
+    std::int64_t sum = 0;
+    for (const GlyphRef& glyph : footer_)
+        sum += glyph.advance;
+    return sum;
+}
+
+std::string CidTextFlow::show(std::string_view text)
+{
+    glyphsOf(text);
+    line_.clear();
+    appendRuns(footer_);
+    return line_;
+}
 
 void CidTextFlow::finish(const std::vector<EmbeddedFont>& fonts)
 {

@@ -2,6 +2,7 @@
 // two-byte codes of Type 0 fonts, and the fonts written after the last page.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -13,7 +14,7 @@
 
 namespace brevund {
 
-class CidTextFlow {
+class CidTextFlow : private DecorText {
 public:
     CidTextFlow(PdfWriter& writer, DocState& state, GlyphSource& glyphs)
         : writer_(writer), state_(state), glyphs_(glyphs)
@@ -24,15 +25,26 @@ public:
     void begin();
     // Ends the open page and begins the next.
     void newpage();
+    // Ends the open file's last page, with its decorations, and begins the next file's first.
+    void nextfile();
+    // The next piece begins an input line: it shows the line's number where lines are numbered.
+    void beginline() { numbernext_ = writer_.numbered(); }
     // One line on the page, the page ended first when it is full; indent (thousandths of the size)
-    // moves it right, as a right-aligned line needs.
-    void writepiece(std::span<const GlyphRef> glyphs, std::int64_t indent = 0);
+    // moves it right, as a right-aligned line needs. goesOn: the line goes on in the next piece, which
+    // a wrap marker shows.
+    void writepiece(std::span<const GlyphRef> glyphs, std::int64_t indent = 0, bool goesOn = false);
     // Closes the last page: after it, every code is handed out and the fonts can be subset.
     void end();
     // The resources, the fonts, the catalog, the page tree and the trailer.
     void finish(const std::vector<EmbeddedFont>& fonts);
 
 private:
+    // Decorations in the embedded fonts: text is UTF-8 of characters the glyph source was prepared for.
+    std::string begintext() override;
+    std::int64_t width(std::string_view text) override;
+    std::string show(std::string_view text) override;
+    void glyphsOf(std::string_view text);
+
     void beginpage();
     void closepage();
     void appendRuns(std::span<const GlyphRef> glyphs);
@@ -44,8 +56,13 @@ private:
     std::optional<std::int64_t> streamstart_;
     std::int64_t fontobj_ = 0;   // the font selected in the open text object, counted from 0
     std::string line_;           // reused for every shown-text line
-    std::vector<GlyphRef> footer_;
+    std::vector<GlyphRef> footer_;  // also the glyphs of a decoration's text
     std::vector<std::string> selections_;  // "/Fn size Tf" of each font, made once
+    bool numbernext_ = false;             // the next piece begins an input line
+    std::array<std::string, 10> digits_;  // the line numbers' digits as codes, once they are known
+    std::uint16_t digitsfont_ = 0;
+    std::string digitsselection_;
+    void prepareDigits();
 };
 
 }  // namespace brevund

@@ -10,11 +10,16 @@ void PdfWriter::endpdf()
     DocState& s = state_;
     try {
         finishpipeline();
+        const std::int64_t outlines = writeoutline();
         s.objoffsets.set(s.catalogobj, s.filepos);
         writeline(numberText(s.catalogobj) + " 0 obj");
         writeline("<<");
         writeline("/Type /Catalog");
         writeline("/Pages " + numberText(s.pagesobj) + " 0 R");
+        if (outlines != 0) {
+            writeline("/Outlines " + numberText(outlines) + " 0 R");
+            writeline("/PageMode /UseOutlines");
+        }
         writeline(">>");
         writeline("endobj");
 
@@ -49,6 +54,43 @@ void PdfWriter::endpdf()
     } catch (const std::exception& error) {
         report(error);
     }
+}
+
+// The outline's root and its entries, one after another, each pointing at its first page's top.
+// Returns the root's number, 0 without an outline.
+std::int64_t PdfWriter::writeoutline()
+{
+    DocState& s = state_;
+    if (s.outline.empty())
+        return 0;
+    const std::int64_t root = s.objcount + 1;
+    const auto count = static_cast<std::int64_t>(s.outline.size());
+    s.objcount += 1 + count;
+    s.objoffsets.set(root, s.filepos);
+    writeline(numberText(root) + " 0 obj");
+    writeline("<<");
+    writeline("/Type /Outlines");
+    writeline("/First " + numberText(root + 1) + " 0 R");
+    writeline("/Last " + numberText(root + count) + " 0 R");
+    writeline("/Count " + numberText(count));
+    writeline(">>");
+    writeline("endobj");
+    for (std::int64_t entry = 1; entry <= count; ++entry) {
+        const OutlineEntry& file = s.outline[static_cast<std::size_t>(entry - 1)];
+        s.objoffsets.set(root + entry, s.filepos);
+        writeline(numberText(root + entry) + " 0 obj");
+        writeline("<<");
+        writeline("/Title " + propertyString(file.title));
+        writeline("/Parent " + numberText(root) + " 0 R");
+        if (entry > 1)
+            writeline("/Prev " + numberText(root + entry - 1) + " 0 R");
+        if (entry < count)
+            writeline("/Next " + numberText(root + entry + 1) + " 0 R");
+        writeline("/Dest [ " + numberText(s.pageobjs.at(file.page)) + " 0 R /XYZ null null null ]");
+        writeline(">>");
+        writeline("endobj");
+    }
+    return root;
 }
 
 // The in-use entries of the cross-reference table, formatted a batch at a time and buffered as if

@@ -64,6 +64,12 @@ private:
     std::size_t count_ = 0;  // entries 1 to count_ exist; those never set are 0
 };
 
+// One entry of a document's outline: a file of a combined document, from its first page.
+struct OutlineEntry {
+    std::string title;   // as the document's properties are (utf8properties)
+    std::int64_t page = 0;
+};
+
 struct DocState {
     std::int64_t filepos = 0;      // byte offset at which the next output line begins
     std::int64_t pagecount = 0;    // pages begun so far: the number of the open page
@@ -106,6 +112,7 @@ struct DocState {
     // Set by txt2pdf's default reading, left alone by initlayout.
     std::string pdfversion = "1.2";    // the header's version: the lowest the file's constructs need
     bool utf8properties = false;       // the five properties are UTF-8, written as UTF-16 where not ASCII
+    std::vector<OutlineEntry> outline; // the document outline; none when empty
 };
 
 }  // namespace brevund

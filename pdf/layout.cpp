@@ -78,6 +78,13 @@ void PdfWriter::initlayout(const std::string& FontName, std::int16_t FontSize, s
         throw std::invalid_argument("The page is too narrow for this font size: fewer than 2 characters fit on a line.");
     s.objcount = 0;
     s.pagecount = 0;
+    decoratedpages_ = 0;
+    numbering_ = settings_.page != nullptr && settings_.page->numberdigits > 0;
+    linenumber_ = 0;
+    pagerows_ = 0;
+    continuations_.clear();
+    wrappedrows_.clear();
+    truncatedlines_ = 0;
     s.filepos = 0;
     s.outbuffer.clear();
     heldstream_.reset();
@@ -90,8 +97,19 @@ void PdfWriter::layoutdefaultpage()
     DocState& s = state_;
     const DefaultPage& page = *settings_.page;
     const TextArea area = textArea(s.pagewidth, s.pageheight, static_cast<std::int16_t>(s.fontsize.scaled / 10000),
-                                   page.margins);
-    s.textx = area.left;
+                                   page.margins, page.decor != nullptr && page.decor->header.has_value());
+    area_ = area;
+    // Columns share the width, with a gap between each two; each has its own gutter and marker room.
+    const std::int64_t gap = columnGap * s.fontsize.scaled / 1000;
+    const std::int64_t columns = std::max(page.columns, 1);
+    columnwidth_ = Fixed4{(area.width.scaled - (columns - 1) * gap) / columns};
+    columnstep_ = Fixed4{columnwidth_.scaled + gap};
+    // The gutter of the line numbers: their digits and one more between them and the text.
+    const std::int64_t gutter = page.numberdigits == 0 ? 0
+        : static_cast<std::int64_t>(page.numberdigits + 1) * page.numberwidth * s.fontsize.scaled / 1000;
+    if (gutter >= columnwidth_.scaled)
+        throw std::invalid_argument("The line numbers leave no room for text on this paper at this font size.");
+    s.textx = Fixed4{area.left.scaled + gutter};
     s.texty = area.top;
     s.linesperpage = area.lines;
     s.footery = 0;  // the number's baseline is the area's, which need not be whole
@@ -108,7 +126,9 @@ void PdfWriter::layoutdefaultpage()
         narrowest = std::min(narrowest, width);
     }
     // Room of a line in thousandths of an em: width * 1000 / size, both scaled by 10,000.
-    linelimit_ = area.width.scaled * 1000 / s.fontsize.scaled;
+    linelimit_ = (columnwidth_.scaled - gutter) * 1000 / s.fontsize.scaled - (page.wrapmarker ? wrapMarkerRoom : 0);
+    if (linelimit_ <= 0)
+        throw std::invalid_argument("The wrap markers leave no room for text on this paper at this font size.");
     if (widest == 0) {
         // No widths: a flow that measures its glyphs itself (embedded fonts).
         s.linechars = std::numeric_limits<std::int32_t>::max();

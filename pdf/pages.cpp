@@ -14,12 +14,20 @@ std::optional<std::int64_t> PdfWriter::beginpage()
         s.objoffsets.set(pageobj, s.filepos);
         s.pagecount += 1;
         s.pageobjs.set(s.pagecount, pageobj);
+        column_ = 0;
+        const bool decorations = decorated();
+        if (decorations)
+            s.objcount += 1;  // the decorations' stream, the next number: written once the pages are counted
         s.objcount += 1;
         const PageTemplate& page = pagetemplate_.matching(s, settings_.compress, settings_.page != nullptr);
         // The Page object and the head of the stream formatted together, each position taken from
         // where its line will fall; the length object's number is taken by endpage.
         TextRoom<linesRoom> room;
-        room.putAll(pageobj, page.pagehead, s.objcount, page.pagetail);
+        if (decorations)
+            room.putAll(pageobj, page.pagehead, "[ ", s.objcount, " 0 R ", pageobj + 1, " 0 R ]",
+                        std::string_view(page.pagetail).substr(std::string_view(" 0 R").size()));
+        else
+            room.putAll(pageobj, page.pagehead, s.objcount, page.pagetail);
         s.objoffsets.set(s.objcount, s.filepos + static_cast<std::int64_t>(room.size()));
         room.putAll(s.objcount, " 0 obj\r<<\r/Length ", s.objcount + 1, page.streamtail);
         const std::int64_t streamstart = s.filepos + static_cast<std::int64_t>(room.size());
@@ -39,7 +47,13 @@ std::optional<std::int64_t> PdfWriter::beginpage()
 void PdfWriter::closepage(std::optional<std::int64_t> streamstart)
 {
     const DocState& s = state_;
-    if (settings_.page != nullptr) {
+    if (numbering_)
+        writelinenumbers(standardDigits(), "");
+    if (settings_.page != nullptr && settings_.page->wrapmarker)
+        writewrapmarkers();
+    if (settings_.page != nullptr && !drawsPageNumber()) {
+        // The footer's line, drawn with the decorations, takes the number's place.
+    } else if (settings_.page != nullptr) {
         const std::string number = numberText(s.pagecount);
         writelines("1 0 0 1 ", numberText(footerx(number.size(), settings_.page->widths['0'])), " ",
                    numberText(footery_), " Tm\r(", number, ") Tj\r");

@@ -20,10 +20,12 @@
 #include "pdf/linesource.h"
 #include "pdf/longlinewindow.h"
 #include "pdf/numbertext.h"
+#include "pdf/pagedecor.h"
 #include "pdf/pagetemplate.h"
 #include "pdf/streampipeline.h"
 #include "pdf/textarea.h"
 #include "pdf/textroom.h"
+#include "pdf/wrapmode.h"
 #include "platform/platform.h"
 
 namespace brevund {
@@ -37,6 +39,15 @@ struct DefaultPage {
     // The last place at or before limit where text (Windows-1252) may break, by Unicode line breaking:
     // a break there puts text[limit] first on the next line. 0 where there is none.
     std::function<std::size_t(std::string_view text, std::size_t limit)> lastbreak;
+    // Header and footer lines; nullptr or none: the page number alone.
+    const PageDecor* decor = nullptr;
+    // Each input line's number in a grey gutter left of the text, right-aligned: room for numberdigits
+    // digits of numberwidth thousandths of the size, and one more between number and text. 0: none.
+    std::size_t numberdigits = 0;
+    std::int32_t numberwidth = 0;
+    WrapMode wrap = WrapMode::Word;
+    std::int32_t columns = 1;  // the text in this many columns side by side, each filled before the next
+    bool wrapmarker = false;  // a grey hooked arrow at the right end of every piece a line goes on from
 };
 
 // Choices of the text flow beyond the layout.
@@ -97,6 +108,45 @@ public:
     // The text flow over the lines of another source (the same pages, escaping and wrapping).
     void writetext(LineSource& source);
     void endpdf();
+
+    // The header and footer of every page since the last call, each its page's second content stream,
+    // now that the pages are counted: text draws their words in the flow's fonts.
+    void writedecorations(DecorText& text);
+    // The same in the standard font of the page's widths.
+    void writedecorations();
+    // Pages carry header or footer lines; the page number is then the footer's to draw.
+    bool decorated() const { return settings_.page != nullptr && settings_.page->decor != nullptr && settings_.page->decor->any(); }
+    bool drawsPageNumber() const { return !decorated() || !settings_.page->decor->footer; }
+
+    // Input lines are numbered in a gutter: a column of grey numbers drawn at each page's end, a number
+    // on each row that begins an input line. Rows come from the flows as they write them.
+    bool numbered() const { return numbering_; }
+    // The row written next on the open page holds a wrapped line's later piece: it gets no number.
+    void continuationrow() { continuations_.push_back(pagerows_); }
+    void rowwritten() { pagerows_ += 1; }
+    WrapMode wrap() const { return settings_.page != nullptr ? settings_.page->wrap : WrapMode::Word; }
+    bool wrapmarkers() const { return settings_.page != nullptr && settings_.page->wrapmarker; }
+    // The row just written ends a piece its line goes on from.
+    void wrappedrow() { wrappedrows_.push_back(pagerows_ - 1); }
+    // The lines cut short by Wrap::None so far.
+    std::int64_t truncatedlines() const { return truncatedlines_; }
+    // The room a wrap marker takes at the right of the text, in thousandths of the size.
+    static constexpr std::int64_t wrapMarkerRoom = 800;
+    // The open page's wrap markers, between two text objects. Before the page is closed.
+    void writewrapmarkers();
+    // The open column is full: true when the text goes on in the next column of the page, which is
+    // then open (its line numbers and wrap markers written first, through digits and selectfont as
+    // writelinenumbers takes them); false on the page's last column.
+    bool nextcolumn(const std::array<std::string, 10>& digits, std::string_view selectfont);
+    // The room between two columns, in thousandths of the size.
+    static constexpr std::int64_t columnGap = 2000;
+    // The next input line is a new file's first: numbers start again from 1.
+    void restartlinenumbers() { linenumber_ = 0; }
+    // The digits of the standard fonts: their own codes.
+    static const std::array<std::string, 10>& standardDigits();
+    // The open page's numbers, in the text object, each digit as digits has it in the font selectfont
+    // selects (nothing: the open one). Before the page is closed.
+    void writelinenumbers(const std::array<std::string, 10>& digits, std::string_view selectfont);
 
     // The default page's number centred at its foot (pdf/textarea.h), the same for every reading's flow.
     Fixed4 footerx(std::size_t digits, std::int32_t digitwidth) const;
@@ -165,6 +215,7 @@ private:
     void report(const std::exception& error);
     std::string propertyString(const std::string& text) const;
     void startline(bool formfeed);
+    void columnfull();  // the next column, or a new page after the last
     void writeordinarylines(LineSource& source, const CodePage& codepage);
     void writeinputline(std::string_view line, const LineTraits& traits, const CodePage& codepage);
     void writelongline(LongLine& line, const CodePage& codepage);
@@ -184,8 +235,10 @@ private:
     std::size_t widthPieceEnd(std::string_view line, bool escaped);
     void layoutdefaultpage();
     void writeshown(std::string_view piece, std::size_t escapes);
+    void numberline() { numbernext_ = numbering_; }  // the next piece begins an input line
     void newpage();
     void writexrefentries();
+    std::int64_t writeoutline();
     void writekids();
 
     DocState& state_;
@@ -211,6 +264,7 @@ private:
         std::string rest;
         bool escaped = false;
         bool wrapped = false;
+        bool cut = false;  // cut at the margin: the rest is left out
     } partedline_;
     std::array<OrdinaryLine, 64> ordinary_;  // a batch of lines that go out as they are
     PageTemplate pagetemplate_;              // the pieces of a page's lines common to all pages
@@ -223,6 +277,18 @@ private:
     std::size_t maxlinechars_ = 0;
     std::optional<std::size_t> uniformfit_;  // the characters a line takes where every one is as wide
     Fixed4 footery_;
+    TextArea area_;                   // the default page's text area
+    std::int64_t decoratedpages_ = 0;  // pages whose decorations are written
+    bool numbering_ = false;
+    std::int32_t column_ = 0;      // the open column, from 0
+    Fixed4 columnstep_;            // from one column's start to the next's
+    Fixed4 columnwidth_;
+    std::int64_t linenumber_ = 0;      // the last input line numbered
+    bool numbernext_ = false;          // the next shown piece begins an input line
+    std::int64_t pagerows_ = 0;        // rows written on the open page
+    std::vector<std::int64_t> continuations_;  // the open page's rows that begin no input line, ascending
+    std::vector<std::int64_t> wrappedrows_;    // the open page's rows that a line goes on from, ascending
+    std::int64_t truncatedlines_ = 0;
     std::vector<std::size_t> pieceoffsets_;
     std::string piecetext_;
 };

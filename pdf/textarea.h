@@ -21,11 +21,16 @@ struct TextArea {
     Fixed4 width;             // the room of a line, in points
     std::int32_t lines = 0;   // lines a page holds
     Fixed4 footery;           // the page number's baseline
+    Fixed4 headery;           // the header's baseline, where there is one
+    Fixed4 rulex;             // the rule under the header: from left to rulex, at ruley
+    Fixed4 ruley;
 };
 
 // The area for text of fontsize points on a page of pagewidth x pageheight points. A line is given
 // an em above its baseline and 0.3 em below it, the page number the same, with half an em between the
-// last line and the number. Throws std::invalid_argument when the margins leave no room for one line.
-TextArea textArea(std::int32_t pagewidth, std::int32_t pageheight, std::int16_t fontsize, const PageMargins& margins);
+// last line and the number. A header takes the first line's place, with a rule under it and half an em
+// more before the text. Throws std::invalid_argument when the margins leave no room for one line.
+TextArea textArea(std::int32_t pagewidth, std::int32_t pageheight, std::int16_t fontsize, const PageMargins& margins,
+                  bool header = false);
 
 }  // namespace brevund

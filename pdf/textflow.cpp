@@ -109,6 +109,8 @@ void PdfWriter::writetext(LineSource& source)
                 writeinputline(line, traits, codepage);
         }
         closepage(pagestart_);
+        if (decorated())
+            writedecorations();
     } catch (const std::exception& error) {
         // The open page stays unclosed.
         report(error);
@@ -160,6 +162,7 @@ void PdfWriter::writeordinarylines(LineSource& source, const CodePage& codepage)
                 fill += size;
                 s.filepos += static_cast<std::int64_t>(size);
                 s.pageline += 1;
+                pagerows_ += 1;
                 // Where lineended would write out: the check runs on the buffer as far as it is filled.
                 if (fill > static_cast<std::size_t>(chunkLimit)) {
                     out.shrink(fill);
@@ -186,7 +189,15 @@ void PdfWriter::startline(bool formfeed)
 {
     DocState& s = state_;
     s.pageline += 1;
-    if (s.pageline >= s.linesperpage || formfeed)
+    if (formfeed)
+        newpage();
+    else if (s.pageline >= s.linesperpage)
+        columnfull();
+}
+
+void PdfWriter::columnfull()
+{
+    if (!nextcolumn(standardDigits(), ""))
         newpage();
 }
 
@@ -199,6 +210,7 @@ void PdfWriter::writeinputline(std::string_view line, const LineTraits& traits, 
         return;
     }
     startline(traits.formfeed);
+    numberline();
 
     line = trimmed(line, settings_.keepleadingspaces);
 
@@ -224,6 +236,7 @@ void PdfWriter::writelongline(LongLine& line, const CodePage& codepage)
 {
     const LineTraits& traits = line.traits();
     startline(traits.formfeed);
+    numberline();
     const std::uint64_t first = settings_.keepleadingspaces ? 0 : line.firstnonspace();
     const std::uint64_t last = std::max(first, line.endnonspace());
     // A character of escaped text takes at most four bytes, and the wrapping looks at no more than
@@ -246,9 +259,12 @@ void PdfWriter::writelinepart(std::string_view part, const LineTraits& traits)
     PartedLine& line = partedline_;
     if (!line.open) {
         startline(traits.formfeed);
+        numberline();
         line = PartedLine{};
     }
     line.open = traits.continues;
+    if (line.cut)
+        return;  // the rest of a line cut at the margin is left out
     if (traits.escapes > 0) {
         const std::size_t kept = line.rest.size();
         line.rest.resize(kept + part.size() + traits.escapes);
@@ -265,11 +281,13 @@ void PdfWriter::writelinepart(std::string_view part, const LineTraits& traits)
     const std::size_t fitting = settings_.page != nullptr ? maxlinechars_ + breakContext : static_cast<std::size_t>(state_.linechars);
     const std::size_t keep = traits.continues ? (fitting + 2) * 4 : 0;
     const CodePage singlebyte(CodePage::Kind::SingleByte);
+    const std::int64_t truncated = truncatedlines_;
     const std::uint64_t cursor =
         writepieces(text, lastformfeed == std::string::npos ? LongLine::none : lastformfeed, line.escaped, true,
                     singlebyte, keep, line.wrapped);
+    line.cut = truncatedlines_ != truncated;
     line.rest.erase(0, static_cast<std::size_t>(cursor));
-    if (!traits.continues)
+    if (!traits.continues || line.cut)
         line.rest.clear();
 }
 
@@ -300,12 +318,22 @@ std::uint64_t PdfWriter::writepieces(Text& text, std::uint64_t lastformfeed, boo
                 return cursor;
             break;
         }
+        if (settings_.page != nullptr && settings_.page->wrap == WrapMode::None) {
+            // The rest of the line is left out.
+            writeshown(rest.substr(0, end), 0);
+            truncatedlines_ += 1;
+            return cursor + rest.size();
+        }
         wrapped = true;
         writeshown(rest.substr(0, end), 0);
+        if (settings_.page != nullptr && settings_.page->wrapmarker)
+            wrappedrow();
         cursor += end;
         s.pageline += 1;
-        if (s.pageline >= s.linesperpage || (lastformfeed != LongLine::none && lastformfeed >= cursor))
+        if (lastformfeed != LongLine::none && lastformfeed >= cursor)
             newpage();
+        else if (s.pageline >= s.linesperpage)
+            columnfull();
     }
     if (wrapped)
         s.pageline += 1;
@@ -358,6 +386,8 @@ std::size_t PdfWriter::widthPieceEnd(std::string_view line, bool escaped)
         // Each byte a character: the line itself is the text line breaking looks at. The room runs out
         // at the first character that shows and passes it; spaces may hang past it.
         const auto breakAt = [&](std::size_t over) {
+            if (settings_.page->wrap != WrapMode::Word)
+                return over;
             const std::string_view text = line.substr(0, std::min(line.size(), over + breakContext + 1));
             const std::size_t cut = settings_.page->lastbreak(text, over);
             return cut != 0 ? cut : over;
@@ -401,6 +431,8 @@ std::size_t PdfWriter::widthPieceEnd(std::string_view line, bool escaped)
     }
     if (over == std::string_view::npos)
         return std::string_view::npos;
+    if (settings_.page->wrap != WrapMode::Word)
+        return pieceoffsets_[over];
     if (const std::size_t cut = settings_.page->lastbreak(piecetext_, over); cut != 0)
         return pieceoffsets_[cut];
     return pieceoffsets_[over];  // no break allowed: the cut falls where the room runs out
@@ -412,6 +444,11 @@ void PdfWriter::writeshown(std::string_view piece, std::size_t escapes)
 {
     OutputBuffer& out = state_.outbuffer;
     const std::size_t start = out.size();
+    if (numbernext_)
+        numbernext_ = false;
+    else if (numbering_)
+        continuationrow();
+    pagerows_ += 1;
     const ShownForm form{shownhead_, showntail_};
     formatShown(out.grow(form.size(piece, escapes)), form, piece, escapes, kernels());
     lineended(start, false);

@@ -12,12 +12,15 @@
 #include "convert/converter.h"
 #include "fonts/unicodelibraries.h"
 #include "pdf/cidtextflow.h"
+#include "pdf/numbertext.h"
 #include "pdf/utf8.h"
+#include "text/cp1252.h"
 #include "text/cp1252breaks.h"
 #include "text/census.h"
 #include "text/cp1252lines.h"
 #include "text/decoder.h"
 #include "text/encodingguess.h"
+#include "text/linecountbound.h"
 #include "text/linewrap.h"
 #include "text/missingreport.h"
 #include "text/rereadablefiles.h"
@@ -34,8 +37,8 @@ public:
     // rightToLeft: the text holds letters written from right to left, so that each piece is put in
     // the order the bidirectional algorithm draws it; other text is drawn as it is stored.
     GlyphLines(CidTextFlow& flow, GlyphSource& glyphs, std::int64_t limit, std::optional<std::int32_t> cell,
-               const std::string& path, bool rightToLeft)
-        : flow_(flow), glyphs_(glyphs), limit_(limit), cell_(cell), path_(path), rightToLeft_(rightToLeft)
+               const std::string& path, bool rightToLeft, WrapMode wrap)
+        : flow_(flow), glyphs_(glyphs), limit_(limit), cell_(cell), path_(path), rightToLeft_(rightToLeft), wrap_(wrap)
     {
     }
 
@@ -45,12 +48,18 @@ public:
     {
         if (line.find('\f') != std::string::npos)
             flow_.newpage();
-        if (!midLine_) {
+        const bool lineStart = !midLine_;
+        if (lineStart) {
+            flow_.beginline();
             text_.clear();
             refs_.clear();
             advances_.clear();
             hidden_ = false;
+            cut_ = false;
         }
+        midLine_ = continues;
+        if (cut_)
+            return;  // the rest of a line cut at the margin is left out
         for (std::size_t at = 0; at < line.size();) {
             const char32_t c = nextCodePoint(line, at);
             if (isControl(c))
@@ -65,17 +74,25 @@ public:
             advances_.push_back(ref.room);
         }
         // A line's direction is its first part's.
-        if (!midLine_)
+        if (lineStart)
             paragraphRightToLeft_ = rightToLeft_ && unicodeLibraries().rightToLeftParagraph(text_);
-        std::size_t start = 0;
         std::size_t unfinished = 0;
-        for (std::size_t cut : wrapLine(text_, advances_, limit_, continues ? &unfinished : nullptr)) {
-            writepiece(start, cut, hidden_, true);
+        std::size_t* const rest = continues ? &unfinished : nullptr;
+        const std::vector<std::size_t> cuts =
+            wrap_ == WrapMode::Word ? wrapLine(text_, advances_, limit_, rest) : cutsAtTheRoom(rest);
+        if (wrap_ == WrapMode::None && !cuts.empty()) {
+            writepiece(0, cuts.front(), false);
+            truncated_ += 1;
+            cut_ = true;
+            return;
+        }
+        std::size_t start = 0;
+        for (std::size_t cut : cuts) {
+            writepiece(start, cut, true);
             start = cut;
         }
-        midLine_ = continues;
         if (!continues) {
-            writepiece(start, refs_.size(), hidden_, false);
+            writepiece(start, refs_.size(), false);
             return;
         }
         text_.erase(0, unfinished);
@@ -83,10 +100,32 @@ public:
         advances_.erase(advances_.begin(), advances_.begin() + static_cast<std::ptrdiff_t>(unfinished));
     }
 
+    std::int64_t truncated() const { return truncated_; }
+
 private:
-    // The glyphs of text_[start, end); a piece that ends where the line breaks after a soft hyphen
-    // ends with a hyphen, the only place a soft hyphen shows.
-    void writepiece(std::size_t start, std::size_t end, bool hidden, bool broken)
+    // Where the room runs out, whatever the line breaking: each piece as much as fits, one glyph at
+    // least. unfinished: as wrapLine's.
+    std::vector<std::size_t> cutsAtTheRoom(std::size_t* unfinished) const
+    {
+        std::vector<std::size_t> cuts;
+        std::int64_t width = 0;
+        std::size_t start = 0;
+        for (std::size_t at = 0; at < advances_.size(); ++at) {
+            width += advances_[at];
+            if (width > limit_ && at > start) {
+                cuts.push_back(at);
+                start = at;
+                width = advances_[at];
+            }
+        }
+        if (unfinished != nullptr)
+            *unfinished = start;
+        return cuts;
+    }
+
+    // The glyphs of text_[start, end); broken: the line goes on in the next piece. A piece that ends
+    // where the line breaks after a soft hyphen ends with a hyphen, the only place a soft hyphen shows.
+    void writepiece(std::size_t start, std::size_t end, bool broken)
     {
         const std::span<const GlyphRef> refs(refs_);
         if (rightToLeft_) {
@@ -95,11 +134,11 @@ private:
             std::int64_t width = 0;
             for (const GlyphRef& ref : shown_)
                 width += ref.room;
-            flow_.writepiece(shown_, paragraphRightToLeft_ ? std::max<std::int64_t>(0, limit_ - width) : 0);
+            flow_.writepiece(shown_, paragraphRightToLeft_ ? std::max<std::int64_t>(0, limit_ - width) : 0, broken);
             return;
         }
-        if (!hidden) {
-            flow_.writepiece(refs.subspan(start, end - start));
+        if (!hidden_) {
+            flow_.writepiece(refs.subspan(start, end - start), 0, broken);
             return;
         }
         shown_.clear();
@@ -112,7 +151,7 @@ private:
                 hyphen.room = *cell_;
             shown_.push_back(hyphen);
         }
-        flow_.writepiece(shown_);
+        flow_.writepiece(shown_, 0, broken);
     }
 
     // shown_ put in the order the piece text_[start, end) is drawn, the bidi controls and marks among
@@ -169,6 +208,8 @@ private:
     const std::string& path_;
     const bool rightToLeft_;
     bool paragraphRightToLeft_ = false;  // the line being written is a right-to-left paragraph
+    WrapMode wrap_;
+    std::int64_t truncated_ = 0;
     std::u32string text_;
     std::u32string piece_;
     std::vector<std::size_t> order_;
@@ -178,8 +219,48 @@ private:
     std::vector<std::int64_t> advances_;
     bool midLine_ = false;  // text_, refs_ and advances_ hold the piece of a line not yet cut
     bool hidden_ = false;   // some character of the line is not drawn
+    bool cut_ = false;      // the line was cut at the margin: the rest of it is left out
     std::vector<GlyphRef> known_ = std::vector<GlyphRef>(0x10000);
 };
+
+// Whether the text has letters written from right to left.
+bool holdsRightToLeft(const Census& census)
+{
+    UnicodeLibraries& libraries = unicodeLibraries();
+    return std::any_of(census.characters.begin(), census.characters.end(),
+                       [&](char32_t c) { return libraries.isRightToLeft(c); });
+}
+
+// Every text a page's decorations may draw, but the page numbers' digits.
+std::string decorText(const PageDecor& decor)
+{
+    std::string text = decor.fields.name + decor.fields.path + decor.fields.date + decor.fields.title;
+    for (const auto& line : {decor.header, decor.footer})
+        if (line)
+            for (const std::string& part : line->parts)
+                text += part;
+    return text;
+}
+
+// The decorations in Windows-1252 for the standard fonts, or nothing when a character is not in it
+// (or came only in PDF 1.3, which the one pass over the text may not have asked for).
+std::optional<PageDecor> cp1252Decor(const PageDecor& decor)
+{
+    PageDecor converted = decor;
+    std::vector<std::string*> texts = {&converted.fields.name, &converted.fields.path, &converted.fields.date,
+                                       &converted.fields.title};
+    for (auto* line : {&converted.header, &converted.footer})
+        if (*line)
+            for (std::string& part : (*line)->parts)
+                texts.push_back(&part);
+    for (std::string* text : texts) {
+        bool added = false;
+        if (!isCp1252Text(*text, added) || added)
+            return std::nullopt;
+        toCp1252(*text);
+    }
+    return converted;
+}
 
 // Where the header's version stands: after "%PDF-" at the start of the file, which is the
 // conversion's own new file wherever it can be written over.
@@ -238,19 +319,48 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         return false;
     // The classic writer gets Windows-1252 lines: one byte a character.
     const Platform platform{platform_.messages, files, platform_.clock, CodePage(CodePage::Kind::SingleByte)};
-    // A font file, or a family that no standard font's name can stand for, is embedded whatever the text.
-    const bool standardFonts = options_.fontFile.empty() && options_.standardFont;
+    // A font file, or a family that no standard font's name can stand for, is embedded whatever the text;
+    // so is every text whose header or footer Windows-1252 cannot hold.
+    const std::optional<PageDecor> standardDecor = cp1252Decor(options_.decor);
+    const bool standardFonts = options_.fontFile.empty() && options_.standardFont && standardDecor;
     DefaultPage page;
     page.margins = options_.margins;
     page.lastbreak = cp1252LastBreak;
+    page.decor = &options_.decor;
     if (options_.standardWidths)
         page.widths = *options_.standardWidths;
+    page.wrap = options_.wrap;
+    page.wrapmarker = options_.wrapMarker;
+    page.columns = options_.columns;
+    // Lines cut short by WrapMode::None, said once the document is complete.
+    std::int64_t truncated = 0;
+    const auto sayCut = [&](bool done) {
+        if (done && truncated > 0)
+            platform_.messages.notify(filename + ": " + std::to_string(truncated) + (truncated == 1 ? " line was" : " lines were")
+                                      + " cut at the right margin (--wrap=none)");
+        return done;
+    };
+    if (options_.lineNumbers) {
+        // The gutter takes the widest number the text can reach, before the first page.
+        try {
+            page.numberdigits = numberText(static_cast<std::int64_t>(lineCountBound(files, filename))).size();
+        } catch (const std::exception& error) {
+            platform_.messages.notify(error);
+            return false;
+        }
+        page.numberwidth = page.widths['0'];
+    }
+    DefaultPage standardPage = page;
+    if (standardDecor)
+        standardPage.decor = &*standardDecor;
     // The default page compresses at level 3, on worker threads where it can: a third faster than the
     // classic --compress's level for 1% more bytes, and a tenth smaller than the fastest level.
     const WriterSettings settings{.keepleadingspaces = true, .compress = options_.compress, .compressionlevel = 3,
                                   .page = &page, .compressthreads = options_.compressThreads};
-    const WriterSettings standardSettings =
-        options_.standardWidths ? settings : WriterSettings{.keepleadingspaces = true, .compress = options_.compress};
+    WriterSettings standardSettings = settings;
+    standardSettings.page = &standardPage;
+    if (!options_.standardWidths)
+        standardSettings = WriterSettings{.keepleadingspaces = true, .compress = options_.compress};
     const auto convertThrough = [&](const Platform& through, const WriterSettings& writing,
                                     const Converter::Stages& stages) {
         return Converter(state_, through, writing)
@@ -269,6 +379,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
             writer.writeheader();
             writer.writeprolog();
             writer.writetext(lines);
+            truncated = writer.truncatedlines();
             // A file that cannot be written over after all is written again the known way.
             startOver = lines.interrupted()
                         || (lines.addedInPdf13() && (writer.output() == nullptr || !writer.output()->canOverwrite()));
@@ -283,7 +394,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
             }
         });
         if (!startOver)
-            return done;
+            return sayCut(done);
         state_ = before;
     }
 
@@ -317,40 +428,198 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
 
     if (census.windows1252 && standardFonts) {
         state_.pdfversion = census.pdf13 ? "1.3" : "1.2";
-        return convertThrough(platform, standardSettings, [&](PdfWriter& writer) {
+        return sayCut(convertThrough(platform, standardSettings, [&](PdfWriter& writer) {
             Cp1252Lines lines(files, filename, options_.encoding, options_.tabSize, census.composes,
                               Cp1252Lines::Text::Census);
             lines.holdAtMost(options_.linePart);
             writer.writeheader();
             writer.writeprolog();
             writer.writetext(lines);
+            truncated = writer.truncatedlines();
             checkUnchanged();
             writer.endpdf();
-        });
+        }));
     }
 
     std::unique_ptr<Fonts> fonts;
-    bool rightToLeft = false;
+    const bool rightToLeft = holdsRightToLeft(census);
     try {
-        for (char32_t c : census.characters)
-            rightToLeft = rightToLeft || unicodeLibraries().isRightToLeft(c);
         fonts = unicodeLibraries().openFonts(FontName, options_.fontFile);
-        if (!chooseFonts(*fonts, files, filename, census, rightToLeft))
+        if (!chooseFonts(*fonts, files, {filename}, census, decorText(options_.decor), rightToLeft))
             return false;
     } catch (const std::exception& error) {
         platform_.messages.notify(error);
         return false;
     }
     state_.pdfversion = fonts->usesCff() ? "1.6" : "1.3";
-    return convertThrough(platform, settings, [&](PdfWriter& writer) {
+    if (page.numberdigits > 0)
+        page.numberwidth = fonts->glyph(U'0').advance;
+    return sayCut(convertThrough(platform, settings, [&](PdfWriter& writer) {
         CidTextFlow flow(writer, state_, *fonts);
         flow.begin();
-        GlyphLines glyphLines(flow, *fonts, writer.linelimit(), fonts->cellWidth(), filename, rightToLeft);
+        GlyphLines glyphLines(flow, *fonts, writer.linelimit(), fonts->cellWidth(), filename, rightToLeft, page.wrap);
         TextLines lines(files, filename, options_.encoding, options_.tabSize, census.composes, options_.linePart);
         std::string line;
         for (bool continues = false; lines.next(line, continues);)
             glyphLines.write(line, continues);
+        truncated = glyphLines.truncated();
         checkUnchanged();
+        flow.end();
+        flow.finish(fonts->subsetFonts());
+    }));
+}
+
+bool UnicodeConverter::ConvertToPDF(const std::vector<std::string>& filenames, const std::vector<DecorFields>& fields,
+                                    const std::string& outputfile, const std::string& TextAuthor,
+                                    const std::string& TextCreator, const std::string& TextKeywords,
+                                    const std::string& TextSubject, const std::string& TextTitle,
+                                    const std::string& FontName, std::int16_t FontSize, std::int16_t Rotation,
+                                    float pwidth, float pheight, const ReadingOptions& options)
+{
+    options_ = options;
+    if (options_.encoding.empty())
+        options_.encoding = localeEncoding();
+    state_.utf8properties = true;
+    for (const std::string& filename : filenames)
+        if (!Converter(state_, platform_).CheckFiles(filename, outputfile, Converter::InputRefusals::SayWhatItIs))
+            return false;
+    const auto failedIn = [&](const std::string& filename) {
+        platform_.messages.notify(filename + ": the combined document '" + outputfile + "' was not written");
+    };
+
+    // Every input a named file: each pass opens it anew.
+    FileSystem& files = platform_.files;
+    const Platform platform{platform_.messages, files, platform_.clock, CodePage(CodePage::Kind::SingleByte)};
+    std::vector<PageDecor> decors(filenames.size(), options_.decor);
+    std::vector<std::optional<PageDecor>> standardDecors;
+    std::string decorChars;
+    for (std::size_t file = 0; file < filenames.size(); ++file) {
+        decors[file].fields = fields[file];
+        standardDecors.push_back(cp1252Decor(decors[file]));
+        decorChars += decorText(decors[file]) + fields[file].name;
+    }
+    const bool decorsFit = std::all_of(standardDecors.begin(), standardDecors.end(),
+                                       [](const std::optional<PageDecor>& decor) { return decor.has_value(); });
+    const bool standardFonts = options_.fontFile.empty() && options_.standardFont && options_.standardWidths && decorsFit;
+
+    std::vector<Census> censuses;
+    std::vector<std::optional<std::uint64_t>> lengths;
+    Census all;
+    std::uint64_t lines = 0;
+    for (const std::string& filename : filenames) {
+        try {
+            censuses.push_back(takeCensus(files, filename, options_.encoding, !standardFonts));
+            lengths.push_back(files.fileLength(filename));
+            if (options_.lineNumbers)
+                lines = std::max(lines, lineCountBound(files, filename));
+        } catch (const DecodeError& error) {
+            reportDecodeError(files, filename, error);
+            failedIn(filename);
+            return false;
+        } catch (const std::exception& error) {
+            platform_.messages.notify(error);
+            failedIn(filename);
+            return false;
+        }
+        const Census& census = censuses.back();
+        all.windows1252 = all.windows1252 && census.windows1252;
+        all.pdf13 = all.pdf13 || census.pdf13;
+        all.characters.insert(all.characters.end(), census.characters.begin(), census.characters.end());
+    }
+    std::sort(all.characters.begin(), all.characters.end());
+    all.characters.erase(std::unique(all.characters.begin(), all.characters.end()), all.characters.end());
+    // Pages end only with the text the census saw: a file that grew or shrank since is refused whole.
+    const auto checkUnchanged = [&](std::size_t file) {
+        if (files.fileLength(filenames[file]) != lengths[file])
+            throw InputChanged(filenames[file]);
+    };
+
+    PageDecor decorNow;  // the open file's: the writer draws the decorations from here
+    DefaultPage page;
+    page.margins = options_.margins;
+    page.lastbreak = cp1252LastBreak;
+    page.decor = &decorNow;
+    page.wrap = options_.wrap;
+    page.wrapmarker = options_.wrapMarker;
+    page.columns = options_.columns;
+    if (options_.standardWidths)
+        page.widths = *options_.standardWidths;
+    if (options_.lineNumbers)
+        page.numberdigits = numberText(static_cast<std::int64_t>(lines)).size();
+    const WriterSettings settings{.keepleadingspaces = true, .compress = options_.compress, .compressionlevel = 1,
+                                  .page = &page};
+    std::int64_t truncated = 0;
+    std::size_t file = 0;  // the file being written
+    const auto convertThrough = [&](const Converter::Stages& stages) {
+        const bool done = Converter(state_, platform, settings)
+                              .ConvertToPDF(filenames.front(), outputfile, TextAuthor, TextCreator, TextKeywords,
+                                            TextSubject, TextTitle, FontName, FontSize, Rotation, pwidth, pheight, stages);
+        if (!done)
+            failedIn(filenames[std::min(file, filenames.size() - 1)]);
+        else if (truncated > 0)
+            platform_.messages.notify(std::to_string(truncated) + (truncated == 1 ? " line was" : " lines were")
+                                      + " cut at the right margin (--wrap=none)");
+        return done;
+    };
+    const auto beginFile = [&](PdfWriter& writer, bool standard) {
+        decorNow = standard ? *standardDecors[file] : decors[file];
+        writer.restartlinenumbers();
+        state_.outline.push_back(OutlineEntry{fields[file].name, state_.pagecount + (standard ? 1 : 0)});
+    };
+
+    // The layout, made before the first file, keeps room for the header every file has.
+    decorNow = decors.front();
+    if (all.windows1252 && standardFonts) {
+        state_.pdfversion = all.pdf13 ? "1.3" : "1.2";
+        if (options_.lineNumbers)
+            page.numberwidth = page.widths['0'];
+        return convertThrough([&](PdfWriter& writer) {
+            writer.writeheader();
+            writer.writeprolog();
+            for (file = 0; file < filenames.size(); ++file) {
+                beginFile(writer, true);
+                Cp1252Lines text(files, filenames[file], options_.encoding, options_.tabSize, censuses[file].composes,
+                                 Cp1252Lines::Text::Census);
+                writer.writetext(text);  // from a new page to the end of the file's decorations
+                if (state_.stagefailed)
+                    return;
+                checkUnchanged(file);
+            }
+            truncated = writer.truncatedlines();
+            writer.endpdf();
+        });
+    }
+
+    std::unique_ptr<Fonts> fonts;
+    const bool rightToLeft = holdsRightToLeft(all);
+    try {
+        fonts = unicodeLibraries().openFonts(FontName, options_.fontFile);
+        if (!chooseFonts(*fonts, files, filenames, all, decorChars, rightToLeft))
+            return false;
+    } catch (const std::exception& error) {
+        platform_.messages.notify(error);
+        return false;
+    }
+    state_.pdfversion = fonts->usesCff() ? "1.6" : "1.3";
+    if (options_.lineNumbers)
+        page.numberwidth = fonts->glyph(U'0').advance;
+    return convertThrough([&](PdfWriter& writer) {
+        CidTextFlow flow(writer, state_, *fonts);
+        flow.begin();
+        for (file = 0; file < filenames.size(); ++file) {
+            if (file > 0)
+                flow.nextfile();
+            beginFile(writer, false);
+            GlyphLines glyphLines(flow, *fonts, writer.linelimit(), fonts->cellWidth(), filenames[file], rightToLeft,
+                                  page.wrap);
+            TextLines text(files, filenames[file], options_.encoding, options_.tabSize, censuses[file].composes,
+                           options_.linePart);
+            std::string line;
+            for (bool continues = false; text.next(line, continues);)
+                glyphLines.write(line, continues);
+            truncated += glyphLines.truncated();
+            checkUnchanged(file);
+        }
         flow.end();
         flow.finish(fonts->subsetFonts());
     });
@@ -384,8 +653,8 @@ void UnicodeConverter::reportDecodeError(FileSystem& files, const std::string& f
     platform_.messages.notify(message);
 }
 
-bool UnicodeConverter::chooseFonts(Fonts& fonts, FileSystem& files, const std::string& filename,
-                                   const Census& census, bool rightToLeft)
+bool UnicodeConverter::chooseFonts(Fonts& fonts, FileSystem& files, const std::vector<std::string>& filenames,
+                                   const Census& census, const std::string& decor, bool rightToLeft)
 {
     // Every character that may be drawn: ASCII, which the first pass does not count, and the rest;
     // those that a page never draws are not looked for.
@@ -399,6 +668,11 @@ bool UnicodeConverter::chooseFonts(Fonts& fonts, FileSystem& files, const std::s
         else
             wanted.push_back(c);
     }
+    for (std::size_t at = 0; at < decor.size();) {
+        const char32_t c = nextCodePointChecked(decor, at);
+        if (c >= 0x7F && !isControl(c))
+            wanted.push_back(c);
+    }
     // A right-to-left run draws its brackets as their mirror images, which the text may not hold.
     std::vector<std::pair<char32_t, char32_t>> mirrors;
     if (rightToLeft) {
@@ -409,15 +683,18 @@ bool UnicodeConverter::chooseFonts(Fonts& fonts, FileSystem& files, const std::s
             wanted.push_back(image);
     }
     const std::vector<char32_t> missing = fonts.resolve(wanted);
-    if (!missing.empty()) {
+    // A summary for each input that uses a missing character.
+    bool refused = false;
+    for (const std::string& filename : missing.empty() ? std::vector<std::string>{} : filenames) {
         const std::string report = missingCharactersReport(
             filename, findOccurrences(files, filename, options_.encoding, missing), options_.replaceMissing, libraries);
         if (!report.empty()) {
             platform_.messages.notify(report);
-            if (!options_.replaceMissing)
-                return false;
+            refused = !options_.replaceMissing;
         }
     }
+    if (refused)
+        return false;
     // ASCII that no font has, the page numbers' digits among it, is drawn as .notdef too.
     for (char32_t c : missing)
         fonts.drawAsNotdef(c);

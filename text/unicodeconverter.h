@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "pdf/docstate.h"
+#include "pdf/pagedecor.h"
 #include "pdf/textarea.h"
+#include "pdf/wrapmode.h"
 #include "platform/platform.h"
 #include "text/linepart.h"
 
@@ -35,6 +37,11 @@ struct ReadingOptions {
     // The widths of the standard font by Windows-1252 code, in thousandths of an em; nothing for a font
     // that no standard font's metrics describe, which the text in Windows-1252 draws on the classic page.
     std::optional<std::array<std::uint16_t, 256>> standardWidths;
+    PageDecor decor;              // header and footer lines, in UTF-8
+    bool lineNumbers = false;     // each input line's number in a gutter
+    WrapMode wrap = WrapMode::Word;
+    bool wrapMarker = false;      // a grey arrow at the end of each piece a line goes on from
+    int columns = 1;              // columns side by side on a page
 };
 
 class UnicodeConverter {
@@ -50,15 +57,25 @@ public:
                       std::int16_t FontSize, std::int16_t Rotation, float pwidth, float pheight,
                       const ReadingOptions& options);
 
+    // Several files into one document: each from a new page, with an outline entry named by the name in
+    // its fields, its own decorations and line numbers. One failure fails the whole, named by its file;
+    // no output is left then. Every input must be a named file.
+    bool ConvertToPDF(const std::vector<std::string>& filenames, const std::vector<DecorFields>& fields,
+                      const std::string& outputfile, const std::string& TextAuthor, const std::string& TextCreator,
+                      const std::string& TextKeywords, const std::string& TextSubject, const std::string& TextTitle,
+                      const std::string& FontName, std::int16_t FontSize, std::int16_t Rotation, float pwidth,
+                      float pheight, const ReadingOptions& options);
+
 private:
     void reportDecodeError(FileSystem& files, const std::string& filename, const DecodeError& error);
     // Makes the input a decoded copy with U+FFFD for bytes that are not valid, and says so once.
     void replaceInvalidBytes(RereadableFiles& files, const std::string& filename);
     // Fonts for every character of the text, with stand-ins for missing ones when they are to be replaced;
     // false, with the characters and their places shown, when they are missing and not to be replaced.
-    // rightToLeft: the text has letters written from right to left, whose brackets are drawn mirrored.
-    bool chooseFonts(Fonts& fonts, FileSystem& files, const std::string& filename, const Census& census,
-                     bool rightToLeft);
+    // decor: the text of the pages' decorations, which the fonts must have too. rightToLeft: the text has
+    // letters written from right to left, whose brackets are drawn mirrored.
+    bool chooseFonts(Fonts& fonts, FileSystem& files, const std::vector<std::string>& filenames, const Census& census,
+                     const std::string& decor, bool rightToLeft);
 
     DocState& state_;
     const Platform& platform_;

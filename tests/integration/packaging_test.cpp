@@ -68,7 +68,8 @@ TEST(Packaging, TheOptionsOfTheManualPageAndTheCompletionAreTheProgramsOwn)
                                "--paper", "--author", "--creator", "--keywords", "--subject", "--title", "--classic",
                                "--encoding", "--tab-size", "--font-file", "--missing", "--invalid", "--help", "--version",
                                "--landscape", "--margin", "--margin-top", "--margin-bottom", "--margin-left",
-                               "--margin-right", "--compress", "--no-compress"}) {
+                               "--margin-right", "--compress", "--no-compress", "--header", "--footer",
+                               "--line-numbers", "--wrap", "--wrap-marker", "--columns"}) {
         std::string escaped;  // as groff spells it
         for (char c : std::string(option))
             escaped += c == '-' ? std::string("\\-") : std::string(1, c);

@@ -123,11 +123,13 @@ std::vector<std::string> checkPdf(const std::string& pdf)
         std::size_t after = 0;
         const long long lengthobj = number(pdf, start + 11, &after);
         const std::size_t lengthAt = body(lengthobj);
-        if (!startsWith(pdf, after, " 0 R\r") || lengthAt == std::string::npos) {
+        // A stream written whole at once (a page's decorations) knows its length: a direct number.
+        const bool direct = startsWith(pdf, after, "\r>>");
+        if (!direct && (!startsWith(pdf, after, " 0 R\r") || lengthAt == std::string::npos)) {
             problems.push_back(where + " has no length object");
             continue;
         }
-        after += 5;
+        after += direct ? 1 : 5;
         const std::string flate = "/Filter /FlateDecode\r";
         const bool compressed = startsWith(pdf, after, flate);
         if (compressed)
@@ -142,7 +144,7 @@ std::vector<std::string> checkPdf(const std::string& pdf)
             problems.push_back(where + " has no stream keyword after its dictionary");
             continue;
         }
-        const long long length = number(pdf, lengthAt);
+        const long long length = direct ? lengthobj : number(pdf, lengthAt);
         const std::size_t end = data + static_cast<std::size_t>(std::max(length, 0LL));
         if (length < 2 || end > pdf.size() || (!compressed && pdf.compare(end - 2, 2, "ET") != 0)
             || !startsWith(pdf, end, "\rendstream\rendobj\r")) {

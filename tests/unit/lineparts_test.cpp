@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "inmemoryconversion.h"
 #include "text/linepart.h"
@@ -10,11 +12,26 @@ namespace brevund {
 namespace {
 
 // The PDF of text, with lines held whole up to part bytes; empty when the conversion fails.
-std::string convert(const std::string& text, std::size_t part, bool standard)
+std::string convert(const std::string& text, std::size_t part, bool standard, ReadingOptions options)
 {
-    ReadingOptions options;
     options.linePart = part;
     return convertInMemory(text, options, standard);
+}
+
+// The page's choices that see a line as a whole: its number, where and whether it wraps.
+std::vector<std::pair<const char*, ReadingOptions>> layouts()
+{
+    std::vector<std::pair<const char*, ReadingOptions>> all(4);
+    all[0].first = "plain";
+    all[1].first = "line numbers and wrap markers";
+    all[1].second.lineNumbers = true;
+    all[1].second.wrapMarker = true;
+    all[2].first = "cut at the margin, the rest left out";
+    all[2].second.wrap = WrapMode::None;
+    all[3].first = "cut anywhere, in two columns";
+    all[3].second.wrap = WrapMode::Char;
+    all[3].second.columns = 2;
+    return all;
 }
 
 std::string repeated(const std::string& unit, std::size_t times)
@@ -49,11 +66,14 @@ TEST(LineParts, PagesAreTheSameAsWithTheLineHeldWhole)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string whole = convert(c.text, std::size_t{1} << 30, c.standard);
-        ASSERT_FALSE(whole.empty());
-        for (std::size_t part : {std::size_t{64}, std::size_t{1000}, std::size_t{4096}}) {
-            SCOPED_TRACE(part);
-            EXPECT_TRUE(convert(c.text, part, c.standard) == whole);
+        for (const auto& [layout, options] : layouts()) {
+            SCOPED_TRACE(layout);
+            const std::string whole = convert(c.text, std::size_t{1} << 30, c.standard, options);
+            ASSERT_FALSE(whole.empty());
+            for (std::size_t part : {std::size_t{64}, std::size_t{1000}, std::size_t{4096}}) {
+                SCOPED_TRACE(part);
+                EXPECT_TRUE(convert(c.text, part, c.standard, options) == whole);
+            }
         }
     }
 }

@@ -128,7 +128,8 @@ TEST(Options, RefusesWhatCannotMakeAValidDocument)
 {
     const std::vector<std::vector<std::string>> cases = {
         {},
-        {"a", "b", "-o", "x.pdf"},
+        {"--classic", "a", "b", "-o", "x.pdf"},  // the classic reading has no combined document
+        {"a", "b", "-o", "a"},                   // the combined document would take an input's place
         {"--bogus", "a"},
         {"a", "--size"},
         {"--size", "0", "a"},
@@ -168,6 +169,14 @@ TEST(Options, RefusesWhatCannotMakeAValidDocument)
         {"--output-dir", "", "a"},
         {"-qx", "a"},
         {"a", "--encoding"},
+        {"--header=%x", "a"},
+        {"--footer", "a|b|c|d", "a"},
+        {"--classic", "--header", "a"},
+        {"--classic", "--footer=%p", "a"},
+        {"--wrap=line", "a"},
+        {"--columns", "0", "a"},
+        {"--columns=9", "a"},
+        {"--classic", "--wrap", "none", "a"},
     };
     for (const auto& args : cases) {
         std::string joined;
@@ -175,6 +184,42 @@ TEST(Options, RefusesWhatCannotMakeAValidDocument)
             joined += arg + " ";
         EXPECT_THROW(parseOptions(args), UsageError) << joined;
     }
+}
+
+TEST(Options, HeaderAloneTakesTheDefaultLinesAndNeverTheNextArgument)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> header;
+        std::optional<std::string> footer;
+        std::vector<std::string> inputs;
+    };
+    const Case cases[] = {
+        {{"a.txt"}, std::nullopt, std::nullopt, {"a.txt"}},
+        {{"--header", "a.txt"}, "%f|%d|Page %p of %P", std::nullopt, {"a.txt"}},
+        {{"a.txt", "--header"}, "%f|%d|Page %p of %P", std::nullopt, {"a.txt"}},
+        {{"--header=%F||%p", "a.txt"}, "%F||%p", std::nullopt, {"a.txt"}},
+        {{"--footer", "|%p of %P|", "a.txt"}, std::nullopt, "|%p of %P|", {"a.txt"}},
+        {{"--footer=||", "a.txt"}, std::nullopt, "||", {"a.txt"}},
+        {{"--", "--header"}, std::nullopt, std::nullopt, {"--header"}},  // a file of that name
+    };
+    for (const Case& c : cases) {
+        const CliOptions options = parseOptions(c.args);
+        EXPECT_EQ(options.header, c.header) << c.args[0];
+        EXPECT_EQ(options.footer, c.footer) << c.args[0];
+        EXPECT_EQ(options.inputs, c.inputs) << c.args[0];
+    }
+}
+
+TEST(Options, OneOutputForSeveralInputsCombinesThemAndOutputDirStaysAsItWas)
+{
+    const CliOptions combined = parseOptions({"a.txt", "b.txt", "-o", "all.pdf"});
+    EXPECT_TRUE(combined.combined);
+    EXPECT_EQ(combined.outputs, (std::vector<std::string>{"all.pdf", "all.pdf"}));
+    const CliOptions apart = parseOptions({"a.txt", "b.txt", "--output-dir", "d"});
+    EXPECT_FALSE(apart.combined);
+    EXPECT_EQ(apart.outputs, (std::vector<std::string>{"d/a.pdf", "d/b.pdf"}));
+    EXPECT_FALSE(parseOptions({"a.txt", "-o", "a.pdf"}).combined);
 }
 
 TEST(Options, TheDefaultOutputReplacesTheExtension)
