@@ -83,8 +83,8 @@ ReadingOptions readingOptions(const CliOptions& options, const std::string& inpu
     reading.replaceMissing = options.missing == MissingGlyphs::Replace;
     reading.replaceInvalid = options.invalid == InvalidBytes::Replace;
     reading.compress = options.compress;
-    // One file at a time compresses on every processor; several at once already keep them busy.
-    if (options.inputs.size() == 1)
+    // One document at a time compresses on every processor; several at once already keep them busy.
+    if (options.inputs.size() == 1 || options.combined)
         reading.compressThreads = std::max(std::thread::hardware_concurrency(), 1U);
     const PageMargins defaults;
     reading.margins = PageMargins{options.marginTop.value_or(defaults.top), options.marginBottom.value_or(defaults.bottom),

@@ -546,8 +546,8 @@ bool UnicodeConverter::ConvertToPDF(const std::vector<std::string>& filenames, c
         page.widths = *options_.standardWidths;
     if (options_.lineNumbers)
         page.numberdigits = numberText(static_cast<std::int64_t>(lines)).size();
-    const WriterSettings settings{.keepleadingspaces = true, .compress = options_.compress, .compressionlevel = 1,
-                                  .page = &page};
+    const WriterSettings settings{.keepleadingspaces = true, .compress = options_.compress, .compressionlevel = 3,
+                                  .page = &page, .compressthreads = options_.compressThreads};
     std::int64_t truncated = 0;
     std::size_t file = 0;  // the file being written
     const auto convertThrough = [&](const Converter::Stages& stages) {
