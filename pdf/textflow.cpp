@@ -335,7 +335,9 @@ std::uint64_t PdfWriter::writepieces(Text& text, std::uint64_t lastformfeed, boo
         else if (s.pageline >= s.linesperpage)
             columnfull();
     }
-    if (wrapped)
+    // The classic page counts a row more for a wrapped line than it draws, and its files keep that; the
+    // default page counts the rows it draws.
+    if (wrapped && settings_.page == nullptr)
         s.pageline += 1;
     writeshown(text.from(cursor), 0);
     return cursor;

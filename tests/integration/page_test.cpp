@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,20 +43,7 @@ std::vector<Box> wordBoxes(const std::string& pdf)
     return boxes;
 }
 
-class DefaultPage : public ::testing::Test {
-protected:
-    ProcessResult convert(const std::string& text, std::vector<std::string> options)
-    {
-        writeFile(in, text);
-        std::vector<std::string> args = {in, "-o", out};
-        args.insert(args.end(), options.begin(), options.end());
-        return txt2pdf(args, {"SOURCE_DATE_EPOCH=1767225600", "LC_ALL=C.UTF-8"});
-    }
-
-    TempDir temp;
-    const std::string in = temp.path("in.txt");
-    const std::string out = temp.path("out.pdf");
-};
+class DefaultPage : public ConversionInFolder {};
 
 std::string realText()
 {
@@ -163,6 +152,34 @@ TEST_F(DefaultPage, NoCharacterIsLostToTheRightEdge)
             if (box.word != "1" || joined.size() < line.size())
                 joined += box.word;
         EXPECT_EQ(joined.substr(0, line.size()), line);
+    }
+}
+
+// A wrapped line takes the rows it draws: a page of wrapped lines is as full as one of short ones.
+TEST_F(DefaultPage, APageHoldsAsManyRowsWhetherItsLinesWrapOrNot)
+{
+    const auto rowsOnPageOne = [&](const std::string& text) {
+        EXPECT_EQ(convert(text, {"--paper", "letter"}).status, 0);
+        std::set<long> rows;
+        for (const Box& box : wordBoxes(out))
+            if (box.page == 1 && box.word.find("w") != std::string::npos)
+                rows.insert(std::lround(box.yMin));
+        return rows.size();
+    };
+    for (const std::string word : {"word", "w\xC3\xB6rd\xE2\x86\x92"}) {  // the standard font, an embedded one
+        SCOPED_TRACE(word);
+        std::string shortLines;
+        std::string wrappedLines;
+        for (int i = 0; i < 200; ++i) {
+            shortLines += word + " " + word + "\n";
+            wrappedLines += word;
+            for (int w = 0; w < 28; ++w)
+                wrappedLines += " " + word;
+            wrappedLines += "\n";
+        }
+        const std::size_t rows = rowsOnPageOne(shortLines);
+        EXPECT_GT(rows, 50U);
+        EXPECT_EQ(rowsOnPageOne(wrappedLines), rows);
     }
 }
 
