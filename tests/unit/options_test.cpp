@@ -186,6 +186,7 @@ TEST(Options, RefusesWhatCannotMakeAValidDocument)
     }
 }
 
+#if BREVUND_DEFAULT_READING  // the Windows txt2pdf reads as --classic does
 TEST(Options, HeaderAloneTakesTheDefaultLinesAndNeverTheNextArgument)
 {
     struct Case {
@@ -221,6 +222,7 @@ TEST(Options, OneOutputForSeveralInputsCombinesThemAndOutputDirStaysAsItWas)
     EXPECT_EQ(apart.outputs, (std::vector<std::string>{"d/a.pdf", "d/b.pdf"}));
     EXPECT_FALSE(parseOptions({"a.txt", "-o", "a.pdf"}).combined);
 }
+#endif
 
 TEST(Options, TheDefaultOutputReplacesTheExtension)
 {
