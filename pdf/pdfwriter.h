@@ -220,6 +220,7 @@ private:
     void writeinputline(std::string_view line, const LineTraits& traits, const CodePage& codepage);
     void writelongline(LongLine& line, const CodePage& codepage);
     void writelinepart(std::string_view part, const LineTraits& traits);
+    std::size_t wraplookahead() const;
     static bool isBytewise(const LineTraits& traits, const CodePage& codepage);
     template <typename Text>
     void writepieces(Text& text, std::uint64_t lastformfeed, bool escaped, bool bytewise, const CodePage& codepage)

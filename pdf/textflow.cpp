@@ -239,11 +239,7 @@ void PdfWriter::writelongline(LongLine& line, const CodePage& codepage)
     numberline();
     const std::uint64_t first = settings_.keepleadingspaces ? 0 : line.firstnonspace();
     const std::uint64_t last = std::max(first, line.endnonspace());
-    // A character of escaped text takes at most four bytes, and the wrapping looks at no more than
-    // linechars + 1 of them, plus a byte after the last.
-    const std::size_t fitting = settings_.page != nullptr ? maxlinechars_ + breakContext : static_cast<std::size_t>(state_.linechars);
-    const std::size_t lookahead = (fitting + 2) * 4;
-    LongLineWindow text(line, first, last, lookahead, state_.infile, longwindow_);
+    LongLineWindow text(line, first, last, wraplookahead(), state_.infile, longwindow_);
     // The last form feed's position in the escaped text: every escape before it adds a byte.
     const std::uint64_t lastformfeed = traits.formfeed ? line.lastformfeed() - first + line.escapesbeforeformfeed()
                                                        : LongLine::none;
@@ -278,8 +274,7 @@ void PdfWriter::writelinepart(std::string_view part, const LineTraits& traits)
         line.rest.resize(trimmed(line.rest, true).size());
     HeldText text{line.rest};
     const std::size_t lastformfeed = line.rest.rfind('\f');
-    const std::size_t fitting = settings_.page != nullptr ? maxlinechars_ + breakContext : static_cast<std::size_t>(state_.linechars);
-    const std::size_t keep = traits.continues ? (fitting + 2) * 4 : 0;
+    const std::size_t keep = traits.continues ? wraplookahead() : 0;
     const CodePage singlebyte(CodePage::Kind::SingleByte);
     const std::int64_t truncated = truncatedlines_;
     const std::uint64_t cursor =
@@ -289,6 +284,15 @@ void PdfWriter::writelinepart(std::string_view part, const LineTraits& traits)
     line.rest.erase(0, static_cast<std::size_t>(cursor));
     if (!traits.continues || line.cut)
         line.rest.clear();
+}
+
+// The most bytes the wrapping looks at from where a piece begins: a character of escaped text takes
+// at most four bytes, and the wrapping looks at no more than the characters that fit a line and the
+// line breaking's context past them, plus a byte after the last.
+std::size_t PdfWriter::wraplookahead() const
+{
+    const std::size_t fitting = settings_.page != nullptr ? maxlinechars_ + breakContext : static_cast<std::size_t>(state_.linechars);
+    return (fitting + 2) * 4;
 }
 
 // Without multi-byte characters, positions are byte offsets.

@@ -83,7 +83,7 @@ private:
         LineFindings findings;
         if (!raw_.nextUnchecked(line, findings))
             return false;
-        if (findings.traits.continues || midLine_)
+        if (findings.traits.continues || parted_.open())
             return takePart(line, traits, findings);
         const std::uint64_t at = raw_.position(line);
         if (!findings.traits.highbytes && !findings.tabs) {
@@ -135,15 +135,10 @@ private:
     bool takePart(std::string_view& line, LineTraits& traits, const LineFindings& findings)
     {
         const bool continues = findings.traits.continues;
-        midLine_ = continues;
         if (findings.traits.highbytes)
             raw_.check(line);
         line_.assign(line);
-        column_ = preparePart(line_, tabSize_, compose_, column_);
-        if (!continues) {
-            line_.resize(lengthWithoutEndSpaces(line_));
-            column_ = 0;
-        }
+        parted_.prepare(line_, continues, tabSize_, compose_);
         if (!givePrepared(line, traits, findings.traits.highbytes))
             return false;
         traits.continues = continues;
@@ -324,8 +319,7 @@ private:
     bool interrupted_ = false;
     bool addedInPdf13_ = false;
     std::string line_;
-    bool midLine_ = false;    // the line to come is the rest of one that came in parts
-    std::size_t column_ = 0;  // where that rest starts
+    LineInParts parted_;  // a line too long to hold, as its parts come
     std::vector<char> converted_;  // the stretch of converted lines
     std::optional<MaskedLinesOf<ConvertedLines>> convertedWalk_;  // the walk of the last batch, from walkFrom_
     std::size_t walkFrom_ = 0;

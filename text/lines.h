@@ -46,6 +46,27 @@ inline std::int32_t columns(char32_t c)
     return isWide(c) ? 2 : isCombiningMark(c) ? 0 : 1;
 }
 
+// A line that comes in parts (see text/linepart.h), prepared part by part as the whole line would be:
+// tab stops go on from where the part before ended, and only the line's end loses its spaces.
+class LineInParts {
+public:
+    bool open() const { return open_; }  // a part came, and the line goes on
+    // Prepares the next part, or with continues false the last.
+    void prepare(std::string& part, bool continues, int tabSize, bool compose)
+    {
+        column_ = preparePart(part, tabSize, compose, column_);
+        open_ = continues;
+        if (!continues) {
+            part.resize(lengthWithoutEndSpaces(part));
+            column_ = 0;
+        }
+    }
+
+private:
+    bool open_ = false;
+    std::size_t column_ = 0;  // where the next part starts
+};
+
 // RawLines, each prepared for the page; compose may be false for a text known to be composed. A line
 // too long to hold comes in parts (see text/linepart.h).
 class TextLines {
@@ -64,14 +85,9 @@ public:
         if (!raw_.next(view, findings))
             return false;
         continues = findings.traits.continues;
-        if (continues || midLine_) {
+        if (continues || parted_.open()) {
             line.assign(view);
-            column_ = preparePart(line, tabSize_, compose_, column_);
-            midLine_ = continues;
-            if (!continues) {
-                line.resize(lengthWithoutEndSpaces(line));
-                column_ = 0;
-            }
+            parted_.prepare(line, continues, tabSize_, compose_);
         } else if (findings.traits.highbytes || findings.tabs) {
             line.assign(view);
             prepareLine(line, tabSize_, compose_);
@@ -85,8 +101,7 @@ private:
     RawLines raw_;
     int tabSize_;
     bool compose_;
-    bool midLine_ = false;    // the line to come is the rest of one that came in parts
-    std::size_t column_ = 0;  // where that rest starts
+    LineInParts parted_;
 };
 
 }  // namespace brevund

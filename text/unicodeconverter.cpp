@@ -223,6 +223,30 @@ private:
     std::vector<GlyphRef> known_ = std::vector<GlyphRef>(0x10000);
 };
 
+// The default page of the options, its decorations drawn from decor.
+DefaultPage pageLayout(const ReadingOptions& options, const PageDecor& decor)
+{
+    DefaultPage page;
+    page.margins = options.margins;
+    page.lastbreak = cp1252LastBreak;
+    page.decor = &decor;
+    if (options.standardWidths)
+        page.widths = *options.standardWidths;
+    page.wrap = options.wrap;
+    page.wrapmarker = options.wrapMarker;
+    page.columns = options.columns;
+    return page;
+}
+
+// How the writer writes page. The default page compresses at level 3, on worker threads where it
+// can: a third faster than the classic --compress's level for 1% more bytes, and a tenth smaller than
+// the fastest level.
+WriterSettings writerSettings(const ReadingOptions& options, const DefaultPage& page)
+{
+    return WriterSettings{.keepleadingspaces = true, .compress = options.compress, .compressionlevel = 3,
+                          .page = &page, .compressthreads = options.compressThreads};
+}
+
 // Whether the text has letters written from right to left.
 bool holdsRightToLeft(const Census& census)
 {
@@ -323,15 +347,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     // so is every text whose header or footer Windows-1252 cannot hold.
     const std::optional<PageDecor> standardDecor = cp1252Decor(options_.decor);
     const bool standardFonts = options_.fontFile.empty() && options_.standardFont && standardDecor;
-    DefaultPage page;
-    page.margins = options_.margins;
-    page.lastbreak = cp1252LastBreak;
-    page.decor = &options_.decor;
-    if (options_.standardWidths)
-        page.widths = *options_.standardWidths;
-    page.wrap = options_.wrap;
-    page.wrapmarker = options_.wrapMarker;
-    page.columns = options_.columns;
+    DefaultPage page = pageLayout(options_, options_.decor);
     // Lines cut short by WrapMode::None, said once the document is complete.
     std::int64_t truncated = 0;
     const auto sayCut = [&](bool done) {
@@ -353,10 +369,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     DefaultPage standardPage = page;
     if (standardDecor)
         standardPage.decor = &*standardDecor;
-    // The default page compresses at level 3, on worker threads where it can: a third faster than the
-    // classic --compress's level for 1% more bytes, and a tenth smaller than the fastest level.
-    const WriterSettings settings{.keepleadingspaces = true, .compress = options_.compress, .compressionlevel = 3,
-                                  .page = &page, .compressthreads = options_.compressThreads};
+    const WriterSettings settings = writerSettings(options_, page);
     WriterSettings standardSettings = settings;
     standardSettings.page = &standardPage;
     if (!options_.standardWidths)
@@ -535,19 +548,10 @@ bool UnicodeConverter::ConvertToPDF(const std::vector<std::string>& filenames, c
     };
 
     PageDecor decorNow;  // the open file's: the writer draws the decorations from here
-    DefaultPage page;
-    page.margins = options_.margins;
-    page.lastbreak = cp1252LastBreak;
-    page.decor = &decorNow;
-    page.wrap = options_.wrap;
-    page.wrapmarker = options_.wrapMarker;
-    page.columns = options_.columns;
-    if (options_.standardWidths)
-        page.widths = *options_.standardWidths;
+    DefaultPage page = pageLayout(options_, decorNow);
     if (options_.lineNumbers)
         page.numberdigits = numberText(static_cast<std::int64_t>(lines)).size();
-    const WriterSettings settings{.keepleadingspaces = true, .compress = options_.compress, .compressionlevel = 3,
-                                  .page = &page, .compressthreads = options_.compressThreads};
+    const WriterSettings settings = writerSettings(options_, page);
     std::int64_t truncated = 0;
     std::size_t file = 0;  // the file being written
     const auto convertThrough = [&](const Converter::Stages& stages) {
