@@ -30,6 +30,12 @@ void PdfWriter::endpdf()
         writeline("/Count " + numberText(s.pagecount));
         writeline("/MediaBox [ 0 0 " + numberText(std::int64_t{s.pagewidth}) + " "
                   + numberText(std::int64_t{s.pageheight}) + " ]");
+        if (settings_.page != nullptr) {
+            // The default page's pages share these; each classic page names its own.
+            writeline("/Resources " + numberText(s.resourcesobj) + " 0 R");
+            if (s.rotation != 0)
+                writeline("/Rotate " + numberText(std::int64_t{s.rotation}));
+        }
         writekids();
         writeline(">>");
         writeline("endobj");

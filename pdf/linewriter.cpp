@@ -40,6 +40,11 @@ void PdfWriter::compressstream()
     buffer.replace(start, end - start, compressed_);
     // Nothing in the stream was written out or had its position taken, so filepos may move back.
     state_.filepos -= static_cast<std::int64_t>(end - start) - static_cast<std::int64_t>(compressed_.size());
+    if (heldlength_) {
+        const std::string length = numberText(static_cast<std::int64_t>(compressed_.size()));
+        buffer.replace(*heldlength_, lengthroom, length);
+        state_.filepos -= static_cast<std::int64_t>(lengthroom - length.size());
+    }
     if (bufferPassesLimit())
         flush();
 }

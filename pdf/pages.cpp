@@ -29,7 +29,15 @@ std::optional<std::int64_t> PdfWriter::beginpage()
         else
             room.putAll(pageobj, page.pagehead, s.objcount, page.pagetail);
         s.objoffsets.set(s.objcount, s.filepos + static_cast<std::int64_t>(room.size()));
-        room.putAll(s.objcount, " 0 obj\r<<\r/Length ", s.objcount + 1, page.streamtail);
+        room.putAll(s.objcount, " 0 obj\r<<\r/Length ");
+        if (page.directlength) {
+            // Held from here, so that the length's place stays in the buffer until it is known.
+            heldstream_ = s.outbuffer.size();
+            heldlength_ = s.outbuffer.size() + room.size();
+            room.putAll(std::string_view("0000000000").substr(0, lengthroom), page.directtail);
+        } else {
+            room.putAll(s.objcount + 1, page.streamtail);
+        }
         const std::int64_t streamstart = s.filepos + static_cast<std::int64_t>(room.size());
         appendlines(room.text());
         if (settings_.compress && settings_.page != nullptr && settings_.compressthreads > 0 && !pipeline_)
@@ -79,18 +87,31 @@ void PdfWriter::endpage(std::int64_t streamstart)
     try {
         writeline("ET");
         // A pipeline compresses the stream later: until its length is written, the stream stays held.
+        const std::optional<std::size_t> directlength = heldlength_;
         StreamPipeline::Stream pipelined;
         if (heldstream_ && pipeline_) {
             pipelined.datastart = *heldstream_;
             pipelined.dataend = s.outbuffer.size() - 1;
         } else if (heldstream_) {
-            compressstream();
+            compressstream();  // writes the length where the stream carries it
+        }
+        heldlength_.reset();
+        TextRoom<linesRoom> room;
+        room.putAll("endstream\rendobj\r");
+        if (directlength) {
+            // The length stands in the stream's dictionary.
+            appendlines(room.text());
+            s.pageline = 0;
+            if (heldstream_ && pipeline_) {
+                pipelined.lengthstart = *directlength;
+                pipelined.lengthend = *directlength + lengthroom;
+                holdpipelined(pipelined);
+            }
+            return;
         }
         // The stream's data ends with "ET"; the CR after it belongs to the line end before "endstream".
         const std::int64_t streamend = s.filepos;
         s.objcount += 1;
-        TextRoom<linesRoom> room;
-        room.putAll("endstream\rendobj\r");
         s.objoffsets.set(s.objcount, streamend + static_cast<std::int64_t>(room.size()));
         const std::int64_t length = streamend - streamstart - 1;
         constexpr std::string_view objectend = "\rendobj\r";
@@ -100,14 +121,19 @@ void PdfWriter::endpage(std::int64_t streamstart)
         if (heldstream_ && pipeline_) {
             pipelined.lengthend = s.outbuffer.size() - objectend.size();
             pipelined.lengthstart = pipelined.lengthend - numberText(length).size();
-            chunkstreams_.push_back(pipelined);
-            heldstream_.reset();
-            if (s.outbuffer.size() >= pipelinechunk)
-                submitchunk();
+            holdpipelined(pipelined);
         }
     } catch (const std::exception& error) {
         report(error);
     }
+}
+
+void PdfWriter::holdpipelined(const StreamPipeline::Stream& stream)
+{
+    chunkstreams_.push_back(stream);
+    heldstream_.reset();
+    if (state_.outbuffer.size() >= pipelinechunk)
+        submitchunk();
 }
 
 void PdfWriter::appendlines(std::string_view lines)

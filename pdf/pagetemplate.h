@@ -12,10 +12,11 @@ namespace brevund {
 class PageTemplate {
 public:
     // Formats the pieces anew when the document's values differ from those they were made from.
-    // crlf: the stream keyword ends with CR LF, else with a CR alone.
-    const PageTemplate& matching(const DocState& state, bool compress, bool crlf = false)
+    // defaultpage: the stream keyword ends with CR LF, not a CR alone; the page takes its resources and
+    // rotation from the page tree; a compressed stream carries its length in its own dictionary.
+    const PageTemplate& matching(const DocState& state, bool compress, bool defaultpage = false)
     {
-        const Key key = keyOf(state, compress, crlf);
+        const Key key = keyOf(state, compress, defaultpage);
         if (!made_ || !(key == key_))
             make(key);
         return *this;
@@ -24,7 +25,11 @@ public:
     // N is the Page object's number, the pieces join as shown:
     std::string pagehead;    // N, pagehead, N + 1, pagetail: the Page object
     std::string pagetail;
-    std::string streamtail;  // N + 1, " 0 obj\r<<\r/Length ", N + 2, streamtail: the head of the content stream
+    // The head of the content stream: N + 1, " 0 obj\r<<\r/Length ", then N + 2 (the length object's
+    // number) and streamtail, or the length itself and directtail where the stream carries it.
+    std::string streamtail;
+    std::string directtail;
+    bool directlength = false;
     std::string textstart;   // the stream's first lines: font, text matrix, leading
     std::string footerhead;  // footerhead, the page number, footertail: the page number at the foot
     std::string footertail;
@@ -42,15 +47,15 @@ private:
         Fixed4 textx;
         Fixed4 texty;
         bool compress;
-        bool crlf;
+        bool defaultpage;
         bool operator==(const Key& other) const = default;
     };
-    static Key keyOf(const DocState& state, bool compress, bool crlf)
+    static Key keyOf(const DocState& state, bool compress, bool defaultpage)
     {
         return Key{state.pagesobj,  state.resourcesobj, state.rotation,
                    state.fontsize,  state.leading,      state.pageheight,
                    std::bit_cast<std::uint64_t>(state.footerx), state.footery, state.textx,
-                   state.texty,     compress,           crlf};
+                   state.texty,     compress,           defaultpage};
     }
     void make(const Key& key);
 

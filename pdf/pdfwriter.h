@@ -207,6 +207,7 @@ private:
     static constexpr std::int64_t chunkLimit = 32000;  // characters buffered before a write-out
     void compressstream();  // the held stream data, up to the "ET" line just written, compressed in place
     void submitchunk();     // the buffer to the pipeline, with the streams in it
+    void holdpipelined(const StreamPipeline::Stream& stream);  // a page's stream, ended, for the next chunk
     void writeready(std::size_t inflight);  // the pipeline's finished chunks to the file
     void finishpipeline();  // every chunk written, and the positions taken moved to the file's
     void writeout(OutputBuffer& bytes);
@@ -248,6 +249,10 @@ private:
     std::unique_ptr<PendingOutput> output_;  // open from openoutput or the first write-out to closeoutput
     // With compression, a page's stream data stays in the buffer from here on until it is compressed.
     std::optional<std::size_t> heldstream_;
+    // Where a held stream's length is to be written in its own dictionary: a placeholder of lengthroom
+    // characters, in the buffer, replaced by the digits once the stream is compressed.
+    std::optional<std::size_t> heldlength_;
+    static constexpr std::size_t lengthroom = 10;
     // The default page's streams compressed on other threads: positions are taken in the uncompressed
     // output until the pipeline is finished, and the buffer goes to it in chunks of whole pages.
     std::unique_ptr<StreamPipeline> pipeline_;

@@ -130,20 +130,25 @@ void StreamPipeline::compress(Chunk& chunk, FlateCompressor& compressor)
     const std::string_view raw = chunk.raw.view();
     std::string compressed;
     std::size_t from = 0;
+    // Copies the raw bytes up to start, puts text in place of those up to end, and notes the shrink.
+    const auto replace = [&](std::size_t start, std::size_t end, std::string_view text) {
+        chunk.done.append(raw.substr(from, start - from));
+        chunk.done.append(text);
+        from = end;
+        chunk.shrinks.emplace_back(chunk.rawstart + static_cast<std::int64_t>(end),
+                                   static_cast<std::int64_t>(end - start) - static_cast<std::int64_t>(text.size()));
+    };
     for (const Stream& stream : chunk.streams) {
-        chunk.done.append(raw.substr(from, stream.datastart - from));
-        const std::size_t rawlength = stream.dataend - stream.datastart;
-        compressor.compress(raw.substr(stream.datastart, rawlength), compressed);
-        chunk.done.append(compressed);
-        chunk.done.append(raw.substr(stream.dataend, stream.lengthstart - stream.dataend));
+        compressor.compress(raw.substr(stream.datastart, stream.dataend - stream.datastart), compressed);
         const std::string length = numberText(static_cast<std::int64_t>(compressed.size()));
-        chunk.done.append(length);
-        from = stream.lengthend;
-        chunk.shrinks.emplace_back(chunk.rawstart + static_cast<std::int64_t>(stream.dataend),
-                                   static_cast<std::int64_t>(rawlength - compressed.size()));
-        chunk.shrinks.emplace_back(chunk.rawstart + static_cast<std::int64_t>(stream.lengthend),
-                                   static_cast<std::int64_t>(stream.lengthend - stream.lengthstart)
-                                       - static_cast<std::int64_t>(length.size()));
+        // The length stands after the stream, in an object of its own, or before it, in its dictionary.
+        if (stream.lengthstart > stream.datastart) {
+            replace(stream.datastart, stream.dataend, compressed);
+            replace(stream.lengthstart, stream.lengthend, length);
+        } else {
+            replace(stream.lengthstart, stream.lengthend, length);
+            replace(stream.datastart, stream.dataend, compressed);
+        }
     }
     chunk.done.append(raw.substr(from));
 }

@@ -23,7 +23,8 @@ namespace brevund {
 
 class StreamPipeline {
 public:
-    // A page's stream in a chunk: its data, and the digits of its length object's value.
+    // A page's stream in a chunk: its data, and the digits of its length, in its length object or in
+    // its dictionary before the data.
     struct Stream {
         std::size_t datastart = 0;
         std::size_t dataend = 0;

@@ -238,12 +238,12 @@ DefaultPage pageLayout(const ReadingOptions& options, const PageDecor& decor)
     return page;
 }
 
-// How the writer writes page. The default page compresses at level 3, on worker threads where it
-// can: a third faster than the classic --compress's level for 1% more bytes, and a tenth smaller than
-// the fastest level.
+// How the writer writes page. The default page compresses at the fastest level, on worker threads
+// where it can: a third less processor time than level 3 for 6% more bytes, and its pages carry so
+// little beside their text that the file stays under two fifths of the input.
 WriterSettings writerSettings(const ReadingOptions& options, const DefaultPage& page)
 {
-    return WriterSettings{.keepleadingspaces = true, .compress = options.compress, .compressionlevel = 3,
+    return WriterSettings{.keepleadingspaces = true, .compress = options.compress, .compressionlevel = 1,
                           .page = &page, .compressthreads = options.compressThreads};
 }
 

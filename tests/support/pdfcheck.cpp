@@ -123,8 +123,9 @@ std::vector<std::string> checkPdf(const std::string& pdf)
         std::size_t after = 0;
         const long long lengthobj = number(pdf, start + 11, &after);
         const std::size_t lengthAt = body(lengthobj);
-        // A stream written whole at once (a page's decorations) knows its length: a direct number.
-        const bool direct = startsWith(pdf, after, "\r>>");
+        // A stream written whole at once (a page's decorations) or held until compressed knows its
+        // length: a direct number.
+        const bool direct = startsWith(pdf, after, "\r");
         if (!direct && (!startsWith(pdf, after, " 0 R\r") || lengthAt == std::string::npos)) {
             problems.push_back(where + " has no length object");
             continue;
