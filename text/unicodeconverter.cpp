@@ -331,7 +331,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
             if (options_.replaceInvalid) {
                 if (!marked)
                     takeByteOrderMark();
-                replaceInvalidBytes(files, filename);
+                replaceInvalidBytes(files, filename, options_.encoding);
             }
         } catch (const std::exception& error) {
             platform_.messages.notify(error);
@@ -432,7 +432,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         }
         length = files.fileLength(filename);  // standard input's is its copy's, made by the census
     } catch (const DecodeError& error) {
-        reportDecodeError(files, filename, error);
+        reportDecodeError({&files, filename, options_.encoding}, error);
         return false;
     } catch (const std::exception& error) {
         platform_.messages.notify(error);
@@ -458,7 +458,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     const bool rightToLeft = holdsRightToLeft(census);
     try {
         fonts = unicodeLibraries().openFonts(FontName, options_.fontFile);
-        if (!chooseFonts(*fonts, files, {filename}, census, decorText(options_.decor), rightToLeft))
+        if (!chooseFonts(*fonts, {{&files, filename, options_.encoding}}, census, decorText(options_.decor), rightToLeft))
             return false;
     } catch (const std::exception& error) {
         platform_.messages.notify(error);
@@ -500,9 +500,11 @@ bool UnicodeConverter::ConvertToPDF(const std::vector<std::string>& filenames, c
         platform_.messages.notify(filename + ": the combined document '" + outputfile + "' was not written");
     };
 
-    // Every input a named file: each pass opens it anew.
+    // Every input a named file: each pass opens it anew, or its decoded copy where bytes were replaced.
     FileSystem& files = platform_.files;
     const Platform platform{platform_.messages, files, platform_.clock, CodePage(CodePage::Kind::SingleByte)};
+    std::vector<std::unique_ptr<RereadableFiles>> copies;
+    std::vector<InputText> inputs;
     std::vector<PageDecor> decors(filenames.size(), options_.decor);
     std::vector<std::optional<PageDecor>> standardDecors;
     std::string decorChars;
@@ -520,13 +522,22 @@ bool UnicodeConverter::ConvertToPDF(const std::vector<std::string>& filenames, c
     Census all;
     std::uint64_t lines = 0;
     for (const std::string& filename : filenames) {
+        // Each input in its own encoding: a byte-order mark's where it has one and none is asked for.
+        copies.push_back(std::make_unique<RereadableFiles>(files, filename));
+        RereadableFiles& input = *copies.back();
+        inputs.push_back(InputText{&input, filename, options_.encoding});
+        std::string& encoding = inputs.back().encoding;
         try {
-            censuses.push_back(takeCensus(files, filename, options_.encoding, !standardFonts));
-            lengths.push_back(files.fileLength(filename));
+            if (options.encoding.empty())
+                encoding = byteOrderMarkEncoding(input, filename).value_or(encoding);
+            if (options_.replaceInvalid)
+                replaceInvalidBytes(input, filename, encoding);
+            censuses.push_back(takeCensus(input, filename, encoding, !standardFonts));
+            lengths.push_back(input.fileLength(filename));
             if (options_.lineNumbers)
-                lines = std::max(lines, lineCountBound(files, filename));
+                lines = std::max(lines, lineCountBound(input, filename));
         } catch (const DecodeError& error) {
-            reportDecodeError(files, filename, error);
+            reportDecodeError(inputs.back(), error);
             failedIn(filename);
             return false;
         } catch (const std::exception& error) {
@@ -543,7 +554,7 @@ bool UnicodeConverter::ConvertToPDF(const std::vector<std::string>& filenames, c
     all.characters.erase(std::unique(all.characters.begin(), all.characters.end()), all.characters.end());
     // Pages end only with the text the census saw: a file that grew or shrank since is refused whole.
     const auto checkUnchanged = [&](std::size_t file) {
-        if (files.fileLength(filenames[file]) != lengths[file])
+        if (inputs[file].files->fileLength(filenames[file]) != lengths[file])
             throw InputChanged(filenames[file]);
     };
 
@@ -582,8 +593,8 @@ bool UnicodeConverter::ConvertToPDF(const std::vector<std::string>& filenames, c
             writer.writeprolog();
             for (file = 0; file < filenames.size(); ++file) {
                 beginFile(writer, true);
-                Cp1252Lines text(files, filenames[file], options_.encoding, options_.tabSize, censuses[file].composes,
-                                 Cp1252Lines::Text::Census);
+                Cp1252Lines text(*inputs[file].files, filenames[file], inputs[file].encoding, options_.tabSize,
+                                 censuses[file].composes, Cp1252Lines::Text::Census);
                 writer.writetext(text);  // from a new page to the end of the file's decorations
                 if (state_.stagefailed)
                     return;
@@ -598,7 +609,7 @@ bool UnicodeConverter::ConvertToPDF(const std::vector<std::string>& filenames, c
     const bool rightToLeft = holdsRightToLeft(all);
     try {
         fonts = unicodeLibraries().openFonts(FontName, options_.fontFile);
-        if (!chooseFonts(*fonts, files, filenames, all, decorChars, rightToLeft))
+        if (!chooseFonts(*fonts, inputs, all, decorChars, rightToLeft))
             return false;
     } catch (const std::exception& error) {
         platform_.messages.notify(error);
@@ -616,8 +627,8 @@ bool UnicodeConverter::ConvertToPDF(const std::vector<std::string>& filenames, c
             beginFile(writer, false);
             GlyphLines glyphLines(flow, *fonts, writer.linelimit(), fonts->cellWidth(), filenames[file], rightToLeft,
                                   page.wrap);
-            TextLines text(files, filenames[file], options_.encoding, options_.tabSize, censuses[file].composes,
-                           options_.linePart);
+            TextLines text(*inputs[file].files, filenames[file], inputs[file].encoding, options_.tabSize,
+                           censuses[file].composes, options_.linePart);
             std::string line;
             for (bool continues = false; text.next(line, continues);)
                 glyphLines.write(line, continues);
@@ -629,26 +640,28 @@ bool UnicodeConverter::ConvertToPDF(const std::vector<std::string>& filenames, c
     });
 }
 
-void UnicodeConverter::replaceInvalidBytes(RereadableFiles& files, const std::string& filename)
+void UnicodeConverter::replaceInvalidBytes(RereadableFiles& files, const std::string& filename, std::string& encoding)
 {
-    const RereadableFiles::Replaced replaced = files.decodeInputReplacing(options_.encoding);
-    const std::string from = options_.encoding;
-    options_.encoding = "UTF-8";
+    const RereadableFiles::Replaced replaced = files.decodeInputReplacing(encoding);
+    const std::string from = encoding;
+    encoding = "UTF-8";
     if (replaced.count == 0)
         return;
-    const Occurrence at = positionOf(files, filename, options_.encoding, replaced.first);
+    const Occurrence at = positionOf(files, filename, encoding, replaced.first);
     platform_.messages.notify(filename + ": U+FFFD stands for bytes that are not valid text in this encoding (" + from
                               + ") in " + std::to_string(replaced.count) + (replaced.count == 1 ? " place" : " places")
                               + ", the first at " + filename + ":" + std::to_string(at.line) + ":"
                               + std::to_string(at.column) + ".");
 }
 
-void UnicodeConverter::reportDecodeError(FileSystem& files, const std::string& filename, const DecodeError& error)
+void UnicodeConverter::reportDecodeError(const InputText& input, const DecodeError& error)
 {
-    const Occurrence at = positionOf(files, filename, options_.encoding, error.offset);
+    FileSystem& files = *input.files;
+    const std::string& filename = input.filename;
+    const Occurrence at = positionOf(files, filename, input.encoding, error.offset);
     std::string message = filename + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": "
-                          + error.what() + " (" + options_.encoding + "): " + bytesAt(files, filename, error.offset);
-    const std::vector<std::string> encodings = encodingsThatDecode(files, filename, options_.encoding);
+                          + error.what() + " (" + input.encoding + "): " + bytesAt(files, filename, error.offset);
+    const std::vector<std::string> encodings = encodingsThatDecode(files, filename, input.encoding);
     for (std::size_t i = 0; i < encodings.size(); ++i)
         message += (i == 0 ? "\r--encoding=" : " or --encoding=") + encodings[i];
     if (!encodings.empty())
@@ -657,8 +670,8 @@ void UnicodeConverter::reportDecodeError(FileSystem& files, const std::string& f
     platform_.messages.notify(message);
 }
 
-bool UnicodeConverter::chooseFonts(Fonts& fonts, FileSystem& files, const std::vector<std::string>& filenames,
-                                   const Census& census, const std::string& decor, bool rightToLeft)
+bool UnicodeConverter::chooseFonts(Fonts& fonts, const std::vector<InputText>& inputs, const Census& census,
+                                   const std::string& decor, bool rightToLeft)
 {
     // Every character that may be drawn: ASCII, which the first pass does not count, and the rest;
     // those that a page never draws are not looked for.
@@ -689,9 +702,10 @@ bool UnicodeConverter::chooseFonts(Fonts& fonts, FileSystem& files, const std::v
     const std::vector<char32_t> missing = fonts.resolve(wanted);
     // A summary for each input that uses a missing character.
     bool refused = false;
-    for (const std::string& filename : missing.empty() ? std::vector<std::string>{} : filenames) {
+    for (const InputText& input : missing.empty() ? std::vector<InputText>{} : inputs) {
         const std::string report = missingCharactersReport(
-            filename, findOccurrences(files, filename, options_.encoding, missing), options_.replaceMissing, libraries);
+            input.filename, findOccurrences(*input.files, input.filename, input.encoding, missing),
+            options_.replaceMissing, libraries);
         if (!report.empty()) {
             platform_.messages.notify(report);
             refused = !options_.replaceMissing;

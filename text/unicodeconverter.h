@@ -67,15 +67,23 @@ public:
                       float pheight, const ReadingOptions& options);
 
 private:
-    void reportDecodeError(FileSystem& files, const std::string& filename, const DecodeError& error);
-    // Makes the input a decoded copy with U+FFFD for bytes that are not valid, and says so once.
-    void replaceInvalidBytes(RereadableFiles& files, const std::string& filename);
+    // An input as the passes read it: through its files (which may hold a decoded copy of it), in its
+    // encoding (a byte-order mark's, where it has one).
+    struct InputText {
+        FileSystem* files;
+        std::string filename;
+        std::string encoding;
+    };
+    void reportDecodeError(const InputText& input, const DecodeError& error);
+    // Makes the input a decoded copy with U+FFFD for bytes that are not valid, and says so once; from then
+    // on encoding is the copy's.
+    void replaceInvalidBytes(RereadableFiles& files, const std::string& filename, std::string& encoding);
     // Fonts for every character of the text, with stand-ins for missing ones when they are to be replaced;
     // false, with the characters and their places shown, when they are missing and not to be replaced.
     // decor: the text of the pages' decorations, which the fonts must have too. rightToLeft: the text has
     // letters written from right to left, whose brackets are drawn mirrored.
-    bool chooseFonts(Fonts& fonts, FileSystem& files, const std::vector<std::string>& filenames, const Census& census,
-                     const std::string& decor, bool rightToLeft);
+    bool chooseFonts(Fonts& fonts, const std::vector<InputText>& inputs, const Census& census, const std::string& decor,
+                     bool rightToLeft);
 
     DocState& state_;
     const Platform& platform_;

@@ -1,6 +1,7 @@
 // The default reading's input encodings, held against the real readers: byte-order marks, the refusal of
 // bytes that are not valid (with the bytes and an encoding that decodes the file), and --invalid=replace.
 #include <filesystem>
+#include <sstream>
 
 #include "readers.h"
 
@@ -118,6 +119,58 @@ TEST_F(Encodings, EachInputIsDecodedOrRefusedAsItShould)
             EXPECT_EQ(text.substr(0, text.find('\n')), c.back);
         }
     }
+}
+
+TEST_F(Encodings, EachInputOfACombinedDocumentIsReadInItsOwnEncoding)
+{
+    const std::string back = "caf\xC3\xA9 \xE2\x82\xAC \xD0\x96";
+    struct Input {
+        const char* name;
+        std::string bytes;
+        std::string back;  // pdftotext's line for it, with --invalid=replace
+    };
+    const Input inputs[] = {
+        {"utf16le.txt", marked("\xFF\xFE", 2, false), back},
+        {"plain.txt", "plain UTF-8 \xE2\x86\x92\n", "plain UTF-8 \xE2\x86\x92"},
+        {"utf32be.txt", marked(std::string("\0\0\xFE\xFF", 4), 4, true), back},
+        {"latin1.txt", "caf\xE9\n", "caf" + replacement},
+    };
+    std::vector<std::string> args;
+    for (const Input& input : inputs) {
+        writeFile(temp.path(input.name), input.bytes);
+        args.push_back(temp.path(input.name));
+    }
+    args.insert(args.end(), {"-o", out});
+
+    // The Latin-1 input fails the whole document, named, with the hint it would have alone.
+    ProcessResult result = txt2pdf(args, utf8);
+    EXPECT_EQ(result.status, 1);
+    const std::string latin = temp.path("latin1.txt");
+    EXPECT_EQ(result.err, "txt2pdf: " + latin + ":1:4: bytes that are not valid text in this encoding (UTF-8): \\xE9\n"
+                          "--encoding=ISO-8859-1 decodes the whole file.\n"
+                          "--invalid=replace converts it with U+FFFD in place of such bytes.\n"
+                          "txt2pdf: " + latin + ": the combined document '" + out + "' was not written\n"
+                          "txt2pdf: '" + out + "' was not written\n");
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    args.push_back("--invalid=replace");
+    result = txt2pdf(args, utf8);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "txt2pdf: " + latin + ": U+FFFD stands for bytes that are not valid text in this encoding "
+                          "(UTF-8) in 1 place, the first at " + latin + ":1:4.\n");
+    expectSoundPdf(out);
+    std::vector<std::string> lines;
+    std::istringstream text(pdftotext(out));
+    // Each file's line, without the page numbers and the form feeds between pages.
+    for (std::string line; std::getline(text, line);) {
+        line.erase(0, line.find_first_not_of('\f'));
+        if (!line.empty() && line.find_first_not_of("0123456789") != std::string::npos)
+            lines.push_back(line);
+    }
+    std::vector<std::string> expected;
+    for (const Input& input : inputs)
+        expected.push_back(input.back);
+    EXPECT_EQ(lines, expected);
 }
 
 }  // namespace brevund::testing
