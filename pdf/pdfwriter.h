@@ -237,6 +237,8 @@ private:
     std::size_t widthPieceEnd(std::string_view line, bool escaped);
     void layoutdefaultpage();
     void writeshown(std::string_view piece, std::size_t escapes);
+    void writeshownpiece(std::string_view piece, std::size_t escapes, bool broken);
+    static constexpr char softhyphen = '\xAD';  // in Windows-1252
     void numberline() { numbernext_ = numbering_; }  // the next piece begins an input line
     void newpage();
     void writexrefentries();
@@ -262,6 +264,7 @@ private:
     std::string compressed_;
     std::optional<std::int64_t> pagestart_;  // stream start of the open page, while the text flows
     OutputBuffer escaped_;                   // reused for an escaped line that has to be wrapped
+    std::string unhyphenated_;               // reused for a piece without the soft hyphens it does not draw
     LongLineWindow::Buffers longwindow_;     // reused by the lines too long to hold
     // A line that comes in parts: the escaped text after the last piece written, whether escape pairs
     // are among it, and whether the line has wrapped.

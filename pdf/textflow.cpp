@@ -131,8 +131,10 @@ void PdfWriter::writeordinarylines(LineSource& source, const CodePage& codepage)
         const auto widest = static_cast<std::size_t>(s.linechars);
         const std::size_t given = source.ordinarylines(ordinary_.data(), ordinary_.size(), widest);
         const ShownForm form{shownhead_, showntail_};
-        const auto isOrdinary = [widest](const OrdinaryLine& line) {
-            return line.text.size() + line.escapes <= widest && !line.formfeed;
+        const bool softhyphens = settings_.page != nullptr;
+        const auto isOrdinary = [widest, softhyphens](const OrdinaryLine& line) {
+            return line.text.size() + line.escapes <= widest && !line.formfeed
+                   && !(softhyphens && line.text.find(softhyphen) != std::string_view::npos);
         };
         std::size_t index = 0;
         while (index < given) {
@@ -217,7 +219,7 @@ void PdfWriter::writeinputline(std::string_view line, const LineTraits& traits, 
     // A character takes at least one byte: no more escaped bytes than the limit fit on one line.
     const auto limit = static_cast<std::size_t>(s.linechars);
     if (line.size() + traits.escapes <= limit) {
-        writeshown(line, traits.escapes);
+        writeshownpiece(line, traits.escapes, false);
         return;
     }
     if (traits.escapes > 0) {
@@ -324,12 +326,12 @@ std::uint64_t PdfWriter::writepieces(Text& text, std::uint64_t lastformfeed, boo
         }
         if (settings_.page != nullptr && settings_.page->wrap == WrapMode::None) {
             // The rest of the line is left out.
-            writeshown(rest.substr(0, end), 0);
+            writeshownpiece(rest.substr(0, end), 0, false);
             truncatedlines_ += 1;
             return cursor + rest.size();
         }
         wrapped = true;
-        writeshown(rest.substr(0, end), 0);
+        writeshownpiece(rest.substr(0, end), 0, true);
         if (settings_.page != nullptr && settings_.page->wrapmarker)
             wrappedrow();
         cursor += end;
@@ -343,7 +345,7 @@ std::uint64_t PdfWriter::writepieces(Text& text, std::uint64_t lastformfeed, boo
     // default page counts the rows it draws.
     if (wrapped && settings_.page == nullptr)
         s.pageline += 1;
-    writeshown(text.from(cursor), 0);
+    writeshownpiece(text.from(cursor), 0, false);
     return cursor;
 }
 
@@ -442,6 +444,21 @@ std::size_t PdfWriter::widthPieceEnd(std::string_view line, bool escaped)
     if (const std::size_t cut = settings_.page->lastbreak(piecetext_, over); cut != 0)
         return pieceoffsets_[cut];
     return pieceoffsets_[over];  // no break allowed: the cut falls where the room runs out
+}
+
+// The default page draws a soft hyphen only where the line breaks after it, as a hyphen (the glyph
+// Windows-1252's code for it has); elsewhere it is left out. broken: the line goes on after piece.
+void PdfWriter::writeshownpiece(std::string_view piece, std::size_t escapes, bool broken)
+{
+    if (settings_.page == nullptr || piece.find(softhyphen) == std::string_view::npos) {
+        writeshown(piece, escapes);
+        return;
+    }
+    unhyphenated_.clear();
+    for (std::size_t at = 0; at < piece.size(); ++at)
+        if (piece[at] != softhyphen || (broken && at + 1 == piece.size()))
+            unhyphenated_ += piece[at];
+    writeshown(unhyphenated_, escapes);
 }
 
 // A shown-text line formatted straight into the output buffer; escapes: how many bytes of piece still

@@ -18,7 +18,7 @@ struct Glyph {
 
 std::vector<Glyph> drawnGlyphs(const std::string& pdf)
 {
-    static const std::regex glyph("<g unicode=\"([^\"]*)\" glyph=\"([0-9]+)\" x=\"[^\"]*\" y=\"([^\"]*)\"");
+    static const std::regex glyph("<g unicode=\"([^\"]*)\" glyph=\"([^\"]+)\" x=\"[^\"]*\" y=\"([^\"]*)\"");
     std::vector<Glyph> glyphs;
     const std::string trace = runProcess({"mutool", "trace", pdf}).out;
     for (auto at = std::sregex_iterator(trace.begin(), trace.end(), glyph); at != std::sregex_iterator(); ++at)
@@ -178,30 +178,36 @@ TEST_F(MissingGlyphs, EachCaseIsDrawnSaidAndGivenBackAsItShould)
 // Only where the line breaks after a soft hyphen does it show, as a hyphen; nowhere else.
 TEST_F(MissingGlyphs, ASoftHyphenShowsAsAHyphenOnlyWhereTheLineBreaksAfterIt)
 {
-    // Letters without spaces: the soft hyphens are the only places to break.
+    // Letters without spaces: the soft hyphens are the only places to break. A short line after them
+    // takes the way of lines that fit.
     const std::string word = "abcdefghi";
-    ASSERT_EQ(convert(aMacron + repeated(word + shy, 30) + "end\n").status, 0);
-    expectSoundPdf(out);
-    // The drawn lines, from mutool's glyphs: pdftotext joins a word hyphenated across lines.
-    std::vector<std::string> lines;
-    std::string y;
-    for (const Glyph& glyph : drawnGlyphs(out)) {
-        if (glyph.y != y)
-            lines.emplace_back();
-        y = glyph.y;
-        lines.back() += glyph.unicode;
+    for (const std::string& first : {aMacron, std::string("x")}) {
+        SCOPED_TRACE(first == aMacron ? "embedded font" : "standard font");
+        ASSERT_EQ(convert(first + repeated(word + shy, 30) + "end\nshort" + shy + "line\n").status, 0);
+        expectSoundPdf(out);
+        // The drawn lines, from mutool's glyphs: pdftotext joins a word hyphenated across lines.
+        std::vector<std::string> lines;
+        std::string y;
+        for (const Glyph& glyph : drawnGlyphs(out)) {
+            if (glyph.y != y)
+                lines.emplace_back();
+            y = glyph.y;
+            lines.back() += glyph.unicode;
+        }
+        ASSERT_GE(lines.size(), 5U) << "the line wraps";
+        lines.pop_back();  // the page number
+        EXPECT_EQ(lines.back(), "shortline");
+        lines.pop_back();
+        std::string joined;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(lines[i]);
+            const bool last = i + 1 == lines.size();
+            EXPECT_EQ(lines[i].back() == '-', !last);
+            EXPECT_EQ(lines[i].find('-'), last ? std::string::npos : lines[i].size() - 1) << "no hyphen mid-line";
+            joined += last ? lines[i] : lines[i].substr(0, lines[i].size() - 1);
+        }
+        EXPECT_EQ(joined, first + repeated(word, 30) + "end");
     }
-    lines.pop_back();  // the page number
-    ASSERT_GE(lines.size(), 3U) << "the line wraps";
-    std::string joined;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        SCOPED_TRACE(lines[i]);
-        const bool last = i + 1 == lines.size();
-        EXPECT_EQ(lines[i].back() == '-', !last);
-        EXPECT_EQ(lines[i].find('-'), last ? std::string::npos : lines[i].size() - 1) << "no hyphen mid-line";
-        joined += last ? lines[i] : lines[i].substr(0, lines[i].size() - 1);
-    }
-    EXPECT_EQ(joined, aMacron + repeated(word, 30) + "end");
 }
 
 // A font of bitmaps only (colour emoji) draws nothing in a PDF: asked for by name or file, it is refused.
