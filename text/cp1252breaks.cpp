@@ -19,12 +19,13 @@ bool breaksAfterSpacesOnly(unsigned char byte)
            || byte == ',' || byte == '.' || byte == ':' || byte == ';';
 }
 
-// Letters (line breaking's AL: ASCII, and Windows-1252's accented letters but the signs × and ÷) and
-// digits (NU): no break comes between them and the separators above, nor before a separator.
+// Letters (line breaking's AL: ASCII letters, the ASCII signs of that class, and Windows-1252's
+// accented letters but the signs × and ÷) and digits (NU): no break comes between them and the
+// separators above, nor before a separator.
 bool isLetterOrDigit(unsigned char byte)
 {
     if (byte < 0x80)
-        return std::isalnum(byte) != 0;
+        return std::isalnum(byte) != 0 || std::string_view("#&*<=>@^_`~").find(static_cast<char>(byte)) != std::string_view::npos;
     return (byte >= 0xC0 && byte != 0xD7 && byte != 0xF7) || byte == 0x8A || byte == 0x8C || byte == 0x8E
            || byte == 0x9A || byte == 0x9C || byte == 0x9E || byte == 0x9F || byte == 0xAA || byte == 0xBA;
 }
@@ -61,7 +62,9 @@ std::size_t cp1252LastBreak(std::string_view text, std::size_t limit)
     bool simple = start > 0 && (isLetterOrDigit(first) || isQuote(first) || (start == limit && standsAlone(first)));
     for (std::size_t i = start + 1; simple && i <= limit; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        simple = isLetterOrDigit(byte) || isQuote(byte) || byte == ',' || byte == '.' || byte == ':' || byte == ';';
+        // Closing parentheses and brackets (CP) hold to what stands on either side of them in a word.
+        simple = isLetterOrDigit(byte) || isQuote(byte) || byte == ',' || byte == '.' || byte == ':' || byte == ';'
+                 || byte == ')' || byte == ']';
     }
     if (simple) {
         // Nothing breaks inside the word; before it, the spaces give a break unless an opening

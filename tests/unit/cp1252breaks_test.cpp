@@ -40,8 +40,8 @@ TEST(Cp1252Breaks, TheLastBreakBeforeALimitIsTheLibrariesLast)
 {
     // Letters plain and accented, digits, separators, spaces, quotes straight and curly, dashes,
     // currency signs, and what stops a break: opening brackets and quotes, a hyphen, a slash, an
-    // exclamation mark.
-    const std::string alphabet = "aZ09 ,.: \xE9\xC5\x9C(-/!\x93\x94\x84\x91\x92\"'\x96\x80$+\xAB ";
+    // exclamation mark; signs that are letters to line breaking, and closing brackets, as code has them.
+    const std::string alphabet = "aZ09 ,.: \xE9\xC5\x9C(-/!\x93\x94\x84\x91\x92\"'\x96\x80$+\xAB #&*<=>@^_`~)]}|% ";
     std::mt19937 random(11);
     for (int round = 0; round < 20000; ++round) {
         std::string text;
