@@ -131,10 +131,8 @@ void PdfWriter::writeordinarylines(LineSource& source, const CodePage& codepage)
         const auto widest = static_cast<std::size_t>(s.linechars);
         const std::size_t given = source.ordinarylines(ordinary_.data(), ordinary_.size(), widest);
         const ShownForm form{shownhead_, showntail_};
-        const bool softhyphens = settings_.page != nullptr;
-        const auto isOrdinary = [widest, softhyphens](const OrdinaryLine& line) {
-            return line.text.size() + line.escapes <= widest && !line.formfeed
-                   && !(softhyphens && line.text.find(softhyphen) != std::string_view::npos);
+        const auto isOrdinary = [widest](const OrdinaryLine& line) {
+            return line.text.size() + line.escapes <= widest && !line.formfeed;
         };
         std::size_t index = 0;
         while (index < given) {

@@ -180,7 +180,7 @@ private:
             }
             if (findings.highbytes) {
                 const std::optional<std::string_view> converted = convertedLine(line, at, findings.trailing, !fromStretch);
-                if (!converted)
+                if (!converted || holdsSoftHyphen(*converted))
                     break;
                 text = *converted;
             }
@@ -219,6 +219,14 @@ private:
         return std::string_view(converted_.data() + begin_, length);
     }
 
+    // A soft hyphen is drawn only where the line breaks after it, which the writer's way for lines that
+    // fit does not look for: a line of the stretch that holds one goes the way of lines to wrap.
+    bool holdsSoftHyphen(std::string_view converted) const
+    {
+        return softHyphens_ && converted.find(softHyphen) != std::string_view::npos;
+    }
+    static constexpr char softHyphen = '\xAD';
+
     // Whether the stretch holds the line at at, its next.
     bool stretchAt(std::uint64_t at) const { return at == rawAt_ && begin_ != end_; }
 
@@ -231,6 +239,7 @@ private:
         const Cp1252Stretch stretch = kernels_.utf8ToCp1252(rest, converted_.data());
         // Every character of the stretch is given, unless the lines end interrupted.
         addedInPdf13_ = addedInPdf13_ || stretch.addedInPdf13;
+        softHyphens_ = std::string_view(converted_.data(), stretch.written).find(softHyphen) != std::string_view::npos;
         const std::size_t lastEnd = std::string_view(converted_.data(), stretch.written).find_last_of("\r\n");
         rawAt_ = at;
         begin_ = 0;
@@ -264,6 +273,10 @@ private:
                 break;
             }
             const std::string_view whole = block.substr(from, end - from);
+            if (holdsSoftHyphen(whole)) {
+                convertedWalk_.reset();
+                break;
+            }
             std::string_view text = whole;
             if (text.size() + findings.escapes > widest) {
                 text = text.substr(0, lengthWithoutEndSpaces(text));
@@ -318,6 +331,7 @@ private:
     StretchLister<ConvertedLines> convertedLister_;  // the walk through the stretch; nullptr where lines are matched into it
     bool interrupted_ = false;
     bool addedInPdf13_ = false;
+    bool softHyphens_ = false;  // the stretch holds a soft hyphen
     std::string line_;
     LineInParts parted_;  // a line too long to hold, as its parts come
     std::vector<char> converted_;  // the stretch of converted lines
