@@ -178,4 +178,71 @@ TEST_F(Shaping, SampleLinesDrawWhatHarfBuzzShapesAndReadBack)
         GTEST_SKIP() << "no font of fonts-noto-core is installed";
 }
 
+// On the monospace page a shaped word takes the cells of its letters (marks none), so that the columns
+// after it stay where the grid has them; a right-to-left paragraph of shaped words ends at the right
+// margin. The default font's cell: DejaVu Sans Mono's 1233/2048 of an em.
+TEST_F(Shaping, AShapedWordTakesTheCellsOfItsLettersOnTheGrid)
+{
+    if (!std::filesystem::exists(notoFolder + "NotoSansDevanagari-Regular.ttf"))
+        GTEST_SKIP() << "Noto Sans Devanagari is not installed (fonts-noto-core)";
+    const double cell = 10.0 * 602 / 1000;
+    struct Case {
+        const char* name;
+        std::string line;
+        std::size_t cellsBefore;  // the cells before the word after the shaped one
+    };
+    // नमस्ते: four letters, a virama and a vowel sign that sits on its letter (no cell); हिन्दी: three
+    // letters, a virama and two spacing vowel signs (a cell each, one drawn before its consonant).
+    const Case cases[] = {
+        {"Hindi", "ab \xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87 cd", 3 + 4 + 1},
+        {"two Hindi words", "ab \xE0\xA4\xB9\xE0\xA4\xBF\xE0\xA4\xA8\xE0\xA5\x8D\xE0\xA4\xA6\xE0\xA5\x80 "
+                            "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87 cd", 3 + 5 + 1 + 4 + 1},
+        {"Thai with stacked marks", "ab \xE0\xB8\x81\xE0\xB8\xB4\xE0\xB9\x88\xE0\xB8\x87 cd", 3 + 2 + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(convert(c.line + "\n", {"--missing=error"}).status, 0);
+        expectSoundPdf(out);
+        static const std::regex glyph("<g unicode=\"([^\"]*)\" glyph=\"[^\"]*\" x=\"([^\"]*)\"");
+        const std::string trace = runProcess({"mutool", "trace", out}).out;
+        double a = -1, d = -1;
+        for (auto at = std::sregex_iterator(trace.begin(), trace.end(), glyph); at != std::sregex_iterator(); ++at) {
+            if ((*at)[1] == "a" && a < 0)
+                a = std::stod((*at)[2]);
+            if ((*at)[1] == "c" && d < 0)
+                d = std::stod((*at)[2]);
+        }
+        ASSERT_GE(a, 0);
+        EXPECT_NEAR(d - a, static_cast<double>(c.cellsBefore) * cell, 0.02);
+        // Every word comes back whole (pdftotext may take the gaps of a wide cell for columns).
+        const std::string text = pdftotext(out);
+        std::istringstream words(c.line);
+        for (std::string word; words >> word;)
+            EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
+    }
+
+    // كتاب مرحبا: right to left, right-aligned; its rightmost glyph ends at the right margin, where a
+    // full line of Latin letters ends.
+    const std::string arabic = "\xD9\x83\xD8\xAA\xD8\xA7\xD8\xA8 \xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7";
+    ASSERT_EQ(convert(std::string(200, 'x') + "\n" + arabic + "\n", {"--missing=error"}).status, 0);
+    const std::vector<Placed> glyphs = [&] {
+        static const std::regex glyph("<g unicode=\"[^\"]*\" glyph=\"([^\"]*)\" x=\"([^\"]*)\" y=\"([^\"]*)\" adv=\"([^\"]*)\"");
+        const std::string trace = runProcess({"mutool", "trace", out}).out;
+        std::vector<Placed> all;
+        for (auto at = std::sregex_iterator(trace.begin(), trace.end(), glyph); at != std::sregex_iterator(); ++at)
+            all.push_back({(*at)[1], std::stod((*at)[2]) + 10 * std::stod((*at)[4]), std::stod((*at)[3])});
+        return all;
+    }();
+    ASSERT_GT(glyphs.size(), 10U);
+    double latinEnd = 0, arabicEnd = 0;
+    for (const Placed& g : glyphs) {
+        if (g.y == glyphs.front().y)
+            latinEnd = std::max(latinEnd, g.x);
+        else if (g.y > 100)
+            arabicEnd = std::max(arabicEnd, g.x);
+    }
+    EXPECT_NEAR(arabicEnd, latinEnd, cell);
+    EXPECT_GT(arabicEnd, 400);
+}
+
 }  // namespace brevund::testing
