@@ -52,6 +52,8 @@ const icu::Normalizer2& nfc()
 // Tai Tham, New Tai Lue, Tai Viet), whose words only a dictionary knows.
 bool wordsUnspaced(char32_t c)
 {
+    if (c < 0x0E00 || c > 0xAADF)
+        return false;  // most text at one comparison
     return (c >= 0x0E00 && c <= 0x0EFF) || (c >= 0x1000 && c <= 0x109F) || (c >= 0x1780 && c <= 0x17FF)
            || (c >= 0x1950 && c <= 0x19FF) || (c >= 0x1A20 && c <= 0x1AAF) || (c >= 0xA9E0 && c <= 0xA9FF)
            || (c >= 0xAA60 && c <= 0xAADF);
