@@ -320,6 +320,19 @@ std::uint16_t FontSet::shapedCode(std::uint16_t font, std::uint16_t gid, const s
 void FontSet::shape(std::uint16_t font, std::u32string_view text, std::size_t start, std::size_t end,
                     std::vector<ShapedGlyph>& glyphs)
 {
+    // A run shapes as the same characters did before, with the same neighbours (which decide joining).
+    runKey_.assign(1, static_cast<char32_t>(font));
+    runKey_ += start > 0 ? text[start - 1] : 0;
+    runKey_ += end < text.size() ? text[end] : 0;
+    runKey_ += text.substr(start, end - start);
+    if (const auto found = shapedRuns_.find(runKey_); found != shapedRuns_.end()) {
+        for (ShapedGlyph glyph : found->second) {
+            glyph.cluster += static_cast<std::uint32_t>(start);
+            glyphs.push_back(glyph);
+        }
+        return;
+    }
+    const std::size_t first = glyphs.size();
     if (buffer_ == nullptr) {
         buffer_ = hb_buffer_create();
         if (hb_buffer_allocation_successful(static_cast<hb_buffer_t*>(buffer_)) == 0)
@@ -388,6 +401,13 @@ void FontSet::shape(std::uint16_t font, std::u32string_view text, std::size_t st
         shaped.advance = thousandths(pen) - from;
         glyphs.push_back(shaped);
     }
+    constexpr std::size_t keptRuns = 1 << 16;  // a text of ever new words keeps memory flat
+    if (shapedRuns_.size() >= keptRuns)
+        shapedRuns_.clear();
+    std::vector<ShapedGlyph>& kept = shapedRuns_[runKey_];
+    kept.assign(glyphs.begin() + static_cast<std::ptrdiff_t>(first), glyphs.end());
+    for (ShapedGlyph& glyph : kept)
+        glyph.cluster -= static_cast<std::uint32_t>(start);
 }
 
 std::vector<EmbeddedFont> FontSet::subsetFonts() const

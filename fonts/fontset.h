@@ -74,6 +74,10 @@ private:
     std::optional<std::uint16_t> notdefResource_;  // the font that draws missing characters, once chosen
     std::vector<Slot*> bmp_;                     // the slots of the first 65536 characters, for speed
     void* buffer_ = nullptr;                     // HarfBuzz's buffer, reused for every run (hb_buffer_t)
+    // The glyphs of runs shaped before (clusters from the run's start), by font, the characters on
+    // either side and the run's text: words come again and again.
+    std::unordered_map<std::u32string, std::vector<ShapedGlyph>> shapedRuns_;
+    std::u32string runKey_;
     std::vector<std::uint32_t> clusterStarts_;   // reused by shape
 };
 

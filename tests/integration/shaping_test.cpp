@@ -152,11 +152,13 @@ TEST_F(Shaping, SampleLinesDrawWhatHarfBuzzShapesAndReadBack)
             continue;
         }
         tested = true;
-        const ProcessResult result = convert(c.line + "\n", {"--font-file", font, "--missing=error"});
+        // Twice, so that the words that come again are drawn as they were shaped the first time.
+        const std::string line = c.line + " " + c.line;
+        const ProcessResult result = convert(line + "\n", {"--font-file", font, "--missing=error"});
         ASSERT_EQ(result.status, 0) << result.err;
         expectSoundPdf(out);
 
-        const std::vector<Placed> expected = hbShape(font, c.line, 10, temp);
+        const std::vector<Placed> expected = hbShape(font, line, 10, temp);
         const std::vector<Placed> drawn = drawnOnFirstLine(out);
         ASSERT_EQ(drawn.size(), expected.size());
         for (std::size_t i = 0; i < drawn.size(); ++i) {
@@ -167,7 +169,7 @@ TEST_F(Shaping, SampleLinesDrawWhatHarfBuzzShapesAndReadBack)
         }
 
         const std::string text = nfc(pdftotext(out), temp);
-        EXPECT_GE(characterRecall(c.line, text), 0.99) << text;
+        EXPECT_GE(characterRecall(line, text), 0.99) << text;
         // Each word comes back whole, its letters in the order they were typed. (pdftotext turns the
         // letters of a right-to-left ligature or /ActualText span around with the glyphs it reverses.)
         std::istringstream words(c.line);
