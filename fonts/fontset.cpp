@@ -142,31 +142,40 @@ std::uint16_t FontSet::resourceFor(std::size_t candidate)
 std::vector<char32_t> FontSet::resolve(const std::vector<char32_t>& characters)
 {
     std::vector<char32_t> missing;
+    const auto draws = [&](std::size_t candidate, char32_t c) {
+        const int resource = candidateResource_[candidate];
+        if (resource < 0 && !covers(candidate, c))
+            return false;
+        FontFile* file = resource >= 0 ? resources_[static_cast<std::size_t>(resource)].file.get() : nullptr;
+        if (file == nullptr) {
+            try {
+                file = &candidateFile(candidate);
+            } catch (const std::exception&) {
+                return false;  // a font fontconfig lists but HarfBuzz cannot read is passed over
+            }
+        }
+        const auto gid = file->outlines() ? file->glyph(c) : std::nullopt;
+        if (!gid)
+            return false;
+        const std::uint16_t font = resourceFor(candidate);
+        Slot& slot = slots_[c];
+        slot = Slot{font, *gid, resources_[font].file->advance(*gid), 0, c};
+        if (c < 0x10000)
+            bmp_[c] = &slot;
+        return true;
+    };
     for (char32_t c : characters) {
         if (slots_.count(c) != 0)
             continue;
-        bool found = false;
-        for (std::size_t candidate = 0; candidate < candidates_.size() && !found; ++candidate) {
-            const int resource = candidateResource_[candidate];
-            if (resource < 0 && !covers(candidate, c))
-                continue;
-            FontFile* file = resource >= 0 ? resources_[static_cast<std::size_t>(resource)].file.get() : nullptr;
-            if (file == nullptr) {
-                try {
-                    file = &candidateFile(candidate);
-                } catch (const std::exception&) {
-                    continue;  // a font fontconfig lists but HarfBuzz cannot read is passed over
-                }
-            }
-            const auto gid = file->outlines() ? file->glyph(c) : std::nullopt;
-            if (!gid)
-                continue;
-            const std::uint16_t font = resourceFor(candidate);
-            Slot& slot = slots_[c];
-            slot = Slot{font, *gid, resources_[font].file->advance(*gid), 0, c};
-            if (c < 0x10000)
-                bmp_[c] = &slot;
-            found = true;
+        // The first font; else the fallback that drew the characters of c's block before (the letters
+        // of one script from one font, so that they shape together); else fontconfig's order.
+        const char32_t block = c >> 7;
+        const auto before = blockFallback_.find(block);
+        bool found = draws(0, c) || (before != blockFallback_.end() && draws(before->second, c));
+        for (std::size_t candidate = 1; candidate < candidates_.size() && !found; ++candidate) {
+            found = draws(candidate, c);
+            if (found)
+                blockFallback_.try_emplace(block, candidate);
         }
         if (!found)
             missing.push_back(c);

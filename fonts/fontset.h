@@ -73,6 +73,7 @@ private:
     std::unordered_map<char32_t, Slot> slots_;
     std::optional<std::uint16_t> notdefResource_;  // the font that draws missing characters, once chosen
     std::vector<Slot*> bmp_;                     // the slots of the first 65536 characters, for speed
+    std::unordered_map<char32_t, std::size_t> blockFallback_;  // by 128 characters: the fallback candidate first used
     void* buffer_ = nullptr;                     // HarfBuzz's buffer, reused for every run (hb_buffer_t)
     // The glyphs of runs shaped before (clusters from the run's start), by font, the characters on
     // either side and the run's text: words come again and again.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <regex>
 
 #include "readers.h"
@@ -245,6 +246,35 @@ TEST_F(Shaping, AShapedWordTakesTheCellsOfItsLettersOnTheGrid)
     }
     EXPECT_NEAR(arabicEnd, latinEnd, cell);
     EXPECT_GT(arabicEnd, 400);
+}
+
+// Fontconfig ranks some fonts with a few of a script's letters above the script's own (Noto Sans
+// Grantha has some Tamil ones): the letters of one script still come from one font, so that a word
+// shapes as one run.
+TEST_F(Shaping, TheLettersOfOneScriptComeFromOneFont)
+{
+    // வணக்கம் உலகம் தமிழ்: Tamil letters from all over the block.
+    const std::string tamil = "\xE0\xAE\xB5\xE0\xAE\xA3\xE0\xAE\x95\xE0\xAF\x8D\xE0\xAE\x95\xE0\xAE\xAE\xE0\xAF\x8D "
+                              "\xE0\xAE\x89\xE0\xAE\xB2\xE0\xAE\x95\xE0\xAE\xAE\xE0\xAF\x8D "
+                              "\xE0\xAE\xA4\xE0\xAE\xAE\xE0\xAE\xBF\xE0\xAE\xB4\xE0\xAF\x8D";
+    if (runProcess({"fc-list", ":charset=bb5:outline=true", "file"}).out.empty())
+        GTEST_SKIP() << "no installed font draws Tamil (fonts-noto-core)";
+    ASSERT_EQ(convert(tamil + "\n", {"--missing=error"}).status, 0);
+    expectSoundPdf(out);
+    std::istringstream trace(runProcess({"mutool", "trace", out}).out);
+    std::set<std::string> fonts;
+    std::string font;
+    for (std::string line; std::getline(trace, line);) {
+        if (const auto at = line.find("<span font=\""); at != std::string::npos)
+            font = line.substr(at + 12, line.find('"', at + 12) - at - 12);
+        if (line.find("<g unicode=\"\xE0\xAE") != std::string::npos || line.find("<g unicode=\"\xE0\xAF") != std::string::npos)
+            fonts.insert(font);
+    }
+    EXPECT_EQ(fonts.size(), 1U) << ::testing::PrintToString(fonts);
+    const std::string text = pdftotext(out);
+    std::istringstream words(tamil);
+    for (std::string word; words >> word;)
+        EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
 }
 
 }  // namespace brevund::testing
