@@ -410,7 +410,11 @@ void FontSet::shape(std::uint16_t font, std::u32string_view text, std::size_t st
         shaped.advance = thousandths(pen) - from;
         glyphs.push_back(shaped);
     }
-    constexpr std::size_t keptRuns = 1 << 16;  // a text of ever new words keeps memory flat
+    // Words are kept, not long runs that hardly come again; a text of ever new words keeps memory flat.
+    constexpr std::size_t longestKept = 64;
+    constexpr std::size_t keptRuns = 8192;
+    if (end - start > longestKept)
+        return;
     if (shapedRuns_.size() >= keptRuns)
         shapedRuns_.clear();
     std::vector<ShapedGlyph>& kept = shapedRuns_[runKey_];

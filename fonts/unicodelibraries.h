@@ -27,8 +27,10 @@ struct ShapedGlyph {
 };
 
 // How a character reaches the page: one glyph from the font's character map, or shaped with its
-// neighbours (a letter of a script whose glyphs join, reorder or stack, or a combining mark).
-enum class Shaping : std::uint8_t { Simple, Shaped, ShapedMark };
+// neighbours: a letter of a script whose glyphs join, reorder or stack (Shaped), a spacing vowel sign
+// that belongs to the letter before it (ShapedSign), or a combining mark that takes no column of its
+// own (ShapedMark).
+enum class Shaping : std::uint8_t { Simple, Shaped, ShapedSign, ShapedMark };
 
 // The fonts of one conversion: the font asked for, then fontconfig's fallbacks for the characters it
 // lacks, each fallback its own font resource.
@@ -74,7 +76,7 @@ public:
     // The Unicode name of c's script ("Malayalam", "Han", "Common" for symbols and punctuation); empty
     // for combining marks that take their base's script, private use and unassigned code points.
     virtual std::string scriptName(char32_t c) = 0;
-    // Whether c goes through shaping; ShapedMark: a combining mark, which takes no column of its own.
+    // Whether c goes through shaping, and how it sits in its cluster.
     virtual Shaping shaping(char32_t c) = 0;
     // True for the pictographs drawn as emoji (Extended_Pictographic).
     virtual bool isPictographic(char32_t c) = 0;

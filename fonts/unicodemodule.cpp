@@ -148,7 +148,7 @@ public:
         if (type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK)
             return Shaping::ShapedMark;
         if (type == U_COMBINING_SPACING_MARK)
-            return Shaping::Shaped;
+            return Shaping::ShapedSign;
         // Conjoining jamo make their syllables only through shaping.
         if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0xA960 && c <= 0xA97F) || (c >= 0xD7B0 && c <= 0xD7FF))
             return Shaping::Shaped;

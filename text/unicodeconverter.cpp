@@ -220,7 +220,7 @@ private:
             }
             const std::uint16_t font = refs_[at].font;
             std::size_t start = at;
-            if (shapes_[at] == Shaping::ShapedMark && at > from && refs_[at - 1].font == font)
+            if (shapes_[at] != Shaping::Shaped && at > from && refs_[at - 1].font == font)
                 start = at - 1;  // a mark after a letter of a simple script shapes with it
             std::size_t end = at + 1;
             while (end < size) {
@@ -228,6 +228,11 @@ private:
                 while (next < size && refs_[next].font == GlyphRef::invisible)
                     ++next;  // joiners inside a run shape with it
                 if (next == size || !shaped(next, font))
+                    break;
+                // A run of thousands of letters without a space (Thai, Khmer) is shaped a stretch at a
+                // time, cut between two letters with no sign or mark between them.
+                const bool betweenLetters = shapes_[next] == Shaping::Shaped && shapes_[next - 1] == Shaping::Shaped;
+                if (next - start >= longestRun && betweenLetters)
                     break;
                 end = next + 1;
             }
@@ -394,6 +399,7 @@ private:
     }
 
     static constexpr char32_t softHyphen = 0xAD;
+    static constexpr std::size_t longestRun = 1024;
 
     // A character's glyph does not change once it is drawn (code 0 is none yet): the first 65536
     // characters keep theirs here, without a call into the fonts for every character.
