@@ -29,6 +29,8 @@ if [ "$tests" = ON ]; then
     fonts-urw-base35 python3
     # a colour emoji font of bitmaps only, which the default reading must pass over
     fonts-noto-color-emoji
+    # outline fonts of the complex scripts, and HarfBuzz's own shaper to hold the drawn glyphs against
+    fonts-noto-core libharfbuzz-bin
     # the window under a real X server and window manager
     xvfb xauth openbox x11-utils fonts-wine
     # the benchmarks' timing (perf stat)

@@ -181,6 +181,8 @@ std::int32_t FontFile::thousandths(std::int64_t units) const
 
 std::int32_t FontFile::advance(std::uint16_t glyph) const { return thousandths(hb_font_get_glyph_h_advance(font_, glyph)); }
 
+void FontFile::shape(hb_buffer_t* buffer) const { hb_shape(font_, buffer, nullptr, 0); }
+
 EmbeddedFont FontFile::subset(std::vector<EmbeddedFont::Code> codes) const
 {
     EmbeddedFont font;

@@ -9,6 +9,7 @@
 #include "pdf/embeddedfont.h"
 
 struct hb_blob_t;
+struct hb_buffer_t;
 struct hb_face_t;
 struct hb_font_t;
 
@@ -31,6 +32,10 @@ public:
     std::optional<std::uint16_t> glyph(char32_t c) const;
     // The advance of glyph in thousandths of an em.
     std::int32_t advance(std::uint16_t glyph) const;
+
+    unsigned upem() const { return upem_; }
+    // Shapes the buffer's text with this font (hb_shape): its glyphs and positions in font units.
+    void shape(hb_buffer_t* buffer) const;
 
     // The font subset to the glyphs the codes name (glyph numbers kept), with its metrics and name.
     // Throws std::runtime_error when the subsetter fails.

@@ -1,7 +1,9 @@
 #include "fonts/fontset.h"
 
 #include <fontconfig/fontconfig.h>
+#include <hb.h>
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 #include <utility>
@@ -89,7 +91,11 @@ FontSet::FontSet(const std::string& fontName, const std::string& fontFile) : bmp
     }
 }
 
-FontSet::~FontSet() { FcFontSetDestroy(static_cast<FcFontSet*>(sorted_)); }
+FontSet::~FontSet()
+{
+    hb_buffer_destroy(static_cast<hb_buffer_t*>(buffer_));
+    FcFontSetDestroy(static_cast<FcFontSet*>(sorted_));
+}
 
 // Candidate 0 is a --font-file; every other candidate, and the first without one, comes from sorted_.
 FontFile& FontSet::candidateFile(std::size_t candidate)
@@ -136,31 +142,40 @@ std::uint16_t FontSet::resourceFor(std::size_t candidate)
 std::vector<char32_t> FontSet::resolve(const std::vector<char32_t>& characters)
 {
     std::vector<char32_t> missing;
+    const auto draws = [&](std::size_t candidate, char32_t c) {
+        const int resource = candidateResource_[candidate];
+        if (resource < 0 && !covers(candidate, c))
+            return false;
+        FontFile* file = resource >= 0 ? resources_[static_cast<std::size_t>(resource)].file.get() : nullptr;
+        if (file == nullptr) {
+            try {
+                file = &candidateFile(candidate);
+            } catch (const std::exception&) {
+                return false;  // a font fontconfig lists but HarfBuzz cannot read is passed over
+            }
+        }
+        const auto gid = file->outlines() ? file->glyph(c) : std::nullopt;
+        if (!gid)
+            return false;
+        const std::uint16_t font = resourceFor(candidate);
+        Slot& slot = slots_[c];
+        slot = Slot{font, *gid, resources_[font].file->advance(*gid), 0, c};
+        if (c < 0x10000)
+            bmp_[c] = &slot;
+        return true;
+    };
     for (char32_t c : characters) {
         if (slots_.count(c) != 0)
             continue;
-        bool found = false;
-        for (std::size_t candidate = 0; candidate < candidates_.size() && !found; ++candidate) {
-            const int resource = candidateResource_[candidate];
-            if (resource < 0 && !covers(candidate, c))
-                continue;
-            FontFile* file = resource >= 0 ? resources_[static_cast<std::size_t>(resource)].file.get() : nullptr;
-            if (file == nullptr) {
-                try {
-                    file = &candidateFile(candidate);
-                } catch (const std::exception&) {
-                    continue;  // a font fontconfig lists but HarfBuzz cannot read is passed over
-                }
-            }
-            const auto gid = file->outlines() ? file->glyph(c) : std::nullopt;
-            if (!gid)
-                continue;
-            const std::uint16_t font = resourceFor(candidate);
-            Slot& slot = slots_[c];
-            slot = Slot{font, *gid, resources_[font].file->advance(*gid), 0, c};
-            if (c < 0x10000)
-                bmp_[c] = &slot;
-            found = true;
+        // The first font; else the fallback that drew the characters of c's block before (the letters
+        // of one script from one font, so that they shape together); else fontconfig's order.
+        const char32_t block = c >> 7;
+        const auto before = blockFallback_.find(block);
+        bool found = draws(0, c) || (before != blockFallback_.end() && draws(before->second, c));
+        for (std::size_t candidate = 1; candidate < candidates_.size() && !found; ++candidate) {
+            found = draws(candidate, c);
+            if (found)
+                blockFallback_.try_emplace(block, candidate);
         }
         if (!found)
             missing.push_back(c);
@@ -227,15 +242,20 @@ std::optional<std::int32_t> FontSet::cellWidth() const
 {
     const FontFile& first = *resources_.front().file;
     std::optional<std::int32_t> cell;
+    int held = 0;
     for (char32_t c = U'!'; c < 0x7F; ++c) {
         const auto gid = first.glyph(c);
         if (!gid)
             continue;  // a fallback draws it, on the grid all the same
+        held += 1;
         const std::int32_t advance = first.advance(*gid);
         if (advance <= 0 || (cell && *cell != advance))
             return std::nullopt;
         cell = advance;
     }
+    // A font of one script with a few signs of ASCII (a space, digits) sets no grid for the text.
+    if (held < static_cast<int>(0x7F - U'!') / 2)
+        return std::nullopt;
     return cell;
 }
 
@@ -272,9 +292,135 @@ GlyphRef FontSet::glyph(char32_t c)
         slot->code = resource.file->cff() ? cffCode(resource, slot->gid) : resource.nextCode++;
         // Code 0 is .notdef shared by every character past the last free CFF code: listed once.
         if (slot->code != 0 || !std::exchange(resource.notdefListed, true))
-            resource.codes.push_back(EmbeddedFont::Code{slot->code, slot->gid, slot->drawn, slot->advance});
+            resource.codes.push_back(EmbeddedFont::Code{slot->code, slot->gid, slot->drawn, slot->advance, {}});
     }
     return GlyphRef{slot->font, slot->code, slot->advance, slot->advance};
+}
+
+std::uint16_t FontSet::shapedCode(std::uint16_t font, std::uint16_t gid, const std::u32string& text, bool& mapsBack)
+{
+    Resource& resource = resources_[font];
+    const std::int32_t width = resource.file->advance(gid);
+    const auto listed = [&](std::uint16_t code) {
+        EmbeddedFont::Code entry{code, gid, text.size() == 1 ? text.front() : 0, width, {}};
+        if (text.size() > 1)
+            entry.text = text;
+        resource.codes.push_back(std::move(entry));
+    };
+    if (resource.file->cff()) {
+        // A CFF code is its glyph: one text for each, the first; a cluster drawn with a glyph that
+        // stands for another text says its own with /ActualText.
+        const auto [found, added] = resource.cffTexts.try_emplace(gid, text);
+        if (added && gid != 0)
+            listed(gid);
+        mapsBack = mapsBack && found->second == text;
+        return gid;
+    }
+    std::u32string key(1, static_cast<char32_t>(gid));
+    key += text;
+    const auto [found, added] = resource.shapedCodes.try_emplace(std::move(key), 0);
+    if (added) {
+        found->second = resource.nextCode++;
+        listed(found->second);
+    }
+    return found->second;
+}
+
+void FontSet::shape(std::uint16_t font, std::u32string_view text, std::size_t start, std::size_t end,
+                    std::vector<ShapedGlyph>& glyphs)
+{
+    // A run shapes as the same characters did before, with the same neighbours (which decide joining).
+    runKey_.assign(1, static_cast<char32_t>(font));
+    runKey_ += start > 0 ? text[start - 1] : 0;
+    runKey_ += end < text.size() ? text[end] : 0;
+    runKey_ += text.substr(start, end - start);
+    if (const auto found = shapedRuns_.find(runKey_); found != shapedRuns_.end()) {
+        for (ShapedGlyph glyph : found->second) {
+            glyph.cluster += static_cast<std::uint32_t>(start);
+            glyphs.push_back(glyph);
+        }
+        return;
+    }
+    const std::size_t first = glyphs.size();
+    if (buffer_ == nullptr) {
+        buffer_ = hb_buffer_create();
+        if (hb_buffer_allocation_successful(static_cast<hb_buffer_t*>(buffer_)) == 0)
+            throw std::runtime_error("Out of memory while shaping text.");
+    }
+    auto* buffer = static_cast<hb_buffer_t*>(buffer_);
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(text.data()), static_cast<int>(text.size()),
+                        static_cast<unsigned>(start), static_cast<int>(end - start));
+    hb_buffer_guess_segment_properties(buffer);
+    hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_REMOVE_DEFAULT_IGNORABLES);
+    const FontFile& file = *resources_[font].file;
+    file.shape(buffer);
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+
+    // Each cluster's characters run from its value to the next larger one.
+    clusterStarts_.clear();
+    for (unsigned i = 0; i < count; ++i)
+        clusterStarts_.push_back(infos[i].cluster);
+    std::sort(clusterStarts_.begin(), clusterStarts_.end());
+    const auto clusterEnd = [&](std::uint32_t cluster) {
+        const auto next = std::upper_bound(clusterStarts_.begin(), clusterStarts_.end(), cluster);
+        return next == clusterStarts_.end() ? static_cast<std::uint32_t>(end) : *next;
+    };
+    const auto glyphsIn = [&](std::uint32_t cluster) {
+        const auto range = std::equal_range(clusterStarts_.begin(), clusterStarts_.end(), cluster);
+        return static_cast<std::size_t>(range.second - range.first);
+    };
+
+    const auto upem = static_cast<std::int64_t>(file.upem());
+    const auto thousandths = [upem](std::int64_t units) {
+        const std::int64_t scaled = units * 1000;
+        return static_cast<std::int32_t>(scaled >= 0 ? (scaled + upem / 2) / upem : -((-scaled + upem / 2) / upem));
+    };
+    std::int64_t pen = 0;  // in font units from the run's start
+    for (unsigned i = 0; i < count; ++i) {
+        const std::uint32_t cluster = infos[i].cluster;
+        const auto gid = static_cast<std::uint16_t>(infos[i].codepoint);
+        const std::u32string clusterText(text.substr(cluster, clusterEnd(cluster) - cluster));
+        // A glyph alone in its cluster stands for all of it (a ligature's letters); each of several
+        // for the letter it draws where the character map says so, the cluster's text spanning them.
+        const bool alone = glyphsIn(cluster) == 1;
+        std::u32string stands;
+        if (alone) {
+            stands = clusterText;
+        } else {
+            for (char32_t c : clusterText)
+                if (file.glyph(c) == gid) {
+                    stands.assign(1, c);
+                    break;
+                }
+        }
+        ShapedGlyph shaped;
+        shaped.mapsBack = alone;
+        shaped.ref.font = font;
+        shaped.ref.code = shapedCode(font, gid, stands, shaped.mapsBack);
+        shaped.ref.advance = file.advance(gid);
+        shaped.ref.room = shaped.ref.advance;
+        shaped.cluster = cluster;
+        const std::int32_t from = thousandths(pen);
+        shaped.shift = thousandths(pen + positions[i].x_offset) - from;
+        shaped.rise = thousandths(positions[i].y_offset);
+        pen += positions[i].x_advance;
+        shaped.advance = thousandths(pen) - from;
+        glyphs.push_back(shaped);
+    }
+    // Words are kept, not long runs that hardly come again; a text of ever new words keeps memory flat.
+    constexpr std::size_t longestKept = 64;
+    constexpr std::size_t keptRuns = 8192;
+    if (end - start > longestKept)
+        return;
+    if (shapedRuns_.size() >= keptRuns)
+        shapedRuns_.clear();
+    std::vector<ShapedGlyph>& kept = shapedRuns_[runKey_];
+    kept.assign(glyphs.begin() + static_cast<std::ptrdiff_t>(first), glyphs.end());
+    for (ShapedGlyph& glyph : kept)
+        glyph.cluster -= static_cast<std::uint32_t>(start);
 }
 
 std::vector<EmbeddedFont> FontSet::subsetFonts() const

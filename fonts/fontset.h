@@ -29,6 +29,8 @@ public:
     void drawAsNotdef(char32_t c) override;
     void drawNothing(char32_t c) override;
     void drawMirrored(char32_t c, char32_t image) override;
+    void shape(std::uint16_t font, std::u32string_view text, std::size_t start, std::size_t end,
+               std::vector<ShapedGlyph>& glyphs) override;
     bool usesCff() const override;
     std::optional<std::int32_t> cellWidth() const override;
     GlyphRef glyph(char32_t c) override;
@@ -48,11 +50,18 @@ private:
         std::uint16_t nextCode = 1;
         std::uint32_t nextNotdefCode = 0;  // CFF: codes past the last glyph, which draw .notdef
         bool notdefListed = false;         // code 0 among the codes
+        // The codes of shaped glyphs, by glyph and the text each stands for (TrueType); by glyph
+        // alone for CFF, whose codes are glyph numbers, with the text its first use gave it.
+        std::unordered_map<std::u32string, std::uint16_t> shapedCodes;
+        std::unordered_map<std::uint16_t, std::u32string> cffTexts;
     };
 
     std::uint16_t resourceFor(std::size_t candidate);
     std::uint16_t notdefResource();
     static std::uint16_t cffCode(Resource& resource, std::uint16_t gid);
+    // The code of a shaped glyph that stands for text; sets mapsBack false where a CFF glyph's code
+    // already stands for another.
+    std::uint16_t shapedCode(std::uint16_t font, std::uint16_t gid, const std::u32string& text, bool& mapsBack);
     FontFile& candidateFile(std::size_t candidate);
 
     bool covers(std::size_t candidate, char32_t c) const;
@@ -64,6 +73,13 @@ private:
     std::unordered_map<char32_t, Slot> slots_;
     std::optional<std::uint16_t> notdefResource_;  // the font that draws missing characters, once chosen
     std::vector<Slot*> bmp_;                     // the slots of the first 65536 characters, for speed
+    std::unordered_map<char32_t, std::size_t> blockFallback_;  // by 128 characters: the fallback candidate first used
+    void* buffer_ = nullptr;                     // HarfBuzz's buffer, reused for every run (hb_buffer_t)
+    // The glyphs of runs shaped before (clusters from the run's start), by font, the characters on
+    // either side and the run's text: words come again and again.
+    std::unordered_map<std::u32string, std::vector<ShapedGlyph>> shapedRuns_;
+    std::u32string runKey_;
+    std::vector<std::uint32_t> clusterStarts_;   // reused by shape
 };
 
 }  // namespace brevund

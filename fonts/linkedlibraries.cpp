@@ -3,6 +3,6 @@
 
 namespace brevund {
 
-UnicodeLibraries& unicodeLibraries() { return *brevund_unicode_libraries_v3(); }
+UnicodeLibraries& unicodeLibraries() { return *brevund_unicode_libraries_v4(); }
 
 }  // namespace brevund

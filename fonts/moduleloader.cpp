@@ -59,7 +59,7 @@ LoadedModule load()
     if (module == nullptr)
         return failed(dlerror());
     dlerror();
-    void* entry = dlsym(module, "brevund_unicode_libraries_v3");
+    void* entry = dlsym(module, "brevund_unicode_libraries_v4");
     if (entry == nullptr)
         return failed(dlerror());
     loaded.libraries = reinterpret_cast<UnicodeLibraries* (*)()>(entry)();

@@ -8,11 +8,29 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pdf/embeddedfont.h"
 
 namespace brevund {
+
+// One glyph that shaping gave, in thousandths of an em. Positions are rounded from the run's start,
+// so that they never drift from where HarfBuzz put them.
+struct ShapedGlyph {
+    GlyphRef ref;                // font, code, and the glyph's own width (its /W entry)
+    std::uint32_t cluster = 0;   // the index in the text of the first character of its cluster
+    std::int32_t advance = 0;    // how far the pen moves after it
+    std::int32_t shift = 0;      // the glyph moved right from the pen, and up
+    std::int32_t rise = 0;
+    bool mapsBack = false;       // its code's /ToUnicode text is its whole cluster's
+};
+
+// How a character reaches the page: one glyph from the font's character map, or shaped with its
+// neighbours: a letter of a script whose glyphs join, reorder or stack (Shaped), a spacing vowel sign
+// that belongs to the letter before it (ShapedSign), or a combining mark that takes no column of its
+// own (ShapedMark).
+enum class Shaping : std::uint8_t { Simple, Shaped, ShapedSign, ShapedMark };
 
 // The fonts of one conversion: the font asked for, then fontconfig's fallbacks for the characters it
 // lacks, each fallback its own font resource.
@@ -29,6 +47,11 @@ public:
     // right-to-left run draws c (image is one resolve found).
     static constexpr char32_t mirroredImage = 0x80000000U;
     virtual void drawMirrored(char32_t c, char32_t image) = 0;
+    // Shapes text[start, end), which font draws, with the text around it as context (Arabic joining);
+    // appends its glyphs in the order they are drawn from left to right. Script and direction are
+    // HarfBuzz's guess from the text; the invisible characters among it shape but draw nothing.
+    virtual void shape(std::uint16_t font, std::u32string_view text, std::size_t start, std::size_t end,
+                       std::vector<ShapedGlyph>& glyphs) = 0;
     // True when some font used has CFF outlines: its program is embedded as OpenType.
     virtual bool usesCff() const = 0;
     // The advance that every printable ASCII glyph of the first font shares, in thousandths of an em,
@@ -53,6 +76,8 @@ public:
     // The Unicode name of c's script ("Malayalam", "Han", "Common" for symbols and punctuation); empty
     // for combining marks that take their base's script, private use and unassigned code points.
     virtual std::string scriptName(char32_t c) = 0;
+    // Whether c goes through shaping, and how it sits in its cluster.
+    virtual Shaping shaping(char32_t c) = 0;
     // True for the pictographs drawn as emoji (Extended_Pictographic).
     virtual bool isPictographic(char32_t c) = 0;
     // True for the letters written from right to left (bidi class R or AL: Hebrew, Arabic, ...).
@@ -79,4 +104,4 @@ UnicodeLibraries& unicodeLibraries();
 
 // The module's one entry point. Its name carries the interface's version, so that a module left over
 // from another version fails to load with a clear message instead of being called wrongly.
-extern "C" brevund::UnicodeLibraries* brevund_unicode_libraries_v3();
+extern "C" brevund::UnicodeLibraries* brevund_unicode_libraries_v4();

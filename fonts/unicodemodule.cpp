@@ -1,5 +1,8 @@
 // The Unicode and font libraries behind UnicodeLibraries: txt2pdf's module, also linked into the tests.
 #include <linebreak.h>
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 #include <unicode/normalizer2.h>
 #include <unicode/stringpiece.h>
 #include <unicode/ubidi.h>
@@ -9,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 
@@ -44,6 +48,45 @@ const icu::Normalizer2& nfc()
     return *instance;
 }
 
+// The scripts written without spaces between words (line breaking class SA: Thai, Lao, Khmer, Myanmar,
+// Tai Tham, New Tai Lue, Tai Viet), whose words only a dictionary knows.
+bool wordsUnspaced(char32_t c)
+{
+    if (c < 0x0E00 || c > 0xAADF)
+        return false;  // most text at one comparison
+    return (c >= 0x0E00 && c <= 0x0EFF) || (c >= 0x1000 && c <= 0x109F) || (c >= 0x1780 && c <= 0x17FF)
+           || (c >= 0x1950 && c <= 0x19FF) || (c >= 0x1A20 && c <= 0x1AAF) || (c >= 0xA9E0 && c <= 0xA9FF)
+           || (c >= 0xAA60 && c <= 0xAADF);
+}
+
+// Where ICU's line breaking, which finds the words of those scripts in its dictionaries, allows a
+// break after each character. False when it cannot be had.
+bool dictionaryBreaks(const std::u32string& line, std::vector<char>& breaks)
+{
+    thread_local std::unique_ptr<icu::BreakIterator> iterator;
+    if (!iterator) {
+        UErrorCode status = U_ZERO_ERROR;
+        iterator.reset(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status))
+            iterator.reset();
+        if (!iterator)
+            return false;
+    }
+    icu::UnicodeString text = icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(line.data()),
+                                                           static_cast<int32_t>(line.size()));
+    // Each UTF-16 unit's character.
+    thread_local std::vector<std::size_t> characterOf;
+    characterOf.clear();
+    for (std::size_t i = 0; i < line.size(); ++i)
+        characterOf.insert(characterOf.end(), U_IS_BMP(line[i]) ? 1 : 2, i);
+    iterator->setText(text);
+    std::fill(breaks.begin(), breaks.end(), 0);
+    for (int32_t boundary = iterator->next(); boundary != icu::BreakIterator::DONE; boundary = iterator->next())
+        if (boundary > 0)
+            breaks[characterOf[static_cast<std::size_t>(boundary) - 1]] = 1;
+    return true;
+}
+
 class Libraries final : public UnicodeLibraries {
 public:
     std::unique_ptr<Fonts> openFonts(const std::string& fontName, const std::string& fontFile) override
@@ -72,6 +115,9 @@ public:
         static std::once_flag initialised;
         std::call_once(initialised, init_linebreak);
         breaks.resize(line.size());
+        // Lines without words run together keep the faster breaking.
+        if (std::any_of(line.begin(), line.end(), wordsUnspaced) && dictionaryBreaks(line, breaks))
+            return;
         thread_local std::u32string safe;  // conversions on several threads share the libraries
         safe.resize(line.size());
         std::transform(line.begin(), line.end(), safe.begin(), breaksAlike);
@@ -93,6 +139,46 @@ public:
             return "";
         const char* name = uscript_getName(script);
         return name == nullptr ? "" : name;
+    }
+
+    Shaping shaping(char32_t c) override
+    {
+        const auto code = static_cast<UChar32>(c);
+        const auto type = static_cast<UCharCategory>(u_charType(code));
+        if (type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK)
+            return Shaping::ShapedMark;
+        if (type == U_COMBINING_SPACING_MARK)
+            return Shaping::ShapedSign;
+        // Conjoining jamo make their syllables only through shaping.
+        if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0xA960 && c <= 0xA97F) || (c >= 0xD7B0 && c <= 0xD7FF))
+            return Shaping::Shaped;
+        UErrorCode status = U_ZERO_ERROR;
+        switch (uscript_getScript(code, &status)) {
+        // Scripts whose every letter is one glyph of the character map, never joined or reordered.
+        case USCRIPT_COMMON:
+        case USCRIPT_INHERITED:
+        case USCRIPT_UNKNOWN:
+        case USCRIPT_LATIN:
+        case USCRIPT_GREEK:
+        case USCRIPT_CYRILLIC:
+        case USCRIPT_ARMENIAN:
+        case USCRIPT_GEORGIAN:
+        case USCRIPT_HAN:
+        case USCRIPT_HIRAGANA:
+        case USCRIPT_KATAKANA:
+        case USCRIPT_HANGUL:
+        case USCRIPT_BOPOMOFO:
+        case USCRIPT_YI:
+        case USCRIPT_ETHIOPIC:
+        case USCRIPT_CHEROKEE:
+        case USCRIPT_UCAS:
+        case USCRIPT_RUNIC:
+        case USCRIPT_OGHAM:
+        case USCRIPT_BRAILLE:
+            return Shaping::Simple;
+        default:
+            return U_FAILURE(status) ? Shaping::Simple : Shaping::Shaped;
+        }
     }
 
     bool isPictographic(char32_t c) override
@@ -181,7 +267,7 @@ public:
 
 }  // namespace brevund
 
-extern "C" __attribute__((visibility("default"))) brevund::UnicodeLibraries* brevund_unicode_libraries_v3()
+extern "C" __attribute__((visibility("default"))) brevund::UnicodeLibraries* brevund_unicode_libraries_v4()
 {
     static brevund::Libraries libraries;
     return &libraries;

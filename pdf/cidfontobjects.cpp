@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "pdf/numbertext.h"
 
@@ -47,11 +48,22 @@ std::string toUnicodeCMap(const EmbeddedFont& font)
                        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
                        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    for (std::size_t first = 0; first < font.codes.size(); first += 100) {
-        const std::size_t count = std::min<std::size_t>(100, font.codes.size() - first);
+    // A glyph of a cluster that stands for none of its letters alone maps to nothing: the cluster's
+    // /ActualText gives its text.
+    std::vector<const EmbeddedFont::Code*> mapped;
+    for (const EmbeddedFont::Code& code : font.codes)
+        if (code.unicode != 0 || !code.text.empty())
+            mapped.push_back(&code);
+    for (std::size_t first = 0; first < mapped.size(); first += 100) {
+        const std::size_t count = std::min<std::size_t>(100, mapped.size() - first);
         cmap += numberText(static_cast<std::int64_t>(count)) + " beginbfchar\n";
-        for (std::size_t i = first; i < first + count; ++i)
-            cmap += "<" + hex4(font.codes[i].code) + "> <" + utf16Hex(font.codes[i].unicode) + ">\n";
+        for (std::size_t i = first; i < first + count; ++i) {
+            // A ligature's code stands for all its letters.
+            std::string units = mapped[i]->text.empty() ? utf16Hex(mapped[i]->unicode) : "";
+            for (char32_t c : mapped[i]->text)
+                units += utf16Hex(c);
+            cmap += "<" + hex4(mapped[i]->code) + "> <" + units + ">\n";
+        }
         cmap += "endbfchar\n";
     }
     cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend";

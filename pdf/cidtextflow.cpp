@@ -124,7 +124,8 @@ void CidTextFlow::newpage()
     beginpage();
 }
 
-void CidTextFlow::writepiece(std::span<const GlyphRef> glyphs, std::int64_t indent, bool goesOn)
+void CidTextFlow::writepiece(std::span<const GlyphRef> glyphs, std::int64_t indent, bool goesOn,
+                             std::span<const GlyphPlacement> placements)
 {
     if (state_.pageline >= state_.linesperpage) {
         prepareDigits();
@@ -143,7 +144,10 @@ void CidTextFlow::writepiece(std::span<const GlyphRef> glyphs, std::int64_t inde
     line_.assign("T*");
     if (indent > 0)
         line_ += " [" + numberText(-indent) + "] TJ";
-    appendRuns(glyphs);
+    if (placements.empty())
+        appendRuns(glyphs);
+    else
+        appendPlaced(glyphs, placements);
     writer_.writeline(line_);
     if (goesOn && writer_.wrapmarkers())
         writer_.wrappedrow();
@@ -202,6 +206,100 @@ void CidTextFlow::appendRuns(std::span<const GlyphRef> glyphs)
             }
         }
     }
+}
+
+// Each glyph where its placement puts it, by the numbers of TJ arrays between glyphs; a rise by Ts
+// around the glyphs raised alike; a cluster whose glyphs do not map back to its text inside a marked
+// span that gives it (/ActualText), so that readers take the text in its own order.
+void CidTextFlow::appendPlaced(std::span<const GlyphRef> glyphs, std::span<const GlyphPlacement> placements)
+{
+    bool open = false;      // a TJ array is open
+    std::int64_t move = 0;  // how far right the pen still has to go, thousandths of the size
+    std::int32_t rise = 0;
+    std::size_t spanEnd = 0;  // the end of the open /ActualText span; 0: none
+    std::size_t scaledEnd = 0;  // the end of the glyphs widened together; 0: none
+    const auto close = [&] {
+        if (open)
+            line_ += "] TJ";
+        open = false;
+    };
+    // The pen's pending move, made before the horizontal scaling changes under it.
+    const auto moveNow = [&] {
+        if (move != 0)
+            line_ += (open ? "" : " [") + numberText(-move) + "]" + (open ? " TJ" : " TJ");
+        else
+            close();
+        open = false;
+        move = 0;
+    };
+    for (std::size_t at = 0; at < glyphs.size(); ++at) {
+        const GlyphRef& glyph = glyphs[at];
+        const GlyphPlacement& place = placements[at];
+        if (place.spanGlyphs > 0 && spanEnd == 0) {
+            close();
+            line_ += " /Span <</ActualText <FEFF";
+            for (char32_t c : place.actualText) {
+                static const char hex[] = "0123456789ABCDEF";
+                const auto unit = [&](unsigned value) {
+                    for (int shift = 12; shift >= 0; shift -= 4)
+                        line_ += hex[(value >> shift) & 0xF];
+                };
+                if (c < 0x10000) {
+                    unit(c);
+                } else {
+                    unit(0xD800 + ((c - 0x10000) >> 10));
+                    unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+                }
+            }
+            line_ += ">>> BDC";
+            spanEnd = at + place.spanGlyphs;
+        }
+        if (place.scaledGlyphs > 0 && scaledEnd == 0) {
+            moveNow();
+            line_ += " " + numberText(place.scaled) + " Tz";
+            scaledEnd = at + place.scaledGlyphs;
+        }
+        if (glyph.font != fontobj_) {
+            close();
+            line_ += " " + fontSelection(glyph.font);
+            fontobj_ = glyph.font;
+        }
+        if (place.rise != rise) {
+            close();
+            rise = place.rise;
+            line_ += " " + numberText(Fixed4{std::int64_t{rise} * state_.fontsize.scaled / 1000}) + " Ts";
+        }
+        if (!open)
+            line_ += " [";
+        open = true;
+        move += place.lead + place.shift;
+        if (move != 0)
+            line_ += numberText(-move) + " ";
+        line_ += "(";
+        appendCodes(line_, std::span<const GlyphRef>(&glyph, 1));
+        line_ += ")";
+        move = std::int64_t{glyph.room} - place.lead - place.shift - glyph.advance;
+        if (scaledEnd != 0 && at + 1 == scaledEnd) {
+            moveNow();
+            line_ += " 100 Tz";
+            scaledEnd = 0;
+        }
+        if (spanEnd != 0 && at + 1 == spanEnd) {
+            close();
+            line_ += " EMC";
+            spanEnd = 0;
+        }
+    }
+    if (spanEnd != 0) {
+        close();
+        line_ += " EMC";
+    }
+    if (rise != 0) {
+        close();
+        line_ += " 0 Ts";
+    }
+    // The pen ends where the line's room does: the next text starts from the line's start anyway.
+    close();
 }
 
 const std::string& CidTextFlow::fontSelection(std::uint16_t font)

@@ -32,7 +32,9 @@ public:
     // One line on the page, the page ended first when it is full; indent (thousandths of the size)
     // moves it right, as a right-aligned line needs. goesOn: the line goes on in the next piece, which
     // a wrap marker shows.
-    void writepiece(std::span<const GlyphRef> glyphs, std::int64_t indent = 0, bool goesOn = false);
+    // placements: where each glyph goes, for a piece with shaped glyphs; empty: each glyph in its room.
+    void writepiece(std::span<const GlyphRef> glyphs, std::int64_t indent = 0, bool goesOn = false,
+                    std::span<const GlyphPlacement> placements = {});
     // Closes the last page: after it, every code is handed out and the fonts can be subset.
     void end();
     // The resources, the fonts, the catalog, the page tree and the trailer.
@@ -48,6 +50,7 @@ private:
     void beginpage();
     void closepage();
     void appendRuns(std::span<const GlyphRef> glyphs);
+    void appendPlaced(std::span<const GlyphRef> glyphs, std::span<const GlyphPlacement> placements);
     const std::string& fontSelection(std::uint16_t font);
 
     PdfWriter& writer_;

@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "pdf/docstate.h"
 
 namespace brevund {
 
@@ -21,6 +24,22 @@ struct GlyphRef {
     std::int32_t room = 0;
 };
 
+// Where a shaped glyph goes, beside its GlyphRef, whose room is then the pen's whole move: lead
+// before the glyph, shift and rise move the glyph alone (a mark on its base), all in thousandths of
+// the size. A cluster whose glyphs do not each map back to its text carries that text on its first
+// glyph, for its span of glyphs.
+struct GlyphPlacement {
+    std::int32_t lead = 0;
+    std::int32_t shift = 0;
+    std::int32_t rise = 0;
+    std::uint32_t spanGlyphs = 0;            // on a cluster's first glyph: how many glyphs its text spans
+    std::u32string_view actualText;          // the text those glyphs stand for
+    // On a word's first glyph: how many glyphs are widened together, everything between them alike,
+    // to scaled (Tz, percent), so that they fill their cells without a gap a reader takes for a space.
+    std::uint32_t scaledGlyphs = 0;
+    Fixed4 scaled;
+};
+
 class GlyphSource {
 public:
     virtual ~GlyphSource() = default;
@@ -35,6 +54,7 @@ struct EmbeddedFont {
         std::uint16_t gid = 0;  // the glyph in the font program
         char32_t unicode = 0;
         std::int32_t width = 0;
+        std::u32string text;  // where the code stands for more than unicode alone: a ligature's letters
     };
 
     std::string basefont;          // subset tag, "+", PostScript name

@@ -95,22 +95,45 @@ private:
                                                             ? endsInsideCharacter
                                                             : notValidText);
         }
+        // The lines are listed as they stand, in one pass, until a character that composition may
+        // change; only then are they composed (line ends never compose, so whole lines compose as
+        // each would alone) and listed again.
+        if (list(lines, true))
+            return;
         text_.assign(lines);
-        // Line ends never compose, so whole lines compose as each would alone.
         composes_ = composeLine(text_) || composes_;
-        const std::string_view text(text_);
+        list(text_, false);
+    }
+
+    // Lists the characters of text; with untilComposable, stops at the first that composition may
+    // change, takes back what this call listed first, and returns false.
+    bool list(std::string_view text, bool untilComposable)
+    {
         unsigned char* const bmp = bmp_.data();
+        fresh_.clear();
         for (std::size_t at = 0; at < text.size();) {
             if (static_cast<unsigned char>(text[at]) < 0x80) {
                 at += asciiPrefix(text.substr(at));
                 continue;
             }
             const char32_t c = nextCodePoint(text, at);
-            if (c < 0x10000)
+            if (untilComposable && !composedAlready(c)) {
+                for (char32_t listed : fresh_)
+                    if (listed < 0x10000)
+                        bmp[listed] = 0;
+                    else
+                        others_.erase(listed);
+                return false;
+            }
+            if (c < 0x10000) {
+                if (bmp[c] == 0)
+                    fresh_.push_back(c);
                 bmp[c] = 1;
-            else
-                others_.insert(c);
+            } else if (others_.insert(c).second) {
+                fresh_.push_back(c);
+            }
         }
+        return true;
     }
 
     const bool checks_;                    // the text is UTF-8 as it stands in the file, not yet checked
@@ -123,6 +146,7 @@ private:
     bool composes_ = false;
     std::vector<char> converted_;          // the quick pass's Windows-1252
     std::string text_;
+    std::vector<char32_t> fresh_;          // the characters one call of list listed first
 };
 
 constexpr std::size_t readSize = 64 * 1024;

@@ -31,9 +31,12 @@ std::size_t partEnd(std::string_view text, bool anywhere)
     std::size_t last = 0;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t start = at;
+        // The bytes of a character cut off at the end of text are no place to end a part.
+        const bool whole = utf8WellFormedLength(text.substr(at)) != 0;
         if (startsAfresh(nextCodePointChecked(text, at)) && start > 0)
             found = start;
-        last = start;
+        if (whole)
+            last = start;
     }
     return found == 0 && anywhere ? last : found;
 }

@@ -9,17 +9,6 @@ namespace brevund {
 
 namespace {
 
-// Characters that composition leaves as they are and that compose with nothing before them: all
-// below U+0300, Greek (but three signs that become others), Cyrillic (but its combining marks),
-// Windows-1252's punctuation, euro and trade mark
-// sign, the common CJK ideographs and the Hangul syllables. A line of these alone is composed already,
-// and converts without opening the normaliser's libraries.
-bool composedAlready(char32_t c)
-{
-    return c < 0x300 || (c >= 0x370 && c <= 0x3FF && c != 0x374 && c != 0x37E && c != 0x387) || (c >= 0x400 && c <= 0x482) || (c >= 0x48A && c <= 0x52F) || (c >= 0x2010 && c <= 0x205E)
-           || (c >= 0x20A0 && c <= 0x20C0) || c == 0x2122 || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7A3);
-}
-
 bool needsNormaliser(const std::string& line)
 {
     for (std::size_t at = 0; at < line.size();) {

@@ -25,6 +25,18 @@ inline std::size_t lengthWithoutEndSpaces(std::string_view line)
 // the spaces at its end; returns the column after it.
 std::size_t preparePart(std::string& part, int tabSize, bool compose, std::size_t column);
 
+// Characters that composition leaves as they are and that compose with nothing before them: all
+// below U+0300, Greek (but three signs that become others), Cyrillic (but its combining marks),
+// Windows-1252's punctuation, euro and trade mark sign, the common CJK ideographs and the Hangul
+// syllables. A line of these alone is composed already, and converts without opening the
+// normaliser's libraries.
+inline bool composedAlready(char32_t c)
+{
+    return c < 0x300 || (c >= 0x370 && c <= 0x3FF && c != 0x374 && c != 0x37E && c != 0x387) || (c >= 0x400 && c <= 0x482)
+           || (c >= 0x48A && c <= 0x52F) || (c >= 0x2010 && c <= 0x205E) || (c >= 0x20A0 && c <= 0x20C0) || c == 0x2122
+           || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7A3);
+}
+
 // Composes decomposed characters (NFC) where the line needs it; true when that changed it.
 bool composeLine(std::string& line);
 

@@ -1,6 +1,8 @@
 #include "text/linewrap.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 
 #include "fonts/unicodelibraries.h"
 
@@ -19,15 +21,20 @@ std::vector<std::size_t> wrapLine(const std::u32string& line, const std::vector<
     }
 
     // Line breaking is asked about a stretch just before each place where the room runs out, with a
-    // few characters of context on either side whose own answers are not taken; about the whole
-    // piece only where that stretch allows no break.
-    constexpr std::size_t window = 48;
+    // few characters of context on either side whose own answers are not taken: a short stretch
+    // first, which nearly always holds a break, then a longer one, and the whole piece only where
+    // neither allows a break.
+    constexpr std::size_t windows[] = {24, 48};
     constexpr std::size_t context = 16;
     std::vector<char> breaks;
+    std::u32string stretch;
     const auto lastBreak = [&](std::size_t start, std::size_t over) -> std::size_t {
-        for (std::size_t from = over > start + window ? over - window : start;; from = start) {
-            const std::size_t end = std::min(line.size(), over + context);
-            unicodeLibraries().breakOpportunities(line.substr(from, end - from), breaks);
+        const std::size_t end = std::min(line.size(), over + context);
+        for (std::size_t round = 0;; ++round) {
+            const std::size_t window = round < std::size(windows) ? windows[round] : SIZE_MAX;
+            const std::size_t from = window != SIZE_MAX && over > start + window ? over - window : start;
+            stretch.assign(line, from, end - from);
+            unicodeLibraries().breakOpportunities(stretch, breaks);
             const std::size_t trusted = from == start ? start : from + context;
             for (std::size_t cut = over; cut > trusted; --cut) {
                 if (breaks[cut - 1 - from] != 0)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <unordered_set>
 #include <utility>
 
 #include "convert/converter.h"
@@ -21,9 +22,11 @@
 #include "text/decoder.h"
 #include "text/encodingguess.h"
 #include "text/linecountbound.h"
+#include "text/lines.h"
 #include "text/linewrap.h"
 #include "text/missingreport.h"
 #include "text/rereadablefiles.h"
+#include "text/shapingtable.h"
 
 namespace brevund {
 
@@ -35,10 +38,12 @@ public:
     // limit: the room of a line in thousandths of the size; cell: the width of a column on a monospace
     // grid, where every character takes one column or two, nothing for a proportional page.
     // rightToLeft: the text holds letters written from right to left, so that each piece is put in
-    // the order the bidirectional algorithm draws it; other text is drawn as it is stored.
-    GlyphLines(CidTextFlow& flow, GlyphSource& glyphs, std::int64_t limit, std::optional<std::int32_t> cell,
-               const std::string& path, bool rightToLeft, WrapMode wrap)
-        : flow_(flow), glyphs_(glyphs), limit_(limit), cell_(cell), path_(path), rightToLeft_(rightToLeft), wrap_(wrap)
+    // the order the bidirectional algorithm draws it; other text is drawn as it is stored. shaping:
+    // the characters that go through shaping, or nothing where the text has none.
+    GlyphLines(CidTextFlow& flow, Fonts& glyphs, std::int64_t limit, std::optional<std::int32_t> cell,
+               const std::string& path, bool rightToLeft, WrapMode wrap, const ShapingTable* shaping)
+        : flow_(flow), glyphs_(glyphs), limit_(limit), cell_(cell), path_(path), rightToLeft_(rightToLeft), wrap_(wrap),
+          shaping_(shaping != nullptr && shaping->any() ? shaping : nullptr)
     {
     }
 
@@ -54,12 +59,17 @@ public:
             text_.clear();
             refs_.clear();
             advances_.clear();
+            shapes_.clear();
+            slots_.clear();
+            pool_.clear();
+            shapedLine_ = false;
             hidden_ = false;
             cut_ = false;
         }
         midLine_ = continues;
         if (cut_)
             return;  // the rest of a line cut at the margin is left out
+        const std::size_t added = text_.size();
         for (std::size_t at = 0; at < line.size();) {
             const char32_t c = nextCodePoint(line, at);
             if (isControl(c))
@@ -72,7 +82,14 @@ public:
             text_.push_back(c);
             refs_.push_back(ref);
             advances_.push_back(ref.room);
+            if (shaping_ != nullptr) {
+                const Shaping shaping = shaping_->of(c);
+                shapes_.push_back(shaping);
+                shapedLine_ = shapedLine_ || shaping != Shaping::Simple;
+            }
         }
+        if (shapedLine_)
+            shapeFrom(added);
         // A line's direction is its first part's.
         if (lineStart)
             paragraphRightToLeft_ = rightToLeft_ && unicodeLibraries().rightToLeftParagraph(text_);
@@ -98,6 +115,10 @@ public:
         text_.erase(0, unfinished);
         refs_.erase(refs_.begin(), refs_.begin() + static_cast<std::ptrdiff_t>(unfinished));
         advances_.erase(advances_.begin(), advances_.begin() + static_cast<std::ptrdiff_t>(unfinished));
+        if (shaping_ != nullptr)
+            shapes_.erase(shapes_.begin(), shapes_.begin() + static_cast<std::ptrdiff_t>(unfinished));
+        if (!slots_.empty())
+            forgetShaped(unfinished);
     }
 
     std::int64_t truncated() const { return truncated_; }
@@ -128,6 +149,10 @@ private:
     void writepiece(std::size_t start, std::size_t end, bool broken)
     {
         const std::span<const GlyphRef> refs(refs_);
+        if (shapedLine_) {
+            writeShaped(start, end, broken);
+            return;
+        }
         if (rightToLeft_) {
             drawnOrder(start, end, broken);
             // A right-to-left paragraph's lines end at the right margin.
@@ -177,7 +202,204 @@ private:
         }
     }
 
+    // Shapes the runs of text_ from the character at from on: each stretch of characters that need
+    // shaping in one font (with the invisible ones among them, and the letter a leading mark sits on)
+    // through Fonts::shape; each cluster keeps its glyphs, and takes the room of its characters on the
+    // grid (more whole cells where its glyphs are much wider), or its glyphs' width on a proportional page.
+    void shapeFrom(std::size_t from)
+    {
+        slots_.resize(text_.size());
+        const std::size_t size = text_.size();
+        const auto shaped = [&](std::size_t at, std::uint16_t font) {
+            return shapes_[at] != Shaping::Simple && refs_[at].font == font;
+        };
+        for (std::size_t at = from; at < size;) {
+            if (shapes_[at] == Shaping::Simple || refs_[at].font == GlyphRef::invisible) {
+                ++at;
+                continue;
+            }
+            const std::uint16_t font = refs_[at].font;
+            std::size_t start = at;
+            if (shapes_[at] != Shaping::Shaped && at > from && refs_[at - 1].font == font)
+                start = at - 1;  // a mark after a letter of a simple script shapes with it
+            std::size_t end = at + 1;
+            while (end < size) {
+                std::size_t next = end;
+                while (next < size && refs_[next].font == GlyphRef::invisible)
+                    ++next;  // joiners inside a run shape with it
+                if (next == size || !shaped(next, font))
+                    break;
+                // A run of thousands of letters without a space (Thai, Khmer) is shaped a stretch at a
+                // time, cut between two letters with no sign or mark between them.
+                const bool betweenLetters = shapes_[next] == Shaping::Shaped && shapes_[next - 1] == Shaping::Shaped;
+                if (next - start >= longestRun && betweenLetters)
+                    break;
+                end = next + 1;
+            }
+            shapeRun(font, start, end);
+            at = end;
+        }
+    }
+
+    void shapeRun(std::uint16_t font, std::size_t start, std::size_t end)
+    {
+        run_.clear();
+        glyphs_.shape(font, text_, start, end, run_);
+        // The glyphs of each cluster together, clusters in the order of the text, each cluster's
+        // glyphs in their drawn order.
+        order_.resize(run_.size());
+        for (std::size_t i = 0; i < run_.size(); ++i)
+            order_[i] = i;
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](std::size_t a, std::size_t b) { return run_[a].cluster < run_[b].cluster; });
+        for (std::size_t i = 0; i < order_.size();) {
+            const std::uint32_t cluster = run_[order_[i]].cluster;
+            Slot& first = slots_[cluster];
+            first = Slot{0, static_cast<std::uint32_t>(pool_.size()), 0, 0, true, true};
+            for (; i < order_.size() && run_[order_[i]].cluster == cluster; ++i) {
+                pool_.push_back(run_[order_[i]]);
+                first.count += 1;
+                first.natural += run_[order_[i]].advance;
+                first.mapsBack = first.mapsBack && run_[order_[i]].mapsBack;
+            }
+            const std::size_t clusterEnd = i < order_.size() ? run_[order_[i]].cluster : end;
+            std::int64_t cells = 0;
+            for (std::size_t at = cluster; at < clusterEnd; ++at) {
+                if (at > cluster)
+                    slots_[at] = Slot{static_cast<std::uint32_t>(at - cluster), 0, 0, 0, true, true};
+                if (refs_[at].font != GlyphRef::invisible && shapes_[at] != Shaping::ShapedMark)
+                    cells += columns(text_[at]);
+                advances_[at] = 0;
+            }
+            std::int64_t room = first.natural;
+            if (cell_) {
+                room = cells * *cell_;
+                if (first.natural * 4 > room * 5)  // narrowed by more than a fifth: more cells
+                    room = (first.natural + *cell_ - 1) / *cell_ * *cell_;
+            }
+            advances_[cluster] = room;
+        }
+    }
+
+    // The first unfinished characters are gone from the line: so are the glyphs of their clusters.
+    void forgetShaped(std::size_t unfinished)
+    {
+        slots_.erase(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(unfinished));
+        std::size_t firstKept = pool_.size();
+        for (const Slot& slot : slots_)
+            if (slot.shaped && slot.back == 0 && slot.count > 0) {
+                firstKept = slot.first;
+                break;
+            }
+        pool_.erase(pool_.begin(), pool_.begin() + static_cast<std::ptrdiff_t>(firstKept));
+        for (Slot& slot : slots_)
+            slot.first -= slot.back == 0 && slot.count > 0 ? static_cast<std::uint32_t>(firstKept) : 0;
+    }
+
+    // A piece of a line with shaped clusters: its characters in drawn order (the bidirectional
+    // algorithm's where the text has right-to-left letters), each cluster's glyphs where shaping put
+    // them. Consecutive clusters (a word) keep their glyphs together, joined as shaped, fitted to
+    // the room their characters take.
+    void writeShaped(std::size_t start, std::size_t end, bool broken)
+    {
+        const bool hyphen = broken && end > start && text_[end - 1] == softHyphen;
+        if (rightToLeft_) {
+            piece_.assign(text_, start, end - start);
+            if (hyphen)
+                piece_.back() = U'-';
+            unicodeLibraries().visualOrder(piece_, paragraphRightToLeft_, order_, mirrored_);
+        } else {
+            order_.resize(end - start);
+            mirrored_.assign(end - start, 0);
+            for (std::size_t i = 0; i < order_.size(); ++i)
+                order_[i] = i;
+        }
+        shown_.clear();
+        placements_.clear();
+        std::size_t stretch = 0;      // where the open stretch of shaped glyphs begins in shown_
+        std::int64_t extra = 0;       // the room its clusters take beyond their glyphs' width
+        std::int64_t natural = 0;     // their glyphs' width
+        std::int64_t widened = 0;     // the room that the piece's widened stretches gain
+        bool open = false;
+        // A stretch is fitted to its room as the text flow fits glyphs from a fallback font: narrowed
+        // (by at most a fifth, as its clusters' rooms allow) or widened by at most a quarter; one much
+        // narrower than its room is centred in it.
+        const auto closeStretch = [&] {
+            if (open && shown_.size() > stretch && extra != 0) {
+                if (natural > 0 && (natural + extra) * 4 <= natural * 5) {
+                    placements_[stretch].scaledGlyphs = static_cast<std::uint32_t>(shown_.size() - stretch);
+                    placements_[stretch].scaled = Fixed4{(natural + extra) * 1000000 / natural};
+                    widened += extra;
+                } else {
+                    const auto before = static_cast<std::int32_t>(extra / 2);
+                    placements_[stretch].lead += before;
+                    shown_[stretch].room += before;
+                    shown_.back().room += static_cast<std::int32_t>(extra - before);
+                }
+            }
+            open = false;
+            extra = 0;
+            natural = 0;
+        };
+        const auto simple = [&](GlyphRef ref) {
+            closeStretch();
+            shown_.push_back(ref);
+            placements_.push_back(GlyphPlacement{(ref.room - ref.advance) / 2, 0, 0, 0, {}, 0, {}});
+        };
+        std::size_t lastCluster = SIZE_MAX;
+        for (std::size_t i = 0; i < order_.size(); ++i) {
+            const std::size_t at = start + order_[i];
+            if (hyphen && at + 1 == end) {
+                GlyphRef ref = glyph(U'-');
+                ref.room = cell_ ? *cell_ : ref.advance;
+                simple(ref);
+            } else if (slots_[at].shaped) {
+                if (slots_[at].back > at - start)
+                    continue;  // its cluster began in the piece before, which drew it
+                const std::size_t cluster = at - slots_[at].back;
+                if (cluster == lastCluster)
+                    continue;
+                lastCluster = cluster;
+                const Slot& slot = slots_[cluster];
+                std::size_t length = 1;
+                while (cluster + length < slots_.size() && slots_[cluster + length].shaped
+                       && slots_[cluster + length].back == length)
+                    ++length;
+                if (!open)
+                    stretch = shown_.size();
+                open = true;
+                extra += advances_[cluster] - slot.natural;
+                natural += slot.natural;
+                for (std::uint32_t g = 0; g < slot.count; ++g) {
+                    const ShapedGlyph& shaped = pool_[slot.first + g];
+                    GlyphRef ref = shaped.ref;
+                    ref.room = shaped.advance;
+                    GlyphPlacement place{0, shaped.shift, shaped.rise, 0, {}, 0, {}};
+                    if (g == 0 && !slot.mapsBack) {
+                        place.spanGlyphs = slot.count;
+                        place.actualText = std::u32string_view(text_).substr(cluster, length);
+                    }
+                    shown_.push_back(ref);
+                    placements_.push_back(place);
+                }
+            } else if (mirrored_[i] != 0) {
+                GlyphRef ref = glyph(Fonts::mirroredImage | text_[at]);
+                ref.room = refs_[at].room;
+                simple(ref);
+            } else if (refs_[at].font != GlyphRef::invisible) {
+                simple(refs_[at]);
+            }
+        }
+        closeStretch();
+        std::int64_t width = widened;
+        for (const GlyphRef& ref : shown_)
+            width += ref.room;
+        const std::int64_t indent = paragraphRightToLeft_ ? std::max<std::int64_t>(0, limit_ - width) : 0;
+        flow_.writepiece(shown_, indent, broken, placements_);
+    }
+
     static constexpr char32_t softHyphen = 0xAD;
+    static constexpr std::size_t longestRun = 1024;
 
     // A character's glyph does not change once it is drawn (code 0 is none yet): the first 65536
     // characters keep theirs here, without a call into the fonts for every character.
@@ -201,8 +423,19 @@ private:
         }
     }
 
+    // What a character of a shaped line holds: the first of its cluster the glyphs (in pool_), the
+    // others how far back their cluster begins.
+    struct Slot {
+        std::uint32_t back = 0;
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+        std::int64_t natural = 0;  // the width of the cluster's glyphs
+        bool shaped = false;
+        bool mapsBack = true;      // every glyph's code maps back to its part of the text
+    };
+
     CidTextFlow& flow_;
-    GlyphSource& glyphs_;
+    Fonts& glyphs_;
     std::int64_t limit_;
     std::optional<std::int32_t> cell_;
     const std::string& path_;
@@ -217,6 +450,13 @@ private:
     std::vector<GlyphRef> refs_;
     std::vector<GlyphRef> shown_;
     std::vector<std::int64_t> advances_;
+    const ShapingTable* shaping_;
+    std::vector<Shaping> shapes_;          // of each character of text_, where the text has shaping
+    std::vector<Slot> slots_;              // of each character of text_, where the line is shaped
+    std::vector<ShapedGlyph> pool_;        // the glyphs of the line's shaped clusters
+    std::vector<ShapedGlyph> run_;
+    std::vector<GlyphPlacement> placements_;
+    bool shapedLine_ = false;              // some character of the line is shaped
     bool midLine_ = false;  // text_, refs_ and advances_ hold the piece of a line not yet cut
     bool hidden_ = false;   // some character of the line is not drawn
     bool cut_ = false;      // the line was cut at the margin: the rest of it is left out
@@ -455,10 +695,12 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     }
 
     std::unique_ptr<Fonts> fonts;
+    ShapingTable shaping;
     const bool rightToLeft = holdsRightToLeft(census);
     try {
         fonts = unicodeLibraries().openFonts(FontName, options_.fontFile);
-        if (!chooseFonts(*fonts, {{&files, filename, options_.encoding}}, census, decorText(options_.decor), rightToLeft))
+        if (!chooseFonts(*fonts, {{&files, filename, options_.encoding}}, census, decorText(options_.decor), rightToLeft,
+                         shaping))
             return false;
     } catch (const std::exception& error) {
         platform_.messages.notify(error);
@@ -470,7 +712,8 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     return sayCut(convertThrough(platform, settings, [&](PdfWriter& writer) {
         CidTextFlow flow(writer, state_, *fonts);
         flow.begin();
-        GlyphLines glyphLines(flow, *fonts, writer.linelimit(), fonts->cellWidth(), filename, rightToLeft, page.wrap);
+        GlyphLines glyphLines(flow, *fonts, writer.linelimit(), fonts->cellWidth(), filename, rightToLeft, page.wrap,
+                              &shaping);
         TextLines lines(files, filename, options_.encoding, options_.tabSize, census.composes, options_.linePart);
         std::string line;
         for (bool continues = false; lines.next(line, continues);)
@@ -606,10 +849,11 @@ bool UnicodeConverter::ConvertToPDF(const std::vector<std::string>& filenames, c
     }
 
     std::unique_ptr<Fonts> fonts;
+    ShapingTable shaping;
     const bool rightToLeft = holdsRightToLeft(all);
     try {
         fonts = unicodeLibraries().openFonts(FontName, options_.fontFile);
-        if (!chooseFonts(*fonts, inputs, all, decorChars, rightToLeft))
+        if (!chooseFonts(*fonts, inputs, all, decorChars, rightToLeft, shaping))
             return false;
     } catch (const std::exception& error) {
         platform_.messages.notify(error);
@@ -626,7 +870,7 @@ bool UnicodeConverter::ConvertToPDF(const std::vector<std::string>& filenames, c
                 flow.nextfile();
             beginFile(writer, false);
             GlyphLines glyphLines(flow, *fonts, writer.linelimit(), fonts->cellWidth(), filenames[file], rightToLeft,
-                                  page.wrap);
+                                  page.wrap, &shaping);
             TextLines text(*inputs[file].files, filenames[file], inputs[file].encoding, options_.tabSize,
                            censuses[file].composes, options_.linePart);
             std::string line;
@@ -671,7 +915,7 @@ void UnicodeConverter::reportDecodeError(const InputText& input, const DecodeErr
 }
 
 bool UnicodeConverter::chooseFonts(Fonts& fonts, const std::vector<InputText>& inputs, const Census& census,
-                                   const std::string& decor, bool rightToLeft)
+                                   const std::string& decor, bool rightToLeft, ShapingTable& shaping)
 {
     // Every character that may be drawn: ASCII, which the first pass does not count, and the rest;
     // those that a page never draws are not looked for.
@@ -718,6 +962,11 @@ bool UnicodeConverter::chooseFonts(Fonts& fonts, const std::vector<InputText>& i
         fonts.drawAsNotdef(c);
     for (const auto& [c, image] : mirrors)
         fonts.drawMirrored(c, image);
+    // Characters drawn as .notdef or not at all are never shaped.
+    const std::unordered_set<char32_t> notShaped(missing.begin(), missing.end());
+    for (char32_t c : census.characters)
+        if (notShaped.count(c) == 0 && !libraries.isDefaultIgnorable(c))
+            shaping.add(c, libraries.shaping(c));
     return true;
 }
 

@@ -22,6 +22,7 @@ struct Census;
 struct DecodeError;
 class Fonts;
 class RereadableFiles;
+class ShapingTable;
 
 struct ReadingOptions {
     std::string encoding;    // empty: the locale's
@@ -81,9 +82,10 @@ private:
     // Fonts for every character of the text, with stand-ins for missing ones when they are to be replaced;
     // false, with the characters and their places shown, when they are missing and not to be replaced.
     // decor: the text of the pages' decorations, which the fonts must have too. rightToLeft: the text has
-    // letters written from right to left, whose brackets are drawn mirrored.
+    // letters written from right to left, whose brackets are drawn mirrored. shaping: filled with the
+    // characters drawn through shaping.
     bool chooseFonts(Fonts& fonts, const std::vector<InputText>& inputs, const Census& census, const std::string& decor,
-                     bool rightToLeft);
+                     bool rightToLeft, ShapingTable& shaping);
 
     DocState& state_;
     const Platform& platform_;

@@ -71,6 +71,7 @@ const std::string zwj = "\xE2\x80\x8D", zwnj = "\xE2\x80\x8C", lrm = "\xE2\x80\x
 const std::string rle = "\xE2\x80\xAB", pdf = "\xE2\x80\xAC", lri = "\xE2\x81\xA6", pdi = "\xE2\x81\xA9";
 const std::string vs16 = "\xEF\xB8\x8F", tagA = "\xF3\xA0\x81\xA1", cancelTag = "\xF3\xA0\x81\xBF";
 const std::string bom = "\xEF\xBB\xBF", shy = "\xC2\xAD", aMacron = "\xC4\x80";
+const std::string tangsa = "\xF0\x96\xA9\xB0\xF0\x96\xA9\xB1\xF0\x96\xA9\xB2";  // U+16A70 to U+16A72
 const std::string melting = "\xF0\x9F\xAB\xA0";  // U+1FAE0, newer than DejaVu's emoji
 const std::string grinning = "\xF0\x9F\x98\x80";  // U+1F600, which DejaVu Sans has
 
@@ -100,6 +101,13 @@ TEST_F(MissingGlyphs, EachCaseIsDrawnSaidAndGivenBackAsItShould)
          {"--missing=replace converts"},
          "Name: " + malayalam + " ok\n",
          {"\xE0\xB4\xAE", "\xE0\xB4\xB2", "\xE0\xB4\xAF", "\xE0\xB4\xBE", "\xE0\xB4\xB3", "\xE0\xB4\x82"}, {}, 0x0D2E},
+        // Where fonts-noto-core draws Malayalam, a script newer than it stands for one that no font draws.
+        {"Tangsa letters in a name, by default", "Name: " + tangsa + " ok\n", {}, 0,
+         {"txt2pdf: {IN}: no installed font draws 3 characters of the text, in 3 places; they are drawn as "
+          "empty boxes and kept in the text layer:\n{IN}:1:7: U+16A70 '\xF0\x96\xA9\xB0'\n{IN}:1:8: U+16A71"},
+         {"--missing=replace converts"},
+         "Name: " + tangsa + " ok\n",
+         {"\xF0\x96\xA9\xB0", "\xF0\x96\xA9\xB1", "\xF0\x96\xA9\xB2"}, {}, 0x16A70},
         {"eight characters in sixteen places: five shown, no font package for private use", manyPlaces,
          {"--missing=replace"}, 0,
          {"no installed font draws 8 characters of the text, in 16 places;", "{IN}:1:2: U+10FFF0",
@@ -135,7 +143,8 @@ TEST_F(MissingGlyphs, EachCaseIsDrawnSaidAndGivenBackAsItShould)
     for (const GlyphCase& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.skipWhenDrawn != 0 && outlineFontHas(c.skipWhenDrawn)) {
-            std::printf("[  SKIPPED ] case '%s': an installed font draws U+%04X, which the case needs missing\n",
+            // Said apart from gtest's own skip, which would mark the whole table skipped.
+            std::printf("[ LEFT OUT ] case '%s': an installed font draws U+%04X, which the case needs missing\n",
                         c.name, c.skipWhenDrawn);
             continue;
         }

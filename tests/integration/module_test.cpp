@@ -93,7 +93,7 @@ TEST_F(InstalledTree, WithoutAWorkingModuleOnlyTheConversionsThatNeedItFail)
          [](const std::string& path) {
              fs::copy_file(someSharedObject(), path, fs::copy_options::overwrite_existing);
          },
-         "brevund_unicode_libraries_v3", false},
+         "brevund_unicode_libraries_v4", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

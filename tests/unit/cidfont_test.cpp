@@ -22,7 +22,7 @@ EmbeddedFont sampleFont(bool cff)
     font.bbox[2] = 1100;
     font.bbox[3] = 900;
     // Codes 1 and 2 run on, 5 stands apart; the last is beyond the first 65536 characters.
-    font.codes = {{1, 36, U'A', 600}, {2, 37, U'\u0416', 720}, {5, 300, U'\U0001D400', 1000}};
+    font.codes = {{1, 36, U'A', 600, {}}, {2, 37, U'\u0416', 720, {}}, {5, 300, U'\U0001D400', 1000, {}}};
     return font;
 }
 
@@ -55,6 +55,23 @@ TEST_F(CidFontObjects, TrueTypeOutlinesTakeSixObjectsWithTheirOffsets)
     // Code to glyph, two bytes each from code 0 to 5.
     EXPECT_NE(all.find(std::string("<< /Length 12 >>\rstream\r\n\x00\x00\x00\x24\x00\x25\x00\x00\x00\x00\x01\x2C\r", 38)),
               std::string::npos);
+}
+
+// A shaped glyph's code: a ligature stands for all its letters, in the order they were typed; a glyph
+// that stands for no letter alone (a part of a cluster whose marked span gives its text) for none.
+TEST_F(CidFontObjects, ALigatureMapsToItsLettersAndAClusterPartToNothing)
+{
+    layout();
+    EmbeddedFont font = sampleFont(false);
+    font.codes = {{1, 36, U'A', 600, {}}, {2, 900, 0, 500, U"\u0644\u0627"}, {3, 901, 0, 0, {}},
+                  {4, 902, 0, 400, U"\U0001D400x"}};
+    writeCidFont(writer, state, font);
+    const std::string all = written();
+    EXPECT_NE(all.find("3 beginbfchar\n<0001> <0041>\n<0002> <06440627>\n<0004> <D835DC000078>\nendbfchar\n"),
+              std::string::npos);
+    EXPECT_EQ(all.find("<0003>"), std::string::npos);
+    // Every code keeps its width and glyph all the same.
+    EXPECT_NE(all.find("/W [ 1 [600 500 0 400] ]"), std::string::npos);
 }
 
 TEST_F(CidFontObjects, CffOutlinesAreAnOpenTypeProgramWithoutAGlyphMap)

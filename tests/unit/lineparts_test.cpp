@@ -93,6 +93,10 @@ TEST(LineParts, PartsEndBeforeACharacterThatStartsAfresh)
         {"       ", false, 0},                            // spaces alone: none
         {"       ", true, 6},                             // unless it must end somewhere
         {"\xCC\x81\xCC\x81\xCC\x81", true, 4},            // marks alone, before the last
+        // Thai, which nothing starts afresh in, read up to the middle of a character: before the last
+        // whole one, never inside the one cut off.
+        {"\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8", true, 3},
+        {"\xE0\xB8\xAA\xE0\xB8\xA7\xE0", true, 3},
     };
     for (const Case& c : cases)
         EXPECT_EQ(partEnd(c.text, c.anywhere), c.end) << c.text;

@@ -1,5 +1,11 @@
 // The default reading's pieces: lines, their preparation, Windows-1252 and wrapping.
 #include <gtest/gtest.h>
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+#include <set>
 
 #include "fonts/unicodelibraries.h"
 #include "kerneltest.h"
@@ -262,6 +268,51 @@ TEST(WrapLine, CutsWhereBreakingIsAllowedAndTheWidthRunsOut)
         for (char32_t ch : c.line)
             advances.push_back(ch >= 0x4E00 ? 2 : 1);
         EXPECT_EQ(wrapLine(c.line, advances, c.limit), c.cuts) << c.line.size() << " " << c.limit;
+    }
+}
+
+// Scripts written without spaces between words break where ICU's dictionaries find a word's end,
+// never inside a word, and never as far past the room as a whole unbroken line would run.
+TEST(WrapLine, LinesWithoutSpacesBetweenWordsBreakBetweenTheWordsIcuFinds)
+{
+    const std::u32string lines[] = {
+        U"ภาษาไทยเป็นภาษาที่"
+        U"ไม่มีการเว้นวรรคระ"
+        U"หว่างคำแต่ละคำในปร"
+        U"ะโยคของคนไทยทุกคน",  // Thai
+        U"ភាសាខ្មែរគឺជាភាសាជ"
+        U"ាតិរបស់ប្រទេសកម្ពុ"
+        U"ជាភាសាខ្មែរ",  // Khmer
+        U"မြန်မာဘာသာစကားသည်"
+        U"မြန်မာနိုင်ငံရဲ့ရ"
+        U"ုံးသုံးဘာသာစကားဖြ"
+        U"စ်သည်",  // Myanmar
+    };
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> words(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+    ASSERT_TRUE(U_SUCCESS(status));
+    for (const std::u32string& line : lines) {
+        SCOPED_TRACE(line.size());
+        // The text is all in the first 65536 characters: UTF-16 offsets are character indexes.
+        words->setText(icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(line.data()),
+                                                     static_cast<int32_t>(line.size())));
+        std::set<std::size_t> boundaries;
+        for (int32_t at = words->next(); at != icu::BreakIterator::DONE; at = words->next())
+            boundaries.insert(static_cast<std::size_t>(at));
+        ASSERT_GT(boundaries.size(), 5U);
+        const std::vector<std::int64_t> advances(line.size(), 1);
+        constexpr std::int64_t limit = 16;
+        const std::vector<std::size_t> cuts = wrapLine(line, advances, limit);
+        ASSERT_GE(cuts.size(), 2U);
+        std::size_t start = 0;
+        for (std::size_t cut : cuts) {
+            EXPECT_EQ(boundaries.count(cut), 1U) << "a cut at " << cut << " inside a word";
+            EXPECT_LE(static_cast<std::int64_t>(cut - start), limit);
+            // The next word would not have fitted: no cut comes early.
+            const auto next = boundaries.upper_bound(cut);
+            EXPECT_TRUE(next == boundaries.end() || static_cast<std::int64_t>(*next - start) > limit) << cut;
+            start = cut;
+        }
     }
 }
 
