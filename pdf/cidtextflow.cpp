@@ -6,6 +6,7 @@
 
 #include "pdf/cidfontobjects.h"
 #include "pdf/numbertext.h"
+#include "pdf/styledtext.h"
 #include "pdf/utf8.h"
 
 namespace brevund {
@@ -100,6 +101,7 @@ void CidTextFlow::closepage()
     }
     if (writer_.wrapmarkers())
         writer_.writewrapmarkers();
+    writer_.writeunderlines();
     if (!writer_.drawsPageNumber()) {
         writer_.endpage(*streamstart_);
         return;
@@ -143,7 +145,10 @@ void CidTextFlow::writepiece(std::span<const GlyphRef> glyphs, std::int64_t inde
     line_.assign("T*");
     if (indent > 0)
         line_ += " [" + numberText(-indent) + "] TJ";
-    appendRuns(glyphs);
+    if (styled_)
+        appendStyledRuns(glyphs, indent);
+    else
+        appendRuns(glyphs);
     writer_.writeline(line_);
     if (goesOn && writer_.wrapmarkers())
         writer_.wrappedrow();
@@ -202,6 +207,28 @@ void CidTextFlow::appendRuns(std::span<const GlyphRef> glyphs)
             }
         }
     }
+}
+
+// Each run of one style in it, bold drawn by stroking the outlines too, and the row ended plain.
+void CidTextFlow::appendStyledRuns(std::span<const GlyphRef> glyphs, std::int64_t indent)
+{
+    TextStyle drawn = plainStyle;
+    std::int64_t x = indent;
+    for (std::size_t at = 0; at < glyphs.size();) {
+        const TextStyle style = glyphs[at].style;
+        std::size_t end = at;
+        std::int64_t width = 0;
+        for (; end < glyphs.size() && glyphs[end].style == style; ++end)
+            width += glyphs[end].room;
+        line_ += styleOperators(drawn, style, "", "", state_.fontsize);
+        drawn = style;
+        appendRuns(glyphs.subspan(at, end - at));
+        if ((style & styleUnderline) != 0)
+            writer_.underline(x, x + width, style);
+        x += width;
+        at = end;
+    }
+    line_ += styleOperators(drawn, plainStyle, "", "", state_.fontsize);
 }
 
 const std::string& CidTextFlow::fontSelection(std::uint16_t font)

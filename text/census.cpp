@@ -12,6 +12,7 @@
 #include "text/cp1252.h"
 #include "text/lineendscan.h"
 #include "text/lines.h"
+#include "text/terminalstyle.h"
 #include "text/utf8check.h"
 
 namespace brevund {
@@ -152,6 +153,7 @@ std::optional<Census> takeCensusOnce(FileSystem& files, const std::string& path,
     std::uint64_t offset = 0;             // where buffer[0] lies in the file, for UTF-8 read as it is
     std::string piece;
     bool started = false;                 // the byte-order mark is behind us
+    bool styled = false;
     for (bool more = true; more;) {
         if (buffer.size() < end + readSize + cp1252Slack)
             buffer.resize(end + readSize + cp1252Slack);
@@ -191,6 +193,9 @@ std::optional<Census> takeCensusOnce(FileSystem& files, const std::string& path,
                 whole += part;
             }
         }
+        // The standard fonts declare a bold face before the text where it holds a terminal's controls.
+        if (!listed && !styled)
+            styled = holdsTerminalControls(text.substr(begin, whole - begin));
         if (!taker.take(text.substr(begin, whole - begin), offset + begin, inPart))
             return std::nullopt;
         std::memmove(buffer.data(), buffer.data() + whole, end - whole);
@@ -198,7 +203,9 @@ std::optional<Census> takeCensusOnce(FileSystem& files, const std::string& path,
         end -= whole;
         searched = end;
     }
-    return taker.census();
+    Census census = taker.census();
+    census.styled = styled;
+    return census;
 }
 
 }  // namespace

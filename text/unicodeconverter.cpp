@@ -13,6 +13,8 @@
 #include "fonts/unicodelibraries.h"
 #include "pdf/cidtextflow.h"
 #include "pdf/numbertext.h"
+#include "pdf/standardfonts.h"
+#include "pdf/stylemark.h"
 #include "pdf/utf8.h"
 #include "text/cp1252.h"
 #include "text/cp1252breaks.h"
@@ -56,15 +58,24 @@ public:
             advances_.clear();
             hidden_ = false;
             cut_ = false;
+            styled_ = style_ != plainStyle;
         }
         midLine_ = continues;
         if (cut_)
             return;  // the rest of a line cut at the margin is left out
         for (std::size_t at = 0; at < line.size();) {
             const char32_t c = nextCodePoint(line, at);
-            if (isControl(c))
-                continue;  // form feeds and other controls are not drawn
+            if (isControl(c)) {
+                // Form feeds and other controls are not drawn; a style mark styles what follows it.
+                if (const std::optional<TextStyle> mark = c == styleMarkStart ? styleMarkAt(line, at - 1) : std::nullopt) {
+                    style_ = *mark;
+                    styled_ = true;
+                    at += styleMarkSize - 1;
+                }
+                continue;
+            }
             GlyphRef ref = glyph(c);
+            ref.style = style_;
             if (ref.font == GlyphRef::invisible)
                 hidden_ = true;  // kept, with no room, for line breaking to see the text as it is
             else if (cell_)
@@ -76,6 +87,7 @@ public:
         // A line's direction is its first part's.
         if (lineStart)
             paragraphRightToLeft_ = rightToLeft_ && unicodeLibraries().rightToLeftParagraph(text_);
+        flow_.styledline(styled_);
         std::size_t unfinished = 0;
         std::size_t* const rest = continues ? &unfinished : nullptr;
         const std::vector<std::size_t> cuts =
@@ -220,6 +232,8 @@ private:
     bool midLine_ = false;  // text_, refs_ and advances_ hold the piece of a line not yet cut
     bool hidden_ = false;   // some character of the line is not drawn
     bool cut_ = false;      // the line was cut at the margin: the rest of it is left out
+    TextStyle style_ = plainStyle;  // as the last style mark set it, which goes on from line to line
+    bool styled_ = false;           // the line is drawn in a style of its own somewhere
     std::vector<GlyphRef> known_ = std::vector<GlyphRef>(0x10000);
 };
 
@@ -284,6 +298,16 @@ std::optional<PageDecor> cp1252Decor(const PageDecor& decor)
         toCp1252(*text);
     }
     return converted;
+}
+
+// The bold face of the standard font the writer set up, for text with bold; none where the font has no
+// other, and bold is drawn by stroking.
+std::string boldFontName(const std::string& fontname)
+{
+    const StandardFont* font = standardFont(fontname);
+    if (font == nullptr || boldOf(*font).name == font->name)
+        return {};
+    return std::string(boldOf(*font).name);
 }
 
 // Where the header's version stands: after "%PDF-" at the start of the file, which is the
@@ -381,7 +405,9 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
                           FontName, FontSize, Rotation, pwidth, pheight, stages);
     };
     // A file that can be written over takes the text in one pass, in the hope that Windows-1252 holds
-    // it all; where it does not, or the text is not valid, the conversion starts over below.
+    // it all; where it does not, or the text is not valid, the conversion starts over below, as it does
+    // for text with a terminal's controls, whose bold face the prolog must name.
+    bool styled = false;
     if (standardFonts && platform_.files.canOverwriteOutput(outputfile) && (prepared || !options_.replaceInvalid)) {
         const DocState before = state_;
         bool startOver = false;
@@ -389,10 +415,12 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         const bool done = convertThrough(platform, standardSettings, [&](PdfWriter& writer) {
             Cp1252Lines lines(files, filename, options_.encoding, options_.tabSize, false, Cp1252Lines::Text::Unknown);
             lines.holdAtMost(options_.linePart);
+            lines.styleTerminal(options_.ansi, false);
             writer.writeheader();
             writer.writeprolog();
             writer.writetext(lines);
             truncated = writer.truncatedlines();
+            styled = lines.styled();
             // A file that cannot be written over after all is written again the known way.
             startOver = lines.interrupted()
                         || (lines.addedInPdf13() && (writer.output() == nullptr || !writer.output()->canOverwrite()));
@@ -445,6 +473,8 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
             Cp1252Lines lines(files, filename, options_.encoding, options_.tabSize, census.composes,
                               Cp1252Lines::Text::Census);
             lines.holdAtMost(options_.linePart);
+            lines.styleTerminal(options_.ansi, true);
+            state_.boldfontname = styled || census.styled ? boldFontName(state_.fontname) : std::string();
             writer.writeheader();
             writer.writeprolog();
             writer.writetext(lines);
@@ -471,7 +501,8 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         CidTextFlow flow(writer, state_, *fonts);
         flow.begin();
         GlyphLines glyphLines(flow, *fonts, writer.linelimit(), fonts->cellWidth(), filename, rightToLeft, page.wrap);
-        TextLines lines(files, filename, options_.encoding, options_.tabSize, census.composes, options_.linePart);
+        TextLines lines(files, filename, options_.encoding, options_.tabSize, census.composes, options_.linePart,
+                        options_.ansi);
         std::string line;
         for (bool continues = false; lines.next(line, continues);)
             glyphLines.write(line, continues);
@@ -577,13 +608,16 @@ bool UnicodeConverter::ConvertToPDF(const std::vector<std::string>& filenames, c
         state_.pdfversion = all.pdf13 ? "1.3" : "1.2";
         if (options_.lineNumbers)
             page.numberwidth = page.widths['0'];
+        const bool styled = std::any_of(censuses.begin(), censuses.end(), [](const Census& census) { return census.styled; });
         return convertThrough([&](PdfWriter& writer) {
+            state_.boldfontname = styled ? boldFontName(state_.fontname) : std::string();
             writer.writeheader();
             writer.writeprolog();
             for (file = 0; file < filenames.size(); ++file) {
                 beginFile(writer, true);
                 Cp1252Lines text(files, filenames[file], options_.encoding, options_.tabSize, censuses[file].composes,
                                  Cp1252Lines::Text::Census);
+                text.styleTerminal(options_.ansi, true);
                 writer.writetext(text);  // from a new page to the end of the file's decorations
                 if (state_.stagefailed)
                     return;
@@ -617,7 +651,7 @@ bool UnicodeConverter::ConvertToPDF(const std::vector<std::string>& filenames, c
             GlyphLines glyphLines(flow, *fonts, writer.linelimit(), fonts->cellWidth(), filenames[file], rightToLeft,
                                   page.wrap);
             TextLines text(files, filenames[file], options_.encoding, options_.tabSize, censuses[file].composes,
-                           options_.linePart);
+                           options_.linePart, options_.ansi);
             std::string line;
             for (bool continues = false; text.next(line, continues);)
                 glyphLines.write(line, continues);

@@ -15,6 +15,7 @@
 #include "pdf/wrapmode.h"
 #include "platform/platform.h"
 #include "text/linepart.h"
+#include "text/terminalstyle.h"
 
 namespace brevund {
 
@@ -42,6 +43,7 @@ struct ReadingOptions {
     WrapMode wrap = WrapMode::Word;
     bool wrapMarker = false;      // a grey arrow at the end of each piece a line goes on from
     int columns = 1;              // columns side by side on a page
+    AnsiMode ansi = AnsiMode::Keep;  // a terminal's escape sequences: their colours and weight kept, or none
 };
 
 class UnicodeConverter {
