@@ -193,8 +193,9 @@ std::optional<Census> takeCensusOnce(FileSystem& files, const std::string& path,
                 whole += part;
             }
         }
-        // The standard fonts declare a bold face before the text where it holds a terminal's controls.
-        if (!listed && !styled)
+        // Where the text holds a terminal's controls, the standard fonts name a bold face before it, and
+        // the embedded ones open theirs.
+        if (!styled)
             styled = holdsTerminalControls(text.substr(begin, whole - begin));
         if (!taker.take(text.substr(begin, whole - begin), offset + begin, inPart))
             return std::nullopt;

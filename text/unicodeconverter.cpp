@@ -26,6 +26,7 @@
 #include "text/linewrap.h"
 #include "text/missingreport.h"
 #include "text/rereadablefiles.h"
+#include "text/styledfonts.h"
 
 namespace brevund {
 
@@ -38,7 +39,7 @@ public:
     // grid, where every character takes one column or two, nothing for a proportional page.
     // rightToLeft: the text holds letters written from right to left, so that each piece is put in
     // the order the bidirectional algorithm draws it; other text is drawn as it is stored.
-    GlyphLines(CidTextFlow& flow, GlyphSource& glyphs, std::int64_t limit, std::optional<std::int32_t> cell,
+    GlyphLines(CidTextFlow& flow, StyledFonts& glyphs, std::int64_t limit, std::optional<std::int32_t> cell,
                const std::string& path, bool rightToLeft, WrapMode wrap)
         : flow_(flow), glyphs_(glyphs), limit_(limit), cell_(cell), path_(path), rightToLeft_(rightToLeft), wrap_(wrap)
     {
@@ -74,8 +75,10 @@ public:
                 }
                 continue;
             }
-            GlyphRef ref = glyph(c);
-            ref.style = style_;
+            // Bold in the bold face where there is one; else the flow strokes the outlines.
+            const bool boldFace = (style_ & styleBold) != 0 && glyphs_.hasBold();
+            GlyphRef ref = boldFace ? boldGlyph(c) : glyph(c);
+            ref.style = boldFace ? style_ & ~styleBold : style_;
             if (ref.font == GlyphRef::invisible)
                 hidden_ = true;  // kept, with no room, for line breaking to see the text as it is
             else if (cell_)
@@ -212,9 +215,17 @@ private:
             throw InputChanged(path_);
         }
     }
+    GlyphRef boldGlyph(char32_t c)
+    {
+        try {
+            return glyphs_.boldGlyph(c);
+        } catch (const std::out_of_range&) {
+            throw InputChanged(path_);
+        }
+    }
 
     CidTextFlow& flow_;
-    GlyphSource& glyphs_;
+    StyledFonts& glyphs_;
     std::int64_t limit_;
     std::optional<std::int32_t> cell_;
     const std::string& path_;
@@ -485,22 +496,27 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
     }
 
     std::unique_ptr<Fonts> fonts;
+    std::unique_ptr<Fonts> boldFonts;
     const bool rightToLeft = holdsRightToLeft(census);
     try {
         fonts = unicodeLibraries().openFonts(FontName, options_.fontFile);
-        if (!chooseFonts(*fonts, files, {filename}, census, decorText(options_.decor), rightToLeft))
+        if (census.styled && options_.fontFile.empty())
+            boldFonts = unicodeLibraries().openBoldFonts(FontName);
+        if (!chooseFonts(*fonts, boldFonts.get(), files, {filename}, census, decorText(options_.decor), rightToLeft))
             return false;
     } catch (const std::exception& error) {
         platform_.messages.notify(error);
         return false;
     }
-    state_.pdfversion = fonts->usesCff() ? "1.6" : "1.3";
+    StyledFonts styledFonts(*fonts, boldFonts.get());
+    state_.pdfversion = styledFonts.usesCff() ? "1.6" : "1.3";
     if (page.numberdigits > 0)
         page.numberwidth = fonts->glyph(U'0').advance;
     return sayCut(convertThrough(platform, settings, [&](PdfWriter& writer) {
-        CidTextFlow flow(writer, state_, *fonts);
+        CidTextFlow flow(writer, state_, styledFonts);
         flow.begin();
-        GlyphLines glyphLines(flow, *fonts, writer.linelimit(), fonts->cellWidth(), filename, rightToLeft, page.wrap);
+        GlyphLines glyphLines(flow, styledFonts, writer.linelimit(), fonts->cellWidth(), filename, rightToLeft,
+                              page.wrap);
         TextLines lines(files, filename, options_.encoding, options_.tabSize, census.composes, options_.linePart,
                         options_.ansi);
         std::string line;
@@ -509,7 +525,7 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         truncated = glyphLines.truncated();
         checkUnchanged();
         flow.end();
-        flow.finish(fonts->subsetFonts());
+        flow.finish(styledFonts.subsetFonts());
     }));
 }
 
@@ -568,6 +584,7 @@ bool UnicodeConverter::ConvertToPDF(const std::vector<std::string>& filenames, c
         const Census& census = censuses.back();
         all.windows1252 = all.windows1252 && census.windows1252;
         all.pdf13 = all.pdf13 || census.pdf13;
+        all.styled = all.styled || census.styled;
         all.characters.insert(all.characters.end(), census.characters.begin(), census.characters.end());
     }
     std::sort(all.characters.begin(), all.characters.end());
@@ -629,27 +646,31 @@ bool UnicodeConverter::ConvertToPDF(const std::vector<std::string>& filenames, c
     }
 
     std::unique_ptr<Fonts> fonts;
+    std::unique_ptr<Fonts> boldFonts;
     const bool rightToLeft = holdsRightToLeft(all);
     try {
         fonts = unicodeLibraries().openFonts(FontName, options_.fontFile);
-        if (!chooseFonts(*fonts, files, filenames, all, decorChars, rightToLeft))
+        if (all.styled && options_.fontFile.empty())
+            boldFonts = unicodeLibraries().openBoldFonts(FontName);
+        if (!chooseFonts(*fonts, boldFonts.get(), files, filenames, all, decorChars, rightToLeft))
             return false;
     } catch (const std::exception& error) {
         platform_.messages.notify(error);
         return false;
     }
-    state_.pdfversion = fonts->usesCff() ? "1.6" : "1.3";
+    StyledFonts styledFonts(*fonts, boldFonts.get());
+    state_.pdfversion = styledFonts.usesCff() ? "1.6" : "1.3";
     if (options_.lineNumbers)
         page.numberwidth = fonts->glyph(U'0').advance;
     return convertThrough([&](PdfWriter& writer) {
-        CidTextFlow flow(writer, state_, *fonts);
+        CidTextFlow flow(writer, state_, styledFonts);
         flow.begin();
         for (file = 0; file < filenames.size(); ++file) {
             if (file > 0)
                 flow.nextfile();
             beginFile(writer, false);
-            GlyphLines glyphLines(flow, *fonts, writer.linelimit(), fonts->cellWidth(), filenames[file], rightToLeft,
-                                  page.wrap);
+            GlyphLines glyphLines(flow, styledFonts, writer.linelimit(), fonts->cellWidth(), filenames[file],
+                                  rightToLeft, page.wrap);
             TextLines text(files, filenames[file], options_.encoding, options_.tabSize, censuses[file].composes,
                            options_.linePart, options_.ansi);
             std::string line;
@@ -659,7 +680,7 @@ bool UnicodeConverter::ConvertToPDF(const std::vector<std::string>& filenames, c
             checkUnchanged(file);
         }
         flow.end();
-        flow.finish(fonts->subsetFonts());
+        flow.finish(styledFonts.subsetFonts());
     });
 }
 
@@ -691,7 +712,7 @@ void UnicodeConverter::reportDecodeError(FileSystem& files, const std::string& f
     platform_.messages.notify(message);
 }
 
-bool UnicodeConverter::chooseFonts(Fonts& fonts, FileSystem& files, const std::vector<std::string>& filenames,
+bool UnicodeConverter::chooseFonts(Fonts& fonts, Fonts* bold, FileSystem& files, const std::vector<std::string>& filenames,
                                    const Census& census, const std::string& decor, bool rightToLeft)
 {
     // Every character that may be drawn: ASCII, which the first pass does not count, and the rest;
@@ -701,9 +722,11 @@ bool UnicodeConverter::chooseFonts(Fonts& fonts, FileSystem& files, const std::v
     for (char32_t c = U' '; c < 0x7F; ++c)
         wanted.push_back(c);
     for (char32_t c : census.characters) {
-        if (libraries.isDefaultIgnorable(c))
+        if (libraries.isDefaultIgnorable(c)) {
             fonts.drawNothing(c);
-        else
+            if (bold != nullptr)
+                bold->drawNothing(c);
+        } else
             wanted.push_back(c);
     }
     for (std::size_t at = 0; at < decor.size();) {
@@ -738,6 +761,13 @@ bool UnicodeConverter::chooseFonts(Fonts& fonts, FileSystem& files, const std::v
         fonts.drawAsNotdef(c);
     for (const auto& [c, image] : mirrors)
         fonts.drawMirrored(c, image);
+    // The bold faces draw the same characters; what none of them has is drawn as the regular fonts do.
+    if (bold != nullptr) {
+        for (char32_t c : bold->resolve(wanted))
+            bold->drawAsNotdef(c);
+        for (const auto& [c, image] : mirrors)
+            bold->drawMirrored(c, image);
+    }
     return true;
 }
 

@@ -76,8 +76,9 @@ private:
     // false, with the characters and their places shown, when they are missing and not to be replaced.
     // decor: the text of the pages' decorations, which the fonts must have too. rightToLeft: the text has
     // letters written from right to left, whose brackets are drawn mirrored.
-    bool chooseFonts(Fonts& fonts, FileSystem& files, const std::vector<std::string>& filenames, const Census& census,
-                     const std::string& decor, bool rightToLeft);
+    // bold: the bold faces, for text with bold, or nullptr.
+    bool chooseFonts(Fonts& fonts, Fonts* bold, FileSystem& files, const std::vector<std::string>& filenames,
+                     const Census& census, const std::string& decor, bool rightToLeft);
 
     DocState& state_;
     const Platform& platform_;

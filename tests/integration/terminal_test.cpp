@@ -151,9 +151,8 @@ TEST_F(TerminalText, AManualPagesOverstrikeIsBoldAndUnderlinedAndReadsOnce)
         EXPECT_EQ(text.find('\b'), std::string::npos);
         EXPECT_EQ(text.find("_O"), std::string::npos);
         const std::string fonts = runProcess({"pdffonts", out}).out;
-        if (path.standardFont) {
-            EXPECT_NE(fonts.find("Courier-Bold "), std::string::npos) << fonts;
-        }
+        // The bold face: Courier's, or the embedded family's from fontconfig.
+        EXPECT_NE(fonts.find(path.standardFont ? "Courier-Bold " : "+DejaVuSansMono-Bold "), std::string::npos) << fonts;
         // The underlined words carry a rule: a row of the box dark from end to end.
         const std::vector<Word> words = wordsOf(out);
         const Word* option = find(words, "[OPTION]...");
