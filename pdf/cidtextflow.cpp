@@ -145,10 +145,11 @@ void CidTextFlow::writepiece(std::span<const GlyphRef> glyphs, std::int64_t inde
     line_.assign("T*");
     if (indent > 0)
         line_ += " [" + numberText(-indent) + "] TJ";
-    if (styled_)
-        appendStyledRuns(glyphs, indent);
+    if (!styles_.empty())
+        appendStyledRuns(glyphs, styles_, indent);
     else
         appendRuns(glyphs);
+    styles_ = {};
     writer_.writeline(line_);
     if (goesOn && writer_.wrapmarkers())
         writer_.wrappedrow();
@@ -210,15 +211,16 @@ void CidTextFlow::appendRuns(std::span<const GlyphRef> glyphs)
 }
 
 // Each run of one style in it, bold drawn by stroking the outlines too, and the row ended plain.
-void CidTextFlow::appendStyledRuns(std::span<const GlyphRef> glyphs, std::int64_t indent)
+void CidTextFlow::appendStyledRuns(std::span<const GlyphRef> glyphs, std::span<const TextStyle> styles,
+                                   std::int64_t indent)
 {
     TextStyle drawn = plainStyle;
     std::int64_t x = indent;
     for (std::size_t at = 0; at < glyphs.size();) {
-        const TextStyle style = glyphs[at].style;
+        const TextStyle style = styles[at];
         std::size_t end = at;
         std::int64_t width = 0;
-        for (; end < glyphs.size() && glyphs[end].style == style; ++end)
+        for (; end < glyphs.size() && styles[end] == style; ++end)
             width += glyphs[end].room;
         line_ += styleOperators(drawn, style, "", "", state_.fontsize);
         drawn = style;

@@ -11,6 +11,7 @@
 
 #include "pdf/embeddedfont.h"
 #include "pdf/pdfwriter.h"
+#include "pdf/stylemark.h"
 
 namespace brevund {
 
@@ -29,8 +30,8 @@ public:
     void nextfile();
     // The next piece begins an input line: it shows the line's number where lines are numbered.
     void beginline() { numbernext_ = writer_.numbered(); }
-    // The pieces to come carry styles of their own (GlyphRef::style), or not.
-    void styledline(bool styled) { styled_ = styled; }
+    // The style of each glyph of the next piece (pdf/stylemark.h); none for a piece in the plain style.
+    void pieceStyles(std::span<const TextStyle> styles) { styles_ = styles; }
     // One line on the page, the page ended first when it is full; indent (thousandths of the size)
     // moves it right, as a right-aligned line needs. goesOn: the line goes on in the next piece, which
     // a wrap marker shows.
@@ -50,7 +51,7 @@ private:
     void beginpage();
     void closepage();
     void appendRuns(std::span<const GlyphRef> glyphs);
-    void appendStyledRuns(std::span<const GlyphRef> glyphs, std::int64_t indent);
+    void appendStyledRuns(std::span<const GlyphRef> glyphs, std::span<const TextStyle> styles, std::int64_t indent);
     const std::string& fontSelection(std::uint16_t font);
 
     PdfWriter& writer_;
@@ -62,7 +63,7 @@ private:
     std::vector<GlyphRef> footer_;  // also the glyphs of a decoration's text
     std::vector<std::string> selections_;  // "/Fn size Tf" of each font, made once
     bool numbernext_ = false;             // the next piece begins an input line
-    bool styled_ = false;
+    std::span<const TextStyle> styles_;
     std::array<std::string, 10> digits_;  // the line numbers' digits as codes, once they are known
     std::uint16_t digitsfont_ = 0;
     std::string digitsselection_;

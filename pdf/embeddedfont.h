@@ -19,7 +19,6 @@ struct GlyphRef {
     std::uint16_t code = 0;
     std::int32_t advance = 0;
     std::int32_t room = 0;
-    std::uint32_t style = 0;  // colour, bold and underline, as a style mark gives them (pdf/stylemark.h)
 };
 
 class GlyphSource {

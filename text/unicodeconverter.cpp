@@ -60,6 +60,7 @@ public:
             hidden_ = false;
             cut_ = false;
             styled_ = style_ != plainStyle;
+            styles_.clear();
         }
         midLine_ = continues;
         if (cut_)
@@ -68,17 +69,13 @@ public:
             const char32_t c = nextCodePoint(line, at);
             if (isControl(c)) {
                 // Form feeds and other controls are not drawn; a style mark styles what follows it.
-                if (const std::optional<TextStyle> mark = c == styleMarkStart ? styleMarkAt(line, at - 1) : std::nullopt) {
-                    style_ = *mark;
-                    styled_ = true;
-                    at += styleMarkSize - 1;
-                }
+                if (c == styleMarkStart)
+                    takeStyleMark(line, at);
                 continue;
             }
-            // Bold in the bold face where there is one; else the flow strokes the outlines.
-            const bool boldFace = (style_ & styleBold) != 0 && glyphs_.hasBold();
-            GlyphRef ref = boldFace ? boldGlyph(c) : glyph(c);
-            ref.style = boldFace ? style_ & ~styleBold : style_;
+            GlyphRef ref = glyph(c);
+            if (styled_)
+                styleGlyph(ref, c);
             if (ref.font == GlyphRef::invisible)
                 hidden_ = true;  // kept, with no room, for line breaking to see the text as it is
             else if (cell_)
@@ -90,7 +87,8 @@ public:
         // A line's direction is its first part's.
         if (lineStart)
             paragraphRightToLeft_ = rightToLeft_ && unicodeLibraries().rightToLeftParagraph(text_);
-        flow_.styledline(styled_);
+        if (styled_)
+            styles_.resize(refs_.size(), plainStyle);
         std::size_t unfinished = 0;
         std::size_t* const rest = continues ? &unfinished : nullptr;
         const std::vector<std::size_t> cuts =
@@ -112,6 +110,8 @@ public:
         }
         text_.erase(0, unfinished);
         refs_.erase(refs_.begin(), refs_.begin() + static_cast<std::ptrdiff_t>(unfinished));
+        if (styled_)
+            styles_.erase(styles_.begin(), styles_.begin() + static_cast<std::ptrdiff_t>(unfinished));
         advances_.erase(advances_.begin(), advances_.begin() + static_cast<std::ptrdiff_t>(unfinished));
     }
 
@@ -145,6 +145,8 @@ private:
         const std::span<const GlyphRef> refs(refs_);
         if (rightToLeft_) {
             drawnOrder(start, end, broken);
+            if (styled_)
+                flow_.pieceStyles(shownStyles_);
             // A right-to-left paragraph's lines end at the right margin.
             std::int64_t width = 0;
             for (const GlyphRef& ref : shown_)
@@ -153,19 +155,30 @@ private:
             return;
         }
         if (!hidden_) {
+            if (styled_)
+                flow_.pieceStyles(std::span<const TextStyle>(styles_).subspan(start, end - start));
             flow_.writepiece(refs.subspan(start, end - start), 0, broken);
             return;
         }
         shown_.clear();
-        for (std::size_t i = start; i < end; ++i)
-            if (refs_[i].font != GlyphRef::invisible)
+        shownStyles_.clear();
+        for (std::size_t i = start; i < end; ++i) {
+            if (refs_[i].font != GlyphRef::invisible) {
                 shown_.push_back(refs_[i]);
+                if (styled_)
+                    shownStyles_.push_back(styles_[i]);
+            }
+        }
         if (broken && end > start && text_[end - 1] == softHyphen) {
             GlyphRef hyphen = glyph(U'-');
             if (cell_)
                 hyphen.room = *cell_;
             shown_.push_back(hyphen);
+            if (styled_)
+                shownStyles_.push_back(styles_[end - 1]);
         }
+        if (styled_)
+            flow_.pieceStyles(shownStyles_);
         flow_.writepiece(shown_, 0, broken);
     }
 
@@ -179,6 +192,7 @@ private:
             piece_.back() = U'-';  // the hyphen that ends the piece stands where the soft hyphen stood
         unicodeLibraries().visualOrder(piece_, paragraphRightToLeft_, order_, mirrored_);
         shown_.clear();
+        shownStyles_.clear();
         for (std::size_t i = 0; i < order_.size(); ++i) {
             const std::size_t at = order_[i];
             const bool isHyphen = hyphen && at + 1 == piece_.size();
@@ -188,11 +202,38 @@ private:
                 shown_.push_back(ref);
             } else if (refs_[start + at].font != GlyphRef::invisible) {
                 shown_.push_back(refs_[start + at]);
+            } else {
+                continue;
             }
+            if (styled_)
+                shownStyles_.push_back(styles_[start + at]);
         }
     }
 
     static constexpr char32_t softHyphen = 0xAD;
+
+    // Out of the loop over a line's characters, which plain text keeps tight. at: after the SO.
+    [[gnu::noinline]] void takeStyleMark(const std::string& line, std::size_t& at)
+    {
+        if (const std::optional<TextStyle> mark = styleMarkAt(line, at - 1)) {
+            style_ = *mark;
+            styled_ = true;
+            at += styleMarkSize - 1;
+        }
+    }
+    // The glyph's style beside it, the styles before it plain; bold in the bold face where there is
+    // one, else the flow strokes the outlines.
+    [[gnu::noinline]] void styleGlyph(GlyphRef& ref, char32_t c)
+    {
+        const bool boldFace = (style_ & styleBold) != 0 && glyphs_.hasBold();
+        if (boldFace) {
+            const std::int32_t room = ref.room;
+            ref = boldGlyph(c);
+            ref.room = room;
+        }
+        styles_.resize(refs_.size(), plainStyle);
+        styles_.push_back(boldFace ? style_ & ~styleBold : style_);
+    }
 
     // A character's glyph does not change once it is drawn (code 0 is none yet): the first 65536
     // characters keep theirs here, without a call into the fonts for every character.
@@ -239,6 +280,8 @@ private:
     std::vector<char32_t> mirrored_;
     std::vector<GlyphRef> refs_;
     std::vector<GlyphRef> shown_;
+    std::vector<TextStyle> styles_;       // each of refs_'s, where the line is styled
+    std::vector<TextStyle> shownStyles_;  // each of shown_'s
     std::vector<std::int64_t> advances_;
     bool midLine_ = false;  // text_, refs_ and advances_ hold the piece of a line not yet cut
     bool hidden_ = false;   // some character of the line is not drawn
