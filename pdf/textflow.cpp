@@ -93,6 +93,7 @@ void PdfWriter::writetext(LineSource& source)
 {
     DocState& s = state_;
     pagestart_.reset();
+    style_ = plainStyle;  // a colour left on at the end of one file of a combined document ends with it
     try {
         const CodePage codepage = source.codepage();
         pagestart_ = beginpage();

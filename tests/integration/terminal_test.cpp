@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "processrunner.h"
@@ -213,6 +214,36 @@ TEST_F(TerminalText, SgrColoursColourTheTextAndNoEscapeIsDrawn)
                 EXPECT_LT(inkIn(picture, *under, {0, 0, 0}).longestDarkRun, width / 2);
             else
                 EXPECT_GE(inkIn(picture, *under, {0, 0, 0}).longestDarkRun, width - 2);
+        }
+    }
+}
+
+TEST_F(TerminalText, EachFileOfACombinedDocumentStartsInThePlainStyle)
+{
+    // The first file leaves its colour on; the second is plain text, which stays black.
+    const std::string first = temp.path("first.log");
+    const std::string second = temp.path("second.txt");
+    writeFile(first, "\x1b[31mRED and on\n");
+    writeFile(second, "BLACK\n");
+    for (const Path& path : {paths[0], paths[2]}) {
+        SCOPED_TRACE(path.name);
+        std::vector<std::string> args = {first, second, "-o", out, "--size", "30"};
+        args.insert(args.end(), path.options.begin(), path.options.end());
+        const ProcessResult result = txt2pdf(args, {"SOURCE_DATE_EPOCH=1767225600", "LC_ALL=C.UTF-8"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        expectSoundPdf(out);
+        EXPECT_EQ(pdftotext(out).find('\x1b'), std::string::npos);
+        const std::string base = temp.path("page");
+        for (const auto& [page, word, red] : {std::tuple{1, "RED", true}, std::tuple{2, "BLACK", false}}) {
+            SCOPED_TRACE(word);
+            const std::string number = std::to_string(page);
+            runProcess({"pdfseparate", "-f", number, "-l", number, out, base + number + ".pdf"});
+            const std::vector<Word> words = wordsOf(base + number + ".pdf");
+            const Word* box = find(words, word);
+            ASSERT_NE(box, nullptr);
+            const Picture picture = render(base + number + ".pdf", temp);
+            EXPECT_EQ(inkIn(picture, *box, {205, 0, 0}).near > 20, red);
+            EXPECT_EQ(inkIn(picture, *box, {0, 0, 0}).near > 20, !red);
         }
     }
 }
