@@ -94,6 +94,7 @@ ReadingOptions readingOptions(const CliOptions& options, const std::string& inpu
     reading.wrap = options.wrap;
     reading.wrapMarker = options.wrapMarker;
     reading.columns = options.columns;
+    reading.ansi = options.ansiKeep ? AnsiMode::Keep : AnsiMode::Strip;
     return reading;
 }
 #endif

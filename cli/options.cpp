@@ -69,6 +69,9 @@ const char* const usageText =
     "  --wrap-marker          a small grey arrow at the end of each piece a line goes on from\n"
     "  --columns N            the text in N columns side by side, 1 to 8 (default 1); with\n"
     "                           --landscape and 2, the classic listing\n"
+    "  --ansi MODE            a terminal's escape sequences: keep (default: SGR's colours, bold and\n"
+    "                           underline drawn, other sequences dropped) or strip (all dropped);\n"
+    "                           overstrike (c BS c, _ BS c) is drawn bold or underlined either way\n"
     "  -h, --help             show this help\n"
     "  --version              show the version\n"
     "\n"
@@ -108,6 +111,7 @@ struct TypedValues {
     std::string footer;
     std::string wrap;
     std::string columns;
+    std::string ansi;
 };
 
 void declareOptions(CLI::App& app, CliOptions& options, TypedValues& typed)
@@ -147,6 +151,7 @@ void declareOptions(CLI::App& app, CliOptions& options, TypedValues& typed)
     app.add_option("--footer", typed.footer);
     app.add_flag("--line-numbers", options.lineNumbers);
     app.add_option("--wrap", typed.wrap);
+    app.add_option("--ansi", typed.ansi);
     app.add_flag("--wrap-marker", options.wrapMarker);
     app.add_option("--columns", typed.columns);
     app.add_option("INPUT", options.inputs)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
@@ -321,11 +326,16 @@ void convertTypedValues(const CLI::App& app, const TypedValues& typed, CliOption
         }
         *line = *text;
     }
-    for (const char* option : {"--line-numbers", "--wrap", "--wrap-marker", "--columns"})
+    for (const char* option : {"--line-numbers", "--wrap", "--wrap-marker", "--columns", "--ansi"})
         if (app.count(option) > 0 && classicReading)
             throw UsageError(std::string(option) + " is not available " + (options.classic ? "with --classic" : "in this version"));
     if (app.count("--wrap") > 0)
         options.wrap = wrapMode(typed.wrap);
+    if (app.count("--ansi") > 0) {
+        if (typed.ansi != "keep" && typed.ansi != "strip")
+            throw UsageError("--ansi: '" + typed.ansi + "' is not keep or strip");
+        options.ansiKeep = typed.ansi == "keep";
+    }
     if (app.count("--columns") > 0)
         options.columns = static_cast<int>(wholeNumber("--columns", typed.columns, 1, 8, "--columns must be from 1 to 8"));
     if (app.count("--encoding") > 0 && options.encoding.empty())

@@ -74,6 +74,7 @@ struct CliOptions {
     WrapMode wrap = WrapMode::Word;  // --wrap; not with --classic
     bool wrapMarker = false;
     int columns = 1;  // --columns, 1 to 8; not with --classic
+    bool ansiKeep = true;  // --ansi: SGR's colours and weight drawn (keep), or no escape sequence (strip)
 };
 
 // True when name can stand in the file as a standard font's PDF name: no white space or delimiters.

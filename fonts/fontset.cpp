@@ -25,11 +25,13 @@ struct FontconfigSession {
     FontconfigSession& operator=(const FontconfigSession&) = delete;
 };
 
-FcFontSet* sortedFonts(const std::string& family)
+FcFontSet* sortedFonts(const std::string& family, bool bold)
 {
     static const FontconfigSession session;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (bold)
+        FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -67,9 +69,9 @@ std::string fontconfigFamily(const std::string& fontName)
     return fontName;
 }
 
-FontSet::FontSet(const std::string& fontName, const std::string& fontFile) : bmp_(0x10000, nullptr)
+FontSet::FontSet(const std::string& fontName, const std::string& fontFile, bool bold) : bmp_(0x10000, nullptr)
 {
-    FcFontSet* sorted = sortedFonts(fontconfigFamily(fontName));
+    FcFontSet* sorted = sortedFonts(fontconfigFamily(fontName), bold);
     sorted_ = sorted;
     std::size_t fallbacks = static_cast<std::size_t>(sorted->nfont);
     try {

@@ -20,9 +20,9 @@ std::string fontconfigFamily(const std::string& fontName);
 
 class FontSet final : public Fonts {
 public:
-    // The first font is fontFile when given, else the best match for fontName's family. Throws
-    // std::runtime_error when no font is found or the file cannot be read.
-    FontSet(const std::string& fontName, const std::string& fontFile);
+    // The first font is fontFile when given, else the best match for fontName's family, its bold face
+    // where bold says so. Throws std::runtime_error when no font is found or the file cannot be read.
+    FontSet(const std::string& fontName, const std::string& fontFile, bool bold = false);
     ~FontSet() override;
 
     std::vector<char32_t> resolve(const std::vector<char32_t>& characters) override;

@@ -66,6 +66,8 @@ public:
     // The first font is fontFile when given, else the best match for fontName's family. Throws
     // std::runtime_error when no font is found or the file cannot be read.
     virtual std::unique_ptr<Fonts> openFonts(const std::string& fontName, const std::string& fontFile) = 0;
+    // The same family's bold face, with fallbacks of their own, for bold text. Throws as openFonts does.
+    virtual std::unique_ptr<Fonts> openBoldFonts(const std::string& fontName) = 0;
     // Composes the UTF-8 line (NFC); true when that changed it.
     virtual bool compose(std::string& line) = 0;
     // Sizes breaks to line: breaks[i] is 1 where Unicode line breaking allows a break after line[i], else 0.

@@ -94,6 +94,11 @@ public:
         return std::make_unique<FontSet>(fontName, fontFile);
     }
 
+    std::unique_ptr<Fonts> openBoldFonts(const std::string& fontName) override
+    {
+        return std::make_unique<FontSet>(fontName, "", true);
+    }
+
     bool compose(std::string& line) override
     {
         UErrorCode status = U_ZERO_ERROR;

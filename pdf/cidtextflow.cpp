@@ -6,6 +6,7 @@
 
 #include "pdf/cidfontobjects.h"
 #include "pdf/numbertext.h"
+#include "pdf/styledtext.h"
 #include "pdf/utf8.h"
 
 namespace brevund {
@@ -100,6 +101,7 @@ void CidTextFlow::closepage()
     }
     if (writer_.wrapmarkers())
         writer_.writewrapmarkers();
+    writer_.writeunderlines();
     if (!writer_.drawsPageNumber()) {
         writer_.endpage(*streamstart_);
         return;
@@ -144,10 +146,13 @@ void CidTextFlow::writepiece(std::span<const GlyphRef> glyphs, std::int64_t inde
     line_.assign("T*");
     if (indent > 0)
         line_ += " [" + numberText(-indent) + "] TJ";
-    if (placements.empty())
+    if (!styles_.empty())
+        appendStyledRuns(glyphs, styles_, placements, indent);
+    else if (placements.empty())
         appendRuns(glyphs);
     else
         appendPlaced(glyphs, placements);
+    styles_ = {};
     writer_.writeline(line_);
     if (goesOn && writer_.wrapmarkers())
         writer_.wrappedrow();
@@ -211,7 +216,8 @@ void CidTextFlow::appendRuns(std::span<const GlyphRef> glyphs)
 // Each glyph where its placement puts it, by the numbers of TJ arrays between glyphs; a rise by Ts
 // around the glyphs raised alike; a cluster whose glyphs do not map back to its text inside a marked
 // span that gives it (/ActualText), so that readers take the text in its own order.
-void CidTextFlow::appendPlaced(std::span<const GlyphRef> glyphs, std::span<const GlyphPlacement> placements)
+void CidTextFlow::appendPlaced(std::span<const GlyphRef> glyphs, std::span<const GlyphPlacement> placements,
+                               bool movesOn)
 {
     bool open = false;      // a TJ array is open
     std::int64_t move = 0;  // how far right the pen still has to go, thousandths of the size
@@ -290,6 +296,11 @@ void CidTextFlow::appendPlaced(std::span<const GlyphRef> glyphs, std::span<const
             spanEnd = 0;
         }
     }
+    // A run of another style may end these glyphs inside a stretch widened together, or a span.
+    if (scaledEnd != 0) {
+        moveNow();
+        line_ += " 100 Tz";
+    }
     if (spanEnd != 0) {
         close();
         line_ += " EMC";
@@ -298,8 +309,37 @@ void CidTextFlow::appendPlaced(std::span<const GlyphRef> glyphs, std::span<const
         close();
         line_ += " 0 Ts";
     }
-    // The pen ends where the line's room does: the next text starts from the line's start anyway.
+    // The pen ends where the line's room does: the next text starts from the line's start anyway,
+    // but a run of another style goes on from there.
+    if (movesOn)
+        moveNow();
     close();
+}
+
+// Each run of one style in it, bold drawn by stroking the outlines too, and the row ended plain.
+void CidTextFlow::appendStyledRuns(std::span<const GlyphRef> glyphs, std::span<const TextStyle> styles,
+                                   std::span<const GlyphPlacement> placements, std::int64_t indent)
+{
+    TextStyle drawn = plainStyle;
+    std::int64_t x = indent;
+    for (std::size_t at = 0; at < glyphs.size();) {
+        const TextStyle style = styles[at];
+        std::size_t end = at;
+        std::int64_t width = 0;
+        for (; end < glyphs.size() && styles[end] == style; ++end)
+            width += glyphs[end].room;
+        line_ += styleOperators(drawn, style, "", "", state_.fontsize);
+        drawn = style;
+        if (placements.empty())
+            appendRuns(glyphs.subspan(at, end - at));
+        else
+            appendPlaced(glyphs.subspan(at, end - at), placements.subspan(at, end - at), end < glyphs.size());
+        if ((style & styleUnderline) != 0)
+            writer_.underline(x, x + width, style);
+        x += width;
+        at = end;
+    }
+    line_ += styleOperators(drawn, plainStyle, "", "", state_.fontsize);
 }
 
 const std::string& CidTextFlow::fontSelection(std::uint16_t font)

@@ -11,6 +11,7 @@
 
 #include "pdf/embeddedfont.h"
 #include "pdf/pdfwriter.h"
+#include "pdf/stylemark.h"
 
 namespace brevund {
 
@@ -29,6 +30,8 @@ public:
     void nextfile();
     // The next piece begins an input line: it shows the line's number where lines are numbered.
     void beginline() { numbernext_ = writer_.numbered(); }
+    // The style of each glyph of the next piece (pdf/stylemark.h); none for a piece in the plain style.
+    void pieceStyles(std::span<const TextStyle> styles) { styles_ = styles; }
     // One line on the page, the page ended first when it is full; indent (thousandths of the size)
     // moves it right, as a right-aligned line needs. goesOn: the line goes on in the next piece, which
     // a wrap marker shows.
@@ -50,7 +53,11 @@ private:
     void beginpage();
     void closepage();
     void appendRuns(std::span<const GlyphRef> glyphs);
-    void appendPlaced(std::span<const GlyphRef> glyphs, std::span<const GlyphPlacement> placements);
+    // movesOn: more glyphs follow on the row, from where these end.
+    void appendPlaced(std::span<const GlyphRef> glyphs, std::span<const GlyphPlacement> placements,
+                      bool movesOn = false);
+    void appendStyledRuns(std::span<const GlyphRef> glyphs, std::span<const TextStyle> styles,
+                          std::span<const GlyphPlacement> placements, std::int64_t indent);
     const std::string& fontSelection(std::uint16_t font);
 
     PdfWriter& writer_;
@@ -62,6 +69,7 @@ private:
     std::vector<GlyphRef> footer_;  // also the glyphs of a decoration's text
     std::vector<std::string> selections_;  // "/Fn size Tf" of each font, made once
     bool numbernext_ = false;             // the next piece begins an input line
+    std::span<const TextStyle> styles_;
     std::array<std::string, 10> digits_;  // the line numbers' digits as codes, once they are known
     std::uint16_t digitsfont_ = 0;
     std::string digitsselection_;

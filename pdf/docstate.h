@@ -89,6 +89,7 @@ struct DocState {
     std::string subject;
     std::string title;
     std::string fontname;
+    std::string boldfontname;      // the default page's second standard font, /F2, for bold text; empty: none
     Fixed4 fontsize;
     Fixed4 leading;
     std::int16_t rotation = 0;

@@ -59,6 +59,7 @@ void PdfWriter::closepage(std::optional<std::int64_t> streamstart)
         writelinenumbers(standardDigits(), "");
     if (settings_.page != nullptr && settings_.page->wrapmarker)
         writewrapmarkers();
+    writeunderlines();
     if (settings_.page != nullptr && !drawsPageNumber()) {
         // The footer's line, drawn with the decorations, takes the number's place.
     } else if (settings_.page != nullptr) {

@@ -23,6 +23,7 @@
 #include "pdf/pagedecor.h"
 #include "pdf/pagetemplate.h"
 #include "pdf/streampipeline.h"
+#include "pdf/stylemark.h"
 #include "pdf/textarea.h"
 #include "pdf/textroom.h"
 #include "pdf/wrapmode.h"
@@ -128,6 +129,11 @@ public:
     bool wrapmarkers() const { return settings_.page != nullptr && settings_.page->wrapmarker; }
     // The row just written ends a piece its line goes on from.
     void wrappedrow() { wrappedrows_.push_back(pagerows_ - 1); }
+    // The run from from to to (thousandths of the size from the start of the row being written) is
+    // underlined in style's colour: a rule drawn with the column's wrap markers.
+    void underline(std::int64_t from, std::int64_t to, TextStyle style);
+    // The open column's underlines, between two text objects. Before the column or page is closed.
+    void writeunderlines();
     // The lines cut short by Wrap::None so far.
     std::int64_t truncatedlines() const { return truncatedlines_; }
     // The room a wrap marker takes at the right of the text, in thousandths of the size.
@@ -239,6 +245,7 @@ private:
     void writeshown(std::string_view piece, std::size_t escapes);
     void writeshownpiece(std::string_view piece, std::size_t escapes, bool broken);
     static constexpr char softhyphen = '\xAD';  // in Windows-1252
+    void writestyledshown(std::string_view piece, std::size_t escapes);
     void numberline() { numbernext_ = numbering_; }  // the next piece begins an input line
     void newpage();
     void writexrefentries();
@@ -300,6 +307,18 @@ private:
     std::int64_t truncatedlines_ = 0;
     std::vector<std::size_t> pieceoffsets_;
     std::string piecetext_;
+    // Text with style marks: the style in force, which goes on from line to line; whether the line being
+    // written holds marks, and whether its pieces come escaped.
+    TextStyle style_ = plainStyle;
+    bool styledline_ = false;
+    bool shownescaped_ = false;
+    struct Underline {
+        std::int64_t row;
+        std::int64_t from;
+        std::int64_t to;
+        TextStyle colour;
+    };
+    std::vector<Underline> underlines_;  // the open column's, in the order written
 };
 
 // Characters a line holds for a font, size and page width in points; the same rounding as initlayout.

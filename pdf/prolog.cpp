@@ -108,10 +108,26 @@ void PdfWriter::writeprolog()
         s.objoffsets.set(s.objcount, s.filepos);
         writeline(numberText(s.objcount) + " 0 obj");
         writeline("<<");
-        writeline("  /Font << /F1 " + numberText(s.objcount - 2) + " 0 R >>");
+        // The bold face, where the text has bold, is the object after this one.
+        writeline("  /Font << /F1 " + numberText(s.objcount - 2) + " 0 R"
+                  + (s.boldfontname.empty() ? std::string() : " /F2 " + numberText(s.objcount + 1) + " 0 R") + " >>");
         writeline("  /ProcSet [ /PDF /Text ]");
         writeline(">>");
         writeline("endobj");
+
+        if (!s.boldfontname.empty()) {
+            s.objcount += 1;
+            s.objoffsets.set(s.objcount, s.filepos);
+            writeline(numberText(s.objcount) + " 0 obj");
+            writeline("<<");
+            writeline("/Type /Font");
+            writeline("/Subtype /Type1");
+            writeline("/Name /F2");
+            writeline("/Encoding " + numberText(s.encodingobj) + " 0 R");
+            writeline("/BaseFont /" + s.boldfontname);
+            writeline(">>");
+            writeline("endobj");
+        }
     } catch (const std::exception& error) {
         report(error);
     }

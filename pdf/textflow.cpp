@@ -93,6 +93,7 @@ void PdfWriter::writetext(LineSource& source)
 {
     DocState& s = state_;
     pagestart_.reset();
+    style_ = plainStyle;  // a colour left on at the end of one file of a combined document ends with it
     try {
         const CodePage codepage = source.codepage();
         pagestart_ = beginpage();
@@ -123,8 +124,8 @@ void PdfWriter::writetext(LineSource& source)
 void PdfWriter::writeordinarylines(LineSource& source, const CodePage& codepage)
 {
     DocState& s = state_;
-    if (heldstream_ && !pipeline_)
-        return;  // a stream compressed in place goes line by line
+    if ((heldstream_ && !pipeline_) || style_ != plainStyle)
+        return;  // a stream compressed in place goes line by line, and so does text in a style of its own
     OutputBuffer& out = s.outbuffer;
     const Kernels& copies = kernels();
     for (;;) {
@@ -211,6 +212,8 @@ void PdfWriter::writeinputline(std::string_view line, const LineTraits& traits, 
     }
     startline(traits.formfeed);
     numberline();
+    styledline_ = traits.styled;
+    shownescaped_ = traits.escapes > 0;
 
     line = trimmed(line, settings_.keepleadingspaces);
 
@@ -257,7 +260,9 @@ void PdfWriter::writelinepart(std::string_view part, const LineTraits& traits)
         startline(traits.formfeed);
         numberline();
         line = PartedLine{};
+        styledline_ = false;
     }
+    styledline_ = styledline_ || traits.styled;
     line.open = traits.continues;
     if (line.cut)
         return;  // the rest of a line cut at the margin is left out
@@ -270,11 +275,13 @@ void PdfWriter::writelinepart(std::string_view part, const LineTraits& traits)
         line.rest.append(part);
     }
     line.escaped = line.escaped || traits.escapes > 0;
+    shownescaped_ = line.escaped;
     if (!traits.continues)
         line.rest.resize(trimmed(line.rest, true).size());
     HeldText text{line.rest};
     const std::size_t lastformfeed = line.rest.rfind('\f');
-    const std::size_t keep = traits.continues ? wraplookahead() : 0;
+    // Style marks take no room: a styled line's lookahead holds as many characters among them.
+    const std::size_t keep = traits.continues ? wraplookahead() * (styledline_ ? styleMarkSize + 1 : 1) : 0;
     const CodePage singlebyte(CodePage::Kind::SingleByte);
     const std::int64_t truncated = truncatedlines_;
     const std::uint64_t cursor =
@@ -463,6 +470,10 @@ void PdfWriter::writeshownpiece(std::string_view piece, std::size_t escapes, boo
 // need their escaping backslash.
 void PdfWriter::writeshown(std::string_view piece, std::size_t escapes)
 {
+    if (styledline_ || style_ != plainStyle) {
+        writestyledshown(piece, escapes);
+        return;
+    }
     OutputBuffer& out = state_.outbuffer;
     const std::size_t start = out.size();
     if (numbernext_)

@@ -13,6 +13,10 @@ namespace brevund {
 // The 19 characters a long line may be cut after.
 inline constexpr ByteSet breakCharacters = byteSetOf("*&^%$#,. ;<=>[])}!\"");
 
+// Whether a byte that ends a line in a batch of the default reading's lines stops the batch instead: a
+// tab, a form feed, or a terminal's BS or ESC, for a line that is prepared before it is written.
+inline bool stopsBatch(char byte) { return byte == '\t' || byte == '\f' || byte == '\b' || byte == '\x1B'; }
+
 // What the text flow needs to know about a line before it writes it.
 struct LineTraits {
     std::size_t escapes = 0;  // backslashes and parentheses: each takes an escaping backslash
@@ -20,12 +24,13 @@ struct LineTraits {
     bool highbytes = false;   // a byte above 127: in a multi-byte code page, maybe a character of several bytes
     bool held = true;         // false: the line was too long to hold, and LineSource::longline reads it
     bool continues = false;   // the line was too long to hold, and goes on in the next one
+    bool styled = false;      // the line holds style marks (pdf/stylemark.h)
 };
 
 // What the default reading's scan finds in a line.
 struct LineFindings {
     LineTraits traits;  // what the text flow needs: escapes, form feeds, bytes above 127
-    bool tabs = false;  // tabs, which expand to spaces
+    bool tabs = false;  // tabs, which expand to spaces, or a terminal's BS or ESC, which style the text (text/terminalstyle.h)
     std::size_t trailing = 0;  // bytes 80 to BF, which follow the first byte of a UTF-8 character
 };
 
@@ -58,8 +63,8 @@ struct CarriageReturnLines {
     }
 };
 
-// The default reading's lines: they end at LF, CR and CR LF, and where a tab or form feed stops the
-// batch; each counts its escapes, its bytes above 127 and its bytes 80 to BF.
+// The default reading's lines: they end at LF, CR and CR LF, and where a tab, form feed, BS or ESC
+// stops the batch; each counts its escapes, its bytes above 127 and its bytes 80 to BF.
 struct LineEndLines {
     using Traits = BatchFindings;
     static constexpr std::size_t kinds = 3;

@@ -12,6 +12,7 @@
 #include "text/cp1252.h"
 #include "text/lineendscan.h"
 #include "text/lines.h"
+#include "text/terminalstyle.h"
 #include "text/utf8check.h"
 
 namespace brevund {
@@ -176,6 +177,7 @@ std::optional<Census> takeCensusOnce(FileSystem& files, const std::string& path,
     std::uint64_t offset = 0;             // where buffer[0] lies in the file, for UTF-8 read as it is
     std::string piece;
     bool started = false;                 // the byte-order mark is behind us
+    bool styled = false;
     for (bool more = true; more;) {
         if (buffer.size() < end + readSize + cp1252Slack)
             buffer.resize(end + readSize + cp1252Slack);
@@ -215,6 +217,10 @@ std::optional<Census> takeCensusOnce(FileSystem& files, const std::string& path,
                 whole += part;
             }
         }
+        // Where the text holds a terminal's controls, the standard fonts name a bold face before it, and
+        // the embedded ones open theirs.
+        if (!styled)
+            styled = holdsTerminalControls(text.substr(begin, whole - begin));
         if (!taker.take(text.substr(begin, whole - begin), offset + begin, inPart))
             return std::nullopt;
         std::memmove(buffer.data(), buffer.data() + whole, end - whole);
@@ -222,7 +228,9 @@ std::optional<Census> takeCensusOnce(FileSystem& files, const std::string& path,
         end -= whole;
         searched = end;
     }
-    return taker.census();
+    Census census = taker.census();
+    census.styled = styled;
+    return census;
 }
 
 }  // namespace

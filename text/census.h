@@ -23,6 +23,7 @@ struct Census {
     bool windows1252 = true;           // all of them are in Windows-1252
     bool pdf13 = false;                // among them a character that /WinAnsiEncoding has since PDF 1.3
     bool composes = false;             // composition (NFC) changes some line
+    bool styled = false;               // BS or ESC, which style the text
 };
 
 // True for the characters a page does not draw: controls, line and page ends.

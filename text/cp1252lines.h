@@ -37,6 +37,17 @@ public:
     {
     }
 
+    // How a terminal's escape sequences are read (text/terminalstyle.h). bold: the prolog has a bold
+    // face for the style marks; an unknown text without one ends, interrupted, at the first line that
+    // holds BS or ESC, so that the reading that starts over can give it one.
+    void styleTerminal(AnsiMode ansi, bool bold)
+    {
+        styler_ = TerminalStyler(ansi);
+        bold_ = bold;
+    }
+    // A line with BS or ESC came.
+    bool styled() const { return styled_; }
+
     // A line longer than part bytes comes in parts (see text/linepart.h); the default is defaultLinePart.
     void holdAtMost(std::size_t part) { raw_.holdAtMost(part); }
 
@@ -108,8 +119,26 @@ private:
         if (!converted)
             raw_.check(line);
         line_.assign(line);
+        // BS and ESC stop the scan as tabs do.
+        const bool styled = findings.tabs && styler_.restyle(line_);
+        if (styled && !noteStyled())
+            return false;
         prepareLine(line_, tabSize_, compose_ && !converted);
-        return givePrepared(line, traits, !converted);
+        if (!givePrepared(line, traits, !converted))
+            return false;
+        traits.styled = styled;
+        return true;
+    }
+
+    // A line with style marks came: false where an unknown text ends there, for want of a bold face.
+    bool noteStyled()
+    {
+        styled_ = true;
+        if (optimistic_ && !bold_) {
+            interrupted_ = true;
+            return false;
+        }
+        return true;
     }
 
     // line_, prepared, as Windows-1252. unchecked: it may hold characters beyond Windows-1252, which
@@ -138,10 +167,13 @@ private:
         if (findings.traits.highbytes)
             raw_.check(line);
         line_.assign(line);
-        parted_.prepare(line_, continues, tabSize_, compose_);
+        const bool styled = parted_.prepare(line_, continues, tabSize_, compose_, styler_);
+        if (styled && !noteStyled())
+            return false;
         if (!givePrepared(line, traits, findings.traits.highbytes))
             return false;
         traits.continues = continues;
+        traits.styled = styled;
         return true;
     }
 
@@ -268,7 +300,7 @@ private:
             std::size_t end = ends.next(findings);
             if (end + 1 == from)
                 end = ends.next(findings);  // the LF of a CR LF, where the masks did not hold the CR (nothing comes between)
-            if (end == block.size() || block[end] == '\t' || block[end] == '\f') {
+            if (end == block.size() || stopsBatch(block[end])) {
                 convertedWalk_.reset();  // it went past the line it stopped at
                 break;
             }
@@ -332,6 +364,9 @@ private:
     bool interrupted_ = false;
     bool addedInPdf13_ = false;
     bool softHyphens_ = false;  // the stretch holds a soft hyphen
+    bool bold_ = false;
+    bool styled_ = false;
+    TerminalStyler styler_;
     std::string line_;
     LineInParts parted_;  // a line too long to hold, as its parts come
     std::vector<char> converted_;  // the stretch of converted lines

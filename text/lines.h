@@ -7,6 +7,7 @@
 
 #include "text/linepart.h"
 #include "text/rawlines.h"
+#include "text/terminalstyle.h"
 
 namespace brevund {
 
@@ -63,15 +64,21 @@ inline std::int32_t columns(char32_t c)
 class LineInParts {
 public:
     bool open() const { return open_; }  // a part came, and the line goes on
-    // Prepares the next part, or with continues false the last.
-    void prepare(std::string& part, bool continues, int tabSize, bool compose)
+    // Prepares the next part, or with continues false the last; styler rewrites a terminal's controls
+    // first, holding one that a part ends inside for the next. True where the part holds style marks.
+    bool prepare(std::string& part, bool continues, int tabSize, bool compose, TerminalStyler& styler)
     {
+        styler.takeHeld(part);
+        if (continues)
+            styler.holdUnfinished(part);
+        const bool styled = styler.restyle(part);
         column_ = preparePart(part, tabSize, compose, column_);
         open_ = continues;
         if (!continues) {
             part.resize(lengthWithoutEndSpaces(part));
             column_ = 0;
         }
+        return styled;
     }
 
 private:
@@ -84,8 +91,8 @@ private:
 class TextLines {
 public:
     TextLines(FileSystem& files, const std::string& path, const std::string& encoding, int tabSize,
-              bool compose = true, std::size_t partSize = defaultLinePart)
-        : raw_(files, path, encoding), tabSize_(tabSize), compose_(compose)
+              bool compose = true, std::size_t partSize = defaultLinePart, AnsiMode ansi = AnsiMode::Keep)
+        : raw_(files, path, encoding), tabSize_(tabSize), compose_(compose), styler_(ansi)
     {
         raw_.holdAtMost(partSize);
     }
@@ -99,9 +106,11 @@ public:
         continues = findings.traits.continues;
         if (continues || parted_.open()) {
             line.assign(view);
-            parted_.prepare(line, continues, tabSize_, compose_);
+            parted_.prepare(line, continues, tabSize_, compose_, styler_);
         } else if (findings.traits.highbytes || findings.tabs) {
             line.assign(view);
+            if (findings.tabs)
+                styler_.restyle(line);  // BS and ESC stop the scan as tabs do
             prepareLine(line, tabSize_, compose_);
         } else {
             line.assign(view.substr(0, lengthWithoutEndSpaces(view)));  // ASCII without tabs: composed, nothing to expand
@@ -114,6 +123,7 @@ private:
     int tabSize_;
     bool compose_;
     LineInParts parted_;
+    TerminalStyler styler_;
 };
 
 }  // namespace brevund

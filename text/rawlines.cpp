@@ -157,7 +157,7 @@ template <typename LineEnds>
     std::size_t end = ends.next(findings);
     if (end + 1 == batchFrom_)
         end = ends.next(findings);  // the LF of a CR LF, where the masks did not hold the CR (nothing comes between)
-    if (end == batch_.size() || batch_[end] == '\t' || batch_[end] == '\f')
+    if (end == batch_.size() || stopsBatch(batch_[end]))
         return false;
     line = batch_.substr(batchFrom_, end - batchFrom_);
     batchFrom_ = end + 1;

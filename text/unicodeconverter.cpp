@@ -14,6 +14,8 @@
 #include "fonts/unicodelibraries.h"
 #include "pdf/cidtextflow.h"
 #include "pdf/numbertext.h"
+#include "pdf/standardfonts.h"
+#include "pdf/stylemark.h"
 #include "pdf/utf8.h"
 #include "text/cp1252.h"
 #include "text/cp1252breaks.h"
@@ -27,6 +29,7 @@
 #include "text/missingreport.h"
 #include "text/rereadablefiles.h"
 #include "text/shapingtable.h"
+#include "text/styledfonts.h"
 
 namespace brevund {
 
@@ -40,7 +43,7 @@ public:
     // rightToLeft: the text holds letters written from right to left, so that each piece is put in
     // the order the bidirectional algorithm draws it; other text is drawn as it is stored. shaping:
     // the characters that go through shaping, or nothing where the text has none.
-    GlyphLines(CidTextFlow& flow, Fonts& glyphs, std::int64_t limit, std::optional<std::int32_t> cell,
+    GlyphLines(CidTextFlow& flow, StyledFonts& glyphs, std::int64_t limit, std::optional<std::int32_t> cell,
                const std::string& path, bool rightToLeft, WrapMode wrap, const ShapingTable* shaping)
         : flow_(flow), glyphs_(glyphs), limit_(limit), cell_(cell), path_(path), rightToLeft_(rightToLeft), wrap_(wrap),
           shaping_(shaping != nullptr && shaping->any() ? shaping : nullptr)
@@ -65,6 +68,8 @@ public:
             shapedLine_ = false;
             hidden_ = false;
             cut_ = false;
+            styled_ = style_ != plainStyle;
+            styles_.clear();
         }
         midLine_ = continues;
         if (cut_)
@@ -72,9 +77,15 @@ public:
         const std::size_t added = text_.size();
         for (std::size_t at = 0; at < line.size();) {
             const char32_t c = nextCodePoint(line, at);
-            if (isControl(c))
-                continue;  // form feeds and other controls are not drawn
+            if (isControl(c)) {
+                // Form feeds and other controls are not drawn; a style mark styles what follows it.
+                if (c == styleMarkStart)
+                    takeStyleMark(line, at);
+                continue;
+            }
             GlyphRef ref = glyph(c);
+            if (styled_)
+                styleGlyph(ref, c);
             if (ref.font == GlyphRef::invisible)
                 hidden_ = true;  // kept, with no room, for line breaking to see the text as it is
             else if (cell_)
@@ -93,6 +104,8 @@ public:
         // A line's direction is its first part's.
         if (lineStart)
             paragraphRightToLeft_ = rightToLeft_ && unicodeLibraries().rightToLeftParagraph(text_);
+        if (styled_)
+            styles_.resize(refs_.size(), plainStyle);
         std::size_t unfinished = 0;
         std::size_t* const rest = continues ? &unfinished : nullptr;
         const std::vector<std::size_t> cuts =
@@ -114,6 +127,8 @@ public:
         }
         text_.erase(0, unfinished);
         refs_.erase(refs_.begin(), refs_.begin() + static_cast<std::ptrdiff_t>(unfinished));
+        if (styled_)
+            styles_.erase(styles_.begin(), styles_.begin() + static_cast<std::ptrdiff_t>(unfinished));
         advances_.erase(advances_.begin(), advances_.begin() + static_cast<std::ptrdiff_t>(unfinished));
         if (shaping_ != nullptr)
             shapes_.erase(shapes_.begin(), shapes_.begin() + static_cast<std::ptrdiff_t>(unfinished));
@@ -155,6 +170,8 @@ private:
         }
         if (rightToLeft_) {
             drawnOrder(start, end, broken);
+            if (styled_)
+                flow_.pieceStyles(shownStyles_);
             // A right-to-left paragraph's lines end at the right margin.
             std::int64_t width = 0;
             for (const GlyphRef& ref : shown_)
@@ -163,19 +180,30 @@ private:
             return;
         }
         if (!hidden_) {
+            if (styled_)
+                flow_.pieceStyles(std::span<const TextStyle>(styles_).subspan(start, end - start));
             flow_.writepiece(refs.subspan(start, end - start), 0, broken);
             return;
         }
         shown_.clear();
-        for (std::size_t i = start; i < end; ++i)
-            if (refs_[i].font != GlyphRef::invisible)
+        shownStyles_.clear();
+        for (std::size_t i = start; i < end; ++i) {
+            if (refs_[i].font != GlyphRef::invisible) {
                 shown_.push_back(refs_[i]);
+                if (styled_)
+                    shownStyles_.push_back(styles_[i]);
+            }
+        }
         if (broken && end > start && text_[end - 1] == softHyphen) {
             GlyphRef hyphen = glyph(U'-');
             if (cell_)
                 hyphen.room = *cell_;
             shown_.push_back(hyphen);
+            if (styled_)
+                shownStyles_.push_back(styles_[end - 1]);
         }
+        if (styled_)
+            flow_.pieceStyles(shownStyles_);
         flow_.writepiece(shown_, 0, broken);
     }
 
@@ -189,6 +217,7 @@ private:
             piece_.back() = U'-';  // the hyphen that ends the piece stands where the soft hyphen stood
         unicodeLibraries().visualOrder(piece_, paragraphRightToLeft_, order_, mirrored_);
         shown_.clear();
+        shownStyles_.clear();
         for (std::size_t i = 0; i < order_.size(); ++i) {
             const std::size_t at = order_[i];
             const bool isHyphen = hyphen && at + 1 == piece_.size();
@@ -198,7 +227,11 @@ private:
                 shown_.push_back(ref);
             } else if (refs_[start + at].font != GlyphRef::invisible) {
                 shown_.push_back(refs_[start + at]);
+            } else {
+                continue;
             }
+            if (styled_)
+                shownStyles_.push_back(styles_[start + at]);
         }
     }
 
@@ -315,7 +348,13 @@ private:
                 order_[i] = i;
         }
         shown_.clear();
+        shownStyles_.clear();
         placements_.clear();
+        // Each glyph drawn takes the style of the character it stands for, or of its cluster's first.
+        const auto styledAs = [&](std::size_t at) {
+            if (styled_)
+                shownStyles_.resize(shown_.size(), styles_[at]);
+        };
         std::size_t stretch = 0;      // where the open stretch of shaped glyphs begins in shown_
         std::int64_t extra = 0;       // the room its clusters take beyond their glyphs' width
         std::int64_t natural = 0;     // their glyphs' width
@@ -353,6 +392,7 @@ private:
                 GlyphRef ref = glyph(U'-');
                 ref.room = cell_ ? *cell_ : ref.advance;
                 simple(ref);
+                styledAs(at);
             } else if (slots_[at].shaped) {
                 if (slots_[at].back > at - start)
                     continue;  // its cluster began in the piece before, which drew it
@@ -382,15 +422,20 @@ private:
                     shown_.push_back(ref);
                     placements_.push_back(place);
                 }
+                styledAs(cluster);
             } else if (mirrored_[i] != 0) {
                 GlyphRef ref = glyph(Fonts::mirroredImage | text_[at]);
                 ref.room = refs_[at].room;
                 simple(ref);
+                styledAs(at);
             } else if (refs_[at].font != GlyphRef::invisible) {
                 simple(refs_[at]);
+                styledAs(at);
             }
         }
         closeStretch();
+        if (styled_)
+            flow_.pieceStyles(shownStyles_);
         std::int64_t width = widened;
         for (const GlyphRef& ref : shown_)
             width += ref.room;
@@ -400,6 +445,29 @@ private:
 
     static constexpr char32_t softHyphen = 0xAD;
     static constexpr std::size_t longestRun = 1024;
+
+    // Out of the loop over a line's characters, which plain text keeps tight. at: after the SO.
+    [[gnu::noinline]] void takeStyleMark(const std::string& line, std::size_t& at)
+    {
+        if (const std::optional<TextStyle> mark = styleMarkAt(line, at - 1)) {
+            style_ = *mark;
+            styled_ = true;
+            at += styleMarkSize - 1;
+        }
+    }
+    // The glyph's style beside it, the styles before it plain; bold in the bold face where there is
+    // one, else the flow strokes the outlines.
+    [[gnu::noinline]] void styleGlyph(GlyphRef& ref, char32_t c)
+    {
+        const bool boldFace = (style_ & styleBold) != 0 && glyphs_.hasBold();
+        if (boldFace) {
+            const std::int32_t room = ref.room;
+            ref = boldGlyph(c);
+            ref.room = room;
+        }
+        styles_.resize(refs_.size(), plainStyle);
+        styles_.push_back(boldFace ? style_ & ~styleBold : style_);
+    }
 
     // A character's glyph does not change once it is drawn (code 0 is none yet): the first 65536
     // characters keep theirs here, without a call into the fonts for every character.
@@ -422,6 +490,14 @@ private:
             throw InputChanged(path_);
         }
     }
+    GlyphRef boldGlyph(char32_t c)
+    {
+        try {
+            return glyphs_.boldGlyph(c);
+        } catch (const std::out_of_range&) {
+            throw InputChanged(path_);
+        }
+    }
 
     // What a character of a shaped line holds: the first of its cluster the glyphs (in pool_), the
     // others how far back their cluster begins.
@@ -435,7 +511,7 @@ private:
     };
 
     CidTextFlow& flow_;
-    Fonts& glyphs_;
+    StyledFonts& glyphs_;
     std::int64_t limit_;
     std::optional<std::int32_t> cell_;
     const std::string& path_;
@@ -449,6 +525,8 @@ private:
     std::vector<char32_t> mirrored_;
     std::vector<GlyphRef> refs_;
     std::vector<GlyphRef> shown_;
+    std::vector<TextStyle> styles_;       // each of refs_'s, where the line is styled
+    std::vector<TextStyle> shownStyles_;  // each of shown_'s
     std::vector<std::int64_t> advances_;
     const ShapingTable* shaping_;
     std::vector<Shaping> shapes_;          // of each character of text_, where the text has shaping
@@ -460,6 +538,8 @@ private:
     bool midLine_ = false;  // text_, refs_ and advances_ hold the piece of a line not yet cut
     bool hidden_ = false;   // some character of the line is not drawn
     bool cut_ = false;      // the line was cut at the margin: the rest of it is left out
+    TextStyle style_ = plainStyle;  // as the last style mark set it, which goes on from line to line
+    bool styled_ = false;           // the line is drawn in a style of its own somewhere
     std::vector<GlyphRef> known_ = std::vector<GlyphRef>(0x10000);
 };
 
@@ -524,6 +604,16 @@ std::optional<PageDecor> cp1252Decor(const PageDecor& decor)
         toCp1252(*text);
     }
     return converted;
+}
+
+// The bold face of the standard font the writer set up, for text with bold; none where the font has no
+// other, and bold is drawn by stroking.
+std::string boldFontName(const std::string& fontname)
+{
+    const StandardFont* font = standardFont(fontname);
+    if (font == nullptr || boldOf(*font).name == font->name)
+        return {};
+    return std::string(boldOf(*font).name);
 }
 
 // Where the header's version stands: after "%PDF-" at the start of the file, which is the
@@ -621,7 +711,9 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
                           FontName, FontSize, Rotation, pwidth, pheight, stages);
     };
     // A file that can be written over takes the text in one pass, in the hope that Windows-1252 holds
-    // it all; where it does not, or the text is not valid, the conversion starts over below.
+    // it all; where it does not, or the text is not valid, the conversion starts over below, as it does
+    // for text with a terminal's controls, whose bold face the prolog must name.
+    bool styled = false;
     if (standardFonts && platform_.files.canOverwriteOutput(outputfile) && (prepared || !options_.replaceInvalid)) {
         const DocState before = state_;
         bool startOver = false;
@@ -629,10 +721,12 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         const bool done = convertThrough(platform, standardSettings, [&](PdfWriter& writer) {
             Cp1252Lines lines(files, filename, options_.encoding, options_.tabSize, false, Cp1252Lines::Text::Unknown);
             lines.holdAtMost(options_.linePart);
+            lines.styleTerminal(options_.ansi, false);
             writer.writeheader();
             writer.writeprolog();
             writer.writetext(lines);
             truncated = writer.truncatedlines();
+            styled = lines.styled();
             // A file that cannot be written over after all is written again the known way.
             startOver = lines.interrupted()
                         || (lines.addedInPdf13() && (writer.output() == nullptr || !writer.output()->canOverwrite()));
@@ -685,6 +779,8 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
             Cp1252Lines lines(files, filename, options_.encoding, options_.tabSize, census.composes,
                               Cp1252Lines::Text::Census);
             lines.holdAtMost(options_.linePart);
+            lines.styleTerminal(options_.ansi, true);
+            state_.boldfontname = styled || census.styled ? boldFontName(state_.fontname) : std::string();
             writer.writeheader();
             writer.writeprolog();
             writer.writetext(lines);
@@ -696,32 +792,37 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
 
     std::unique_ptr<Fonts> fonts;
     ShapingTable shaping;
+    std::unique_ptr<Fonts> boldFonts;
     const bool rightToLeft = holdsRightToLeft(census);
     try {
         fonts = unicodeLibraries().openFonts(FontName, options_.fontFile);
-        if (!chooseFonts(*fonts, {{&files, filename, options_.encoding}}, census, decorText(options_.decor), rightToLeft,
-                         shaping))
+        if (census.styled && options_.fontFile.empty())
+            boldFonts = unicodeLibraries().openBoldFonts(FontName);
+        if (!chooseFonts(*fonts, boldFonts.get(), {{&files, filename, options_.encoding}}, census,
+                         decorText(options_.decor), rightToLeft, shaping))
             return false;
     } catch (const std::exception& error) {
         platform_.messages.notify(error);
         return false;
     }
-    state_.pdfversion = fonts->usesCff() ? "1.6" : "1.3";
+    StyledFonts styledFonts(*fonts, boldFonts.get());
+    state_.pdfversion = styledFonts.usesCff() ? "1.6" : "1.3";
     if (page.numberdigits > 0)
         page.numberwidth = fonts->glyph(U'0').advance;
     return sayCut(convertThrough(platform, settings, [&](PdfWriter& writer) {
-        CidTextFlow flow(writer, state_, *fonts);
+        CidTextFlow flow(writer, state_, styledFonts);
         flow.begin();
-        GlyphLines glyphLines(flow, *fonts, writer.linelimit(), fonts->cellWidth(), filename, rightToLeft, page.wrap,
-                              &shaping);
-        TextLines lines(files, filename, options_.encoding, options_.tabSize, census.composes, options_.linePart);
+        GlyphLines glyphLines(flow, styledFonts, writer.linelimit(), fonts->cellWidth(), filename, rightToLeft,
+                              page.wrap, &shaping);
+        TextLines lines(files, filename, options_.encoding, options_.tabSize, census.composes, options_.linePart,
+                        options_.ansi);
         std::string line;
         for (bool continues = false; lines.next(line, continues);)
             glyphLines.write(line, continues);
         truncated = glyphLines.truncated();
         checkUnchanged();
         flow.end();
-        flow.finish(fonts->subsetFonts());
+        flow.finish(styledFonts.subsetFonts());
     }));
 }
 
@@ -791,6 +892,7 @@ bool UnicodeConverter::ConvertToPDF(const std::vector<std::string>& filenames, c
         const Census& census = censuses.back();
         all.windows1252 = all.windows1252 && census.windows1252;
         all.pdf13 = all.pdf13 || census.pdf13;
+        all.styled = all.styled || census.styled;
         all.characters.insert(all.characters.end(), census.characters.begin(), census.characters.end());
     }
     std::sort(all.characters.begin(), all.characters.end());
@@ -831,13 +933,16 @@ bool UnicodeConverter::ConvertToPDF(const std::vector<std::string>& filenames, c
         state_.pdfversion = all.pdf13 ? "1.3" : "1.2";
         if (options_.lineNumbers)
             page.numberwidth = page.widths['0'];
+        const bool styled = std::any_of(censuses.begin(), censuses.end(), [](const Census& census) { return census.styled; });
         return convertThrough([&](PdfWriter& writer) {
+            state_.boldfontname = styled ? boldFontName(state_.fontname) : std::string();
             writer.writeheader();
             writer.writeprolog();
             for (file = 0; file < filenames.size(); ++file) {
                 beginFile(writer, true);
                 Cp1252Lines text(*inputs[file].files, filenames[file], inputs[file].encoding, options_.tabSize,
                                  censuses[file].composes, Cp1252Lines::Text::Census);
+                text.styleTerminal(options_.ansi, true);
                 writer.writetext(text);  // from a new page to the end of the file's decorations
                 if (state_.stagefailed)
                     return;
@@ -850,29 +955,33 @@ bool UnicodeConverter::ConvertToPDF(const std::vector<std::string>& filenames, c
 
     std::unique_ptr<Fonts> fonts;
     ShapingTable shaping;
+    std::unique_ptr<Fonts> boldFonts;
     const bool rightToLeft = holdsRightToLeft(all);
     try {
         fonts = unicodeLibraries().openFonts(FontName, options_.fontFile);
-        if (!chooseFonts(*fonts, inputs, all, decorChars, rightToLeft, shaping))
+        if (all.styled && options_.fontFile.empty())
+            boldFonts = unicodeLibraries().openBoldFonts(FontName);
+        if (!chooseFonts(*fonts, boldFonts.get(), inputs, all, decorChars, rightToLeft, shaping))
             return false;
     } catch (const std::exception& error) {
         platform_.messages.notify(error);
         return false;
     }
-    state_.pdfversion = fonts->usesCff() ? "1.6" : "1.3";
+    StyledFonts styledFonts(*fonts, boldFonts.get());
+    state_.pdfversion = styledFonts.usesCff() ? "1.6" : "1.3";
     if (options_.lineNumbers)
         page.numberwidth = fonts->glyph(U'0').advance;
     return convertThrough([&](PdfWriter& writer) {
-        CidTextFlow flow(writer, state_, *fonts);
+        CidTextFlow flow(writer, state_, styledFonts);
         flow.begin();
         for (file = 0; file < filenames.size(); ++file) {
             if (file > 0)
                 flow.nextfile();
             beginFile(writer, false);
-            GlyphLines glyphLines(flow, *fonts, writer.linelimit(), fonts->cellWidth(), filenames[file], rightToLeft,
-                                  page.wrap, &shaping);
+            GlyphLines glyphLines(flow, styledFonts, writer.linelimit(), fonts->cellWidth(), filenames[file],
+                                  rightToLeft, page.wrap, &shaping);
             TextLines text(*inputs[file].files, filenames[file], inputs[file].encoding, options_.tabSize,
-                           censuses[file].composes, options_.linePart);
+                           censuses[file].composes, options_.linePart, options_.ansi);
             std::string line;
             for (bool continues = false; text.next(line, continues);)
                 glyphLines.write(line, continues);
@@ -880,7 +989,7 @@ bool UnicodeConverter::ConvertToPDF(const std::vector<std::string>& filenames, c
             checkUnchanged(file);
         }
         flow.end();
-        flow.finish(fonts->subsetFonts());
+        flow.finish(styledFonts.subsetFonts());
     });
 }
 
@@ -914,8 +1023,9 @@ void UnicodeConverter::reportDecodeError(const InputText& input, const DecodeErr
     platform_.messages.notify(message);
 }
 
-bool UnicodeConverter::chooseFonts(Fonts& fonts, const std::vector<InputText>& inputs, const Census& census,
-                                   const std::string& decor, bool rightToLeft, ShapingTable& shaping)
+bool UnicodeConverter::chooseFonts(Fonts& fonts, Fonts* bold, const std::vector<InputText>& inputs,
+                                   const Census& census, const std::string& decor, bool rightToLeft,
+                                   ShapingTable& shaping)
 {
     // Every character that may be drawn: ASCII, which the first pass does not count, and the rest;
     // those that a page never draws are not looked for.
@@ -924,9 +1034,11 @@ bool UnicodeConverter::chooseFonts(Fonts& fonts, const std::vector<InputText>& i
     for (char32_t c = U' '; c < 0x7F; ++c)
         wanted.push_back(c);
     for (char32_t c : census.characters) {
-        if (libraries.isDefaultIgnorable(c))
+        if (libraries.isDefaultIgnorable(c)) {
             fonts.drawNothing(c);
-        else
+            if (bold != nullptr)
+                bold->drawNothing(c);
+        } else
             wanted.push_back(c);
     }
     for (std::size_t at = 0; at < decor.size();) {
@@ -967,6 +1079,13 @@ bool UnicodeConverter::chooseFonts(Fonts& fonts, const std::vector<InputText>& i
     for (char32_t c : census.characters)
         if (notShaped.count(c) == 0 && !libraries.isDefaultIgnorable(c))
             shaping.add(c, libraries.shaping(c));
+    // The bold faces draw the same characters; what none of them has is drawn as the regular fonts do.
+    if (bold != nullptr) {
+        for (char32_t c : bold->resolve(wanted))
+            bold->drawAsNotdef(c);
+        for (const auto& [c, image] : mirrors)
+            bold->drawMirrored(c, image);
+    }
     return true;
 }
 

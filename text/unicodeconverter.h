@@ -15,6 +15,7 @@
 #include "pdf/wrapmode.h"
 #include "platform/platform.h"
 #include "text/linepart.h"
+#include "text/terminalstyle.h"
 
 namespace brevund {
 
@@ -43,6 +44,7 @@ struct ReadingOptions {
     WrapMode wrap = WrapMode::Word;
     bool wrapMarker = false;      // a grey arrow at the end of each piece a line goes on from
     int columns = 1;              // columns side by side on a page
+    AnsiMode ansi = AnsiMode::Keep;  // a terminal's escape sequences: their colours and weight kept, or none
 };
 
 class UnicodeConverter {
@@ -83,9 +85,9 @@ private:
     // false, with the characters and their places shown, when they are missing and not to be replaced.
     // decor: the text of the pages' decorations, which the fonts must have too. rightToLeft: the text has
     // letters written from right to left, whose brackets are drawn mirrored. shaping: filled with the
-    // characters drawn through shaping.
-    bool chooseFonts(Fonts& fonts, const std::vector<InputText>& inputs, const Census& census, const std::string& decor,
-                     bool rightToLeft, ShapingTable& shaping);
+    // characters drawn through shaping. bold: the bold faces, for text with bold, or nullptr.
+    bool chooseFonts(Fonts& fonts, Fonts* bold, const std::vector<InputText>& inputs, const Census& census,
+                     const std::string& decor, bool rightToLeft, ShapingTable& shaping);
 
     DocState& state_;
     const Platform& platform_;

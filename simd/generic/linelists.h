@@ -19,11 +19,12 @@ struct CrBits {
 };
 
 // The default reading's: LF and CR end lines, but the LF of a CR LF whose CR the stretch holds, and so
-// do tabs and form feeds, where a batch stops; crBefore: a CR last in the chunk before.
+// do tabs, form feeds, BS and ESC, where a batch stops; crBefore: a CR last in the chunk before.
 [[gnu::always_inline]] inline std::uint64_t lineEndBits(const Block64& bytes, std::uint64_t& crBefore)
 {
     const std::uint64_t crs = bytes.eq('\r').bits();
-    const std::uint64_t ends = (bytes.eq('\n').bits() & ~(crs << 1 | crBefore)) | crs | (bytes.eq('\t') | bytes.eq('\f')).bits();
+    const std::uint64_t ends = (bytes.eq('\n').bits() & ~(crs << 1 | crBefore)) | crs
+                                 | (bytes.eq('\t') | bytes.eq('\f') | bytes.eq('\b') | bytes.eq(0x1B)).bits();
     crBefore = crs >> 63;
     return ends;
 }

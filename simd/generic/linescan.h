@@ -40,8 +40,9 @@ template <typename Chunk>
 [[gnu::always_inline]] inline bool scanVectorToLineEnd(const Vector& bytes, std::uint64_t window, LineFindings& findings, std::size_t& end)
 {
     const std::uint64_t escapes = escapesIn(bytes).bits();
-    // Tab, LF, form feed, CR and every byte above 127 are below 14 as signed bytes: one test finds them all.
-    if ((bytes.signedBelow(14).bits() & window) == 0) {
+    // BS, tab, LF, form feed, CR, ESC and every byte above 127 are below 28 as signed bytes: one test
+    // finds them all.
+    if ((bytes.signedBelow(28).bits() & window) == 0) {
         findings.traits.escapes += static_cast<std::size_t>(std::popcount(escapes & window));
         return false;
     }
@@ -50,7 +51,7 @@ template <typename Chunk>
     findings.traits.escapes += static_cast<std::size_t>(std::popcount(escapes & before));
     findings.traits.formfeed |= (bytes.eq('\f').bits() & before) != 0;
     findings.traits.highbytes |= (bytes.high().bits() & before) != 0;
-    findings.tabs |= (bytes.eq('\t').bits() & before) != 0;
+    findings.tabs |= ((bytes.eq('\t') | bytes.eq('\b') | bytes.eq(0x1B)).bits() & before) != 0;
     // Bytes 80 to BF are below C0 as signed bytes.
     findings.trailing += static_cast<std::size_t>(std::popcount(bytes.signedBelow(-64).bits() & before));
     end = static_cast<std::size_t>(std::countr_zero(ends));

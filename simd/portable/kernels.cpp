@@ -45,11 +45,11 @@ void listLines(const char* data, std::size_t size, StretchListing<Kind>& listing
     listing.total = counts;
 }
 
-// The default reading's line ends in a batch: LF but after a CR, CR, and the tabs and form feeds that
-// stop it.
+// The default reading's line ends in a batch: LF but after a CR, CR, and the tabs, form feeds and a
+// terminal's BS and ESC that stop it.
 bool endsBatchedLine(unsigned char c, unsigned char before)
 {
-    return (c == '\n' && before != '\r') || c == '\r' || c == '\t' || c == '\f';
+    return (c == '\n' && before != '\r') || c == '\r' || c == '\t' || c == '\f' || c == '\b' || c == 0x1B;
 }
 
 template <bool write>
@@ -119,7 +119,7 @@ std::size_t scanToLineEnd(std::string_view text, LineFindings& findings)
         findings.traits.escapes += isEscaped(c);
         findings.traits.formfeed |= c == '\f';
         findings.traits.highbytes |= c >= 0x80;
-        findings.tabs |= c == '\t';
+        findings.tabs |= c == '\t' || c == '\b' || c == 0x1B;
         findings.trailing += isUtf8Continuation(c);
     }
     return at;

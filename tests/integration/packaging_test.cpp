@@ -69,7 +69,7 @@ TEST(Packaging, TheOptionsOfTheManualPageAndTheCompletionAreTheProgramsOwn)
                                "--encoding", "--tab-size", "--font-file", "--missing", "--invalid", "--help", "--version",
                                "--landscape", "--margin", "--margin-top", "--margin-bottom", "--margin-left",
                                "--margin-right", "--compress", "--no-compress", "--header", "--footer",
-                               "--line-numbers", "--wrap", "--wrap-marker", "--columns"}) {
+                               "--line-numbers", "--wrap", "--wrap-marker", "--columns", "--ansi"}) {
         std::string escaped;  // as groff spells it
         for (char c : std::string(option))
             escaped += c == '-' ? std::string("\\-") : std::string(1, c);

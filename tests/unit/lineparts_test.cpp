@@ -63,6 +63,9 @@ TEST(LineParts, PagesAreTheSameAsWithTheLineHeldWhole)
         {"ideographs without a space", repeated("\xE4\xB8\xAD\xE6\x96\x87", 3000) + "\n", false},
         {"right to left, with digits and brackets", repeated("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D (12) abc ", 900) + "\n", false},
         {"decomposed accents and tabs", repeated("cafe\xCC\x81\t\xE2\x86\x92 word ", 800) + "\n", false},
+        {"colours, overstrike and tabs", repeated("\x1b[1;31mred\x1b[0m\tN\bNA\bA _\bu_\bn \x1b]0;t\a", 600) + "\n", true},
+        {"colours and overstrike among ideographs",
+         repeated("\x1b[38;5;28m\xE4\xB8\xAD\x1b[39m\tx\bx _\b\xE6\x96\x87 ", 700) + "\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -77,7 +77,7 @@ std::vector<Line> referenceLines(std::string_view bytes)
 std::vector<std::string> textsWithOneByteMoving()
 {
     std::vector<std::string> texts;
-    for (const std::string special : {"\n", "\r", "\r\n", "\t", "\f", "\\", "(", ")", "\xC3\xA9", "\x01"}) {
+    for (const std::string special : {"\n", "\r", "\r\n", "\t", "\f", "\b", "\x1B", "\\", "(", ")", "\xC3\xA9", "\x01"}) {
         for (std::size_t at = 0; at <= 70; ++at) {
             texts.push_back(std::string(at, 'a') + special + std::string(70 - at, 'b') + "\r\n");
             texts.push_back(std::string(at, 'a') + "\n" + special + std::string(70 - at, 'b'));
@@ -102,6 +102,9 @@ TEST(LineEndScan, StopsAtTheFirstLineEndAndFindsWhatComesBefore)
         {run + "\t" + run + "\r\f\xC3\xA9", 81, {{0, false, false}, true}},
         {"\f" + run + "\xC3\xA9\xE2\x82\xAC\r\n", 46, {{0, true, true}, false, 3}},
         {run + run + run, 120, {}},
+        // BS and ESC ask for the line to be prepared, as tabs do.
+        {run + "N\bN" + run + "\n", 83, {{0, false, false}, true}},
+        {run + "\x1B[1m" + run + "\r", 84, {{0, false, false}, true}},
     };
     for (const Case& c : cases) {
         LineFindings vector, portable;
@@ -143,13 +146,13 @@ TEST_P(KernelTest, TheLineEndScanFindsWhatThePortableScanFinds)
 
 namespace {
 
-// Where a batch's line from from on ends, a byte at a time: at its LF or CR, or at a tab or form feed,
-// which stops the batch; and what comes before.
+// Where a batch's line from from on ends, a byte at a time: at its LF or CR, or at a tab, form feed, BS
+// or ESC, which stops the batch; and what comes before.
 std::size_t batchEndPortable(std::string_view text, std::size_t from, BatchFindings& findings)
 {
     for (; from < text.size(); ++from) {
         const char c = text[from];
-        if (c == '\n' || c == '\r' || c == '\t' || c == '\f')
+        if (c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\b' || c == '\x1B')
             break;
         findings.escapes += c == '\\' || c == '(' || c == ')';
         findings.highbytes |= static_cast<unsigned char>(c) >= 0x80;
@@ -175,7 +178,7 @@ void expectListedAsTheBytesSay(StretchLister<Kind> lister, std::string_view text
     for (std::size_t at = 0; at < text.size(); ++at) {
         const auto c = static_cast<unsigned char>(text[at]);
         const bool afterCr = at > 0 && text[at - 1] == '\r';
-        if ((c == '\n' && !afterCr) || c == '\r' || c == '\t' || c == '\f') {
+        if ((c == '\n' && !afterCr) || c == '\r' || c == '\t' || c == '\f' || c == '\b' || c == 0x1B) {
             ASSERT_LT(listed, listing.count) << at;
             EXPECT_EQ(listing.ends[listed].at, at);
             EXPECT_EQ(listing.ends[listed].before, counts) << at;
@@ -219,7 +222,7 @@ TEST_P(KernelTest, TheMaskedWalkOfTheDefaultReadingFindsWhatTheByteAtATimeScanFi
     // One byte of interest moving across chunks, and random texts from crowded ones to lines longer
     // than a stretch of masks.
     std::vector<std::string> texts = textsWithOneByteMoving();
-    const std::string alphabet = std::string("\n\r\r\n\t\f\\()x \xC3\xA9\x80\xFF") + '\0';
+    const std::string alphabet = std::string("\n\r\r\n\t\f\b\x1B\\()x \xC3\xA9\x80\xFF") + '\0';
     std::mt19937 random(5);
     for (int sample = 0; sample < 200; ++sample) {
         std::string text(random() % (sample < 150 ? 300 : 5000), 'a');

@@ -106,6 +106,11 @@ TEST(Options, TheDefaultReadingsSettingsAreKept)
     EXPECT_EQ(parseOptions({"a", "--tab-size=64"}).tabSize, 64);
     EXPECT_EQ(parseOptions({"--missing", "replace", "a"}).missing, MissingGlyphs::Replace);
     EXPECT_EQ(parseOptions({"--invalid=replace", "a"}).invalid, InvalidBytes::Replace);
+#if BREVUND_DEFAULT_READING
+    EXPECT_TRUE(defaults.ansiKeep);
+    EXPECT_FALSE(parseOptions({"--ansi=strip", "a"}).ansiKeep);
+    EXPECT_TRUE(parseOptions({"--ansi", "keep", "a"}).ansiKeep);
+#endif
 }
 
 TEST(Options, TheChineseFontNameBecomesItsCodePageBytes)
@@ -177,6 +182,8 @@ TEST(Options, RefusesWhatCannotMakeAValidDocument)
         {"--columns", "0", "a"},
         {"--columns=9", "a"},
         {"--classic", "--wrap", "none", "a"},
+        {"--ansi=raw", "a"},
+        {"--classic", "--ansi", "strip", "a"},
     };
     for (const auto& args : cases) {
         std::string joined;
