@@ -94,6 +94,7 @@ bool PdfWriter::nextcolumn(const std::array<std::string, 10>& digits, std::strin
     writeunderlines();
     column_ += 1;
     s.pageline = 0;
+    pagerows_ = 0;
     appendlines("1 0 0 1 " + numberText(Fixed4{s.textx.scaled + column_ * columnstep_.scaled}) + " "
                 + numberText(s.texty) + " Tm\r");
     return true;

@@ -15,6 +15,7 @@ std::optional<std::int64_t> PdfWriter::beginpage()
         s.pagecount += 1;
         s.pageobjs.set(s.pagecount, pageobj);
         column_ = 0;
+        pagerows_ = 0;  // the rows the gutter's numbers and the wrap markers are placed by
         const bool decorations = decorated();
         if (decorations)
             s.objcount += 1;  // the decorations' stream, the next number: written once the pages are counted

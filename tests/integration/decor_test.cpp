@@ -360,25 +360,29 @@ TEST_F(Decorations, AWrapMarkerEndsEachPieceALineGoesOnFrom)
     std::string longLine;
     for (int i = 0; i < 14; ++i)
         longLine += "alpha beta gamma ";
-    writeFile(in, "short\n" + longLine + "\ntail\n");
-    for (const Path& path : paths) {
-        SCOPED_TRACE(path.name);
-        const ProcessResult result = convert(path, {"--wrap-marker"});
-        ASSERT_EQ(result.status, 0) << result.err;
-        expectSoundPdf(out);
-        std::vector<std::vector<Word>> rows = rowsOf(wordsOfPage(out, 1));
-        rows.pop_back();
-        ASSERT_EQ(rows.size(), 5U);  // short, three pieces, tail
-        for (std::size_t row = 0; row < rows.size(); ++row) {
-            // The marker's room: the last em before the right margin, on the row's height.
-            const Word room{612 - 50 - 8, rows[row].front().yMin, 612 - 50 - 1, rows[row].front().yMax, ""};
-            const bool marked = row == 1 || row == 2;
-            EXPECT_LE(rows[row].back().xMax, 612 - 50 - 8 + 0.5) << "text clear of the marker's room";
-            const int darkest = darkestIn(out, 1, room, temp);
-            if (marked) {
-                EXPECT_TRUE(darkest > 40 && darkest < 200) << "a grey marker on row " << row << ": " << darkest;
-            } else {
-                EXPECT_EQ(darkest, 255) << "no marker on row " << row;
+    // The same lines on the first page, and on a second one after a page of other rows.
+    for (const int page : {1, 2}) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        writeFile(in, std::string(page == 2 ? "a first page\nof rows\n\f" : "") + "short\n" + longLine + "\ntail\n");
+        for (const Path& path : paths) {
+            SCOPED_TRACE(path.name);
+            const ProcessResult result = convert(path, {"--wrap-marker"});
+            ASSERT_EQ(result.status, 0) << result.err;
+            expectSoundPdf(out);
+            std::vector<std::vector<Word>> rows = rowsOf(wordsOfPage(out, page));
+            rows.pop_back();
+            ASSERT_EQ(rows.size(), 5U);  // short, three pieces, tail
+            for (std::size_t row = 0; row < rows.size(); ++row) {
+                // The marker's room: the last em before the right margin, on the row's height.
+                const Word room{612 - 50 - 8, rows[row].front().yMin, 612 - 50 - 1, rows[row].front().yMax, ""};
+                const bool marked = row == 1 || row == 2;
+                EXPECT_LE(rows[row].back().xMax, 612 - 50 - 8 + 0.5) << "text clear of the marker's room";
+                const int darkest = darkestIn(out, page, room, temp);
+                if (marked) {
+                    EXPECT_TRUE(darkest > 40 && darkest < 200) << "a grey marker on row " << row << ": " << darkest;
+                } else {
+                    EXPECT_EQ(darkest, 255) << "no marker on row " << row;
+                }
             }
         }
     }
