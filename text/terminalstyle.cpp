@@ -224,8 +224,11 @@ void TerminalStyler::holdUnfinished(std::string& part)
                 --from;
             while (from > 0 && (static_cast<unsigned char>(part[from]) & 0xC0) == 0x80);
     }
+    // A sequence is held only while it may yet end: a title never ended would otherwise hold every
+    // part of a long line after it, and memory with them.
+    constexpr std::size_t longestHeld = 4096;
     const std::size_t lastEscape = part.rfind(escape);
-    if (lastEscape != std::string::npos && lastEscape < from) {
+    if (lastEscape != std::string::npos && lastEscape < from && part.size() - lastEscape <= longestHeld) {
         std::optional<std::string_view> sgr;
         if (!escapeLength(part, lastEscape, sgr))
             from = lastEscape;

@@ -118,5 +118,22 @@ TEST(TerminalStyle, APartEndingInsideASequenceOrOverstrikeHoldsItForTheNext)
     }
 }
 
+TEST(TerminalStyle, ATitleThatNeverEndsIsNotHeldPartAfterPart)
+{
+    // Parts of a long line after an unended title: what is held stays small, part after part.
+    TerminalStyler styler;
+    const std::string text(65536, 'x');
+    std::string part = "ab\x1b]0;" + text;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        styler.holdUnfinished(part);
+        styler.restyle(part);
+        std::string next = text;
+        styler.takeHeld(next);
+        EXPECT_LE(next.size(), text.size() + 4096);
+        part = next;
+    }
+}
+
 }  // namespace
 }  // namespace brevund
