@@ -22,7 +22,8 @@ std::optional<std::int64_t> PdfWriter::beginpage()
         s.objcount += 1;
         const PageTemplate& page = pagetemplate_.matching(s, settings_.compress, settings_.page != nullptr);
         // The Page object and the head of the stream formatted together, each position taken from
-        // where its line will fall; the length object's number is taken by endpage.
+        // where its line will fall; the length object's number, where the stream has one, is taken by
+        // endpage.
         TextRoom<linesRoom> room;
         if (decorations)
             room.putAll(pageobj, page.pagehead, "[ ", s.objcount, " 0 R ", pageobj + 1, " 0 R ]",
