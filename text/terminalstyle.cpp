@@ -66,6 +66,8 @@ std::optional<std::size_t> escapeLength(std::string_view line, std::size_t at, s
             ++end;
         if (end >= size)
             return std::nullopt;
+        if (!inRange(line[end], 0x30, 0x7E))
+            return end - at;  // not a sequence after all: what came so far goes, not a character's first byte
         return end + 1 - at;
     }
     if (inRange(kind, 0x30, 0x7E))

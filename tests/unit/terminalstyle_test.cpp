@@ -62,6 +62,7 @@ TEST(TerminalStyle, OverstrikeAndEscapeSequencesBecomeMarks)
         {"other sequences go", {"\x1b[2K\x1b[1G\x1b[?25ldone\x1b(B\x1b""7"}, {"done"}},
         {"a title and a link, BEL or ST ended", {"\x1b]0;title\a\x1b]8;;http://x/\x1b\\link\x1b]8;;\x1b\\"}, {"link"}},
         {"a sequence the line ends inside", {"text\x1b[3"}, {"text"}},
+        {"no sequence ends in a character of several bytes", {"\x1b(\xE4\xBD\x8E\x1b[\xC3\xA9"}, {"\xE4\xBD\x8E\xC3\xA9"}},
         {"the colour goes on to the next lines", {"\x1b[34mblue", "still", "\x1b[1mbold too\x1b[0m"},
          {"<#0000ee>blue", "still", "<bold #0000ee>bold too<plain>"}},
         {"overstrike keeps the colour it came in", {"\x1b[31mx\bx y\x1b[0m"}, {"<bold #cd0000>x<#cd0000> y<plain>"}},
