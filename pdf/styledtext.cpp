@@ -61,6 +61,9 @@ void PdfWriter::writestyledshown(std::string_view piece, std::size_t escapes)
     const std::string bold = s.boldfontname.empty() ? std::string() : "/F2 " + size + " Tf";
     const bool escapedalready = escapes == 0 && shownescaped_;
     const std::array<std::uint16_t, 256>* widths = settings_.page != nullptr ? &settings_.page->widths : nullptr;
+    // The classic page, which a font without the standard fonts' metrics draws on, shows each row as
+    // one text ending in CR LF: the styles are left out there.
+    const bool plainpage = settings_.page == nullptr;
     std::string row = "T*";
     TextStyle drawn = plainStyle;
     std::int64_t x = 0;  // thousandths of the size from the row's start
@@ -71,10 +74,12 @@ void PdfWriter::writestyledshown(std::string_view piece, std::size_t escapes)
     const auto showrun = [&] {
         if (run.empty())
             return;
-        row += styleOperators(drawn, runstyle, regular, bold, s.fontsize);
-        drawn = runstyle;
+        if (!plainpage) {
+            row += styleOperators(drawn, runstyle, regular, bold, s.fontsize);
+            drawn = runstyle;
+        }
         row += " (" + run + ") Tj";
-        if ((runstyle & styleUnderline) != 0)
+        if ((runstyle & styleUnderline) != 0 && !plainpage)
             underline(x, x + runwidth, runstyle);
         x += runwidth;
         run.clear();
@@ -89,7 +94,7 @@ void PdfWriter::writestyledshown(std::string_view piece, std::size_t escapes)
             end = piece.size();
         const std::string_view text = piece.substr(at, end - at);
         if (!text.empty()) {
-            if (style_ != runstyle)
+            if (style_ != runstyle && !plainpage)
                 showrun();
             runstyle = style_;
             for (std::size_t i = 0; i < text.size(); ++i) {
@@ -110,6 +115,8 @@ void PdfWriter::writestyledshown(std::string_view piece, std::size_t escapes)
         style_ = *mark;
         at = end + styleMarkSize;
     }
+    if (plainpage)
+        run += "\r\n";
     showrun();
     row += styleOperators(drawn, plainStyle, regular, bold, s.fontsize);
     OutputBuffer& out = s.outbuffer;
