@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (!complete) {
-        std::fprintf(stderr, "conversion failed: %s\n", messages.texts().empty() ? "" : messages.texts()[0].c_str());
+        for (const std::string& text : messages.texts())
+            std::fprintf(stderr, "conversion failed: %s\n", text.c_str());
         std::abort();
     }
     const auto problems = testing::checkPdf(files.files["out.pdf"]);
