@@ -243,6 +243,7 @@ private:
     std::size_t widthPieceEnd(std::string_view line, bool escaped);
     void layoutdefaultpage();
     void writeshown(std::string_view piece, std::size_t escapes);
+    void countshownrow();
     void writeshownpiece(std::string_view piece, std::size_t escapes, bool broken);
     static constexpr char softhyphen = '\xAD';  // in Windows-1252
     void writestyledshown(std::string_view piece, std::size_t escapes);

@@ -83,17 +83,21 @@ void PdfWriter::writeprolog()
         s.encodingobj = s.pagesobj + 2;
         s.resourcesobj = s.pagesobj + 3;
 
-        s.objcount += 1;
-        s.objoffsets.set(s.objcount, s.filepos);
-        writeline(numberText(s.objcount) + " 0 obj");
-        writeline("<<");
-        writeline("/Type /Font");
-        writeline("/Subtype /Type1");
-        writeline("/Name /F1");
-        writeline("/Encoding " + numberText(s.encodingobj) + " 0 R");
-        writeline("/BaseFont /" + s.fontname);
-        writeline(">>");
-        writeline("endobj");
+        // A standard font in Windows-1252, as the next object.
+        const auto writefont = [&](std::string_view name, const std::string& basefont) {
+            s.objcount += 1;
+            s.objoffsets.set(s.objcount, s.filepos);
+            writeline(numberText(s.objcount) + " 0 obj");
+            writeline("<<");
+            writeline("/Type /Font");
+            writeline("/Subtype /Type1");
+            writeline("/Name /" + std::string(name));
+            writeline("/Encoding " + numberText(s.encodingobj) + " 0 R");
+            writeline("/BaseFont /" + basefont);
+            writeline(">>");
+            writeline("endobj");
+        };
+        writefont("F1", s.fontname);
 
         s.objcount += 1;
         s.objoffsets.set(s.objcount, s.filepos);
@@ -115,19 +119,8 @@ void PdfWriter::writeprolog()
         writeline(">>");
         writeline("endobj");
 
-        if (!s.boldfontname.empty()) {
-            s.objcount += 1;
-            s.objoffsets.set(s.objcount, s.filepos);
-            writeline(numberText(s.objcount) + " 0 obj");
-            writeline("<<");
-            writeline("/Type /Font");
-            writeline("/Subtype /Type1");
-            writeline("/Name /F2");
-            writeline("/Encoding " + numberText(s.encodingobj) + " 0 R");
-            writeline("/BaseFont /" + s.boldfontname);
-            writeline(">>");
-            writeline("endobj");
-        }
+        if (!s.boldfontname.empty())
+            writefont("F2", s.boldfontname);
     } catch (const std::exception& error) {
         report(error);
     }

@@ -121,11 +121,7 @@ void PdfWriter::writestyledshown(std::string_view piece, std::size_t escapes)
     row += styleOperators(drawn, plainStyle, regular, bold, s.fontsize);
     OutputBuffer& out = s.outbuffer;
     const std::size_t start = out.size();
-    if (numbernext_)
-        numbernext_ = false;
-    else if (numbering_)
-        continuationrow();
-    pagerows_ += 1;
+    countshownrow();
     row += '\r';
     char* const begin = out.grow(row.size());
     std::memcpy(begin, row.data(), row.size());

@@ -466,6 +466,16 @@ void PdfWriter::writeshownpiece(std::string_view piece, std::size_t escapes, boo
     writeshown(unhyphenated_, escapes);
 }
 
+// A row of shown text: the first of its line takes the line's number, the others none.
+void PdfWriter::countshownrow()
+{
+    if (numbernext_)
+        numbernext_ = false;
+    else if (numbering_)
+        continuationrow();
+    pagerows_ += 1;
+}
+
 // A shown-text line formatted straight into the output buffer; escapes: how many bytes of piece still
 // need their escaping backslash.
 void PdfWriter::writeshown(std::string_view piece, std::size_t escapes)
@@ -476,11 +486,7 @@ void PdfWriter::writeshown(std::string_view piece, std::size_t escapes)
     }
     OutputBuffer& out = state_.outbuffer;
     const std::size_t start = out.size();
-    if (numbernext_)
-        numbernext_ = false;
-    else if (numbering_)
-        continuationrow();
-    pagerows_ += 1;
+    countshownrow();
     const ShownForm form{shownhead_, showntail_};
     formatShown(out.grow(form.size(piece, escapes)), form, piece, escapes, kernels());
     lineended(start, false);

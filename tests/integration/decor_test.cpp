@@ -17,25 +17,6 @@
 namespace brevund::testing {
 namespace {
 
-struct Word {
-    double xMin, yMin, xMax, yMax;  // points, y from the top
-    std::string text;
-};
-
-// The words pdftotext finds on one page, with their boxes.
-std::vector<Word> wordsOfPage(const std::string& pdf, int page)
-{
-    const std::string number = std::to_string(page);
-    const std::string html =
-        runProcess({"pdftotext", "-bbox", "-enc", "UTF-8", "-f", number, "-l", number, pdf, "-"}).out;
-    static const std::regex word(
-        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
-    std::vector<Word> words;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
-        words.push_back(Word{std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5]});
-    return words;
-}
-
 std::string pageText(const std::string& pdf, int page)
 {
     const std::string number = std::to_string(page);
@@ -102,7 +83,7 @@ TEST_F(Decorations, TheHeaderNamesTheFileItsDateAndPageNOfMOnEveryPage)
         std::string body;
         for (int page = 1; page <= pages; ++page) {
             SCOPED_TRACE("page " + std::to_string(page));
-            const std::vector<Word> words = wordsOfPage(out, page);
+            const std::vector<Word> words = wordsOf(out, page);
             ASSERT_GE(words.size(), 6U);
             // The header is the page's first line: the name at the left margin, the date centred,
             // "Page N of M" ending at the right margin.
@@ -143,7 +124,7 @@ TEST_F(Decorations, AFooterTemplateTakesThePageNumbersPlace)
         ASSERT_EQ(pages, 2);
         const std::string where = path.standardInput ? "standard input" : in;
         for (int page = 1; page <= pages; ++page) {
-            const std::vector<Word> words = wordsOfPage(out, page);
+            const std::vector<Word> words = wordsOf(out, page);
             ASSERT_FALSE(words.empty());
             // The footer is the last line: the title left, the path centred, "N/M %" at the right margin.
             const Word& last = words.back();
@@ -248,7 +229,7 @@ TEST_F(Decorations, LineNumbersCountInputLinesAndWrappedPiecesCarryNone)
         std::vector<std::string> numbered;  // each numbered row's text after its number
         double numbersEnd = 0;
         for (int page = 1; page <= pages; ++page) {
-            std::vector<std::vector<Word>> rows = rowsOf(wordsOfPage(out, page));
+            std::vector<std::vector<Word>> rows = rowsOf(wordsOf(out, page));
             rows.pop_back();  // the page number
             for (const auto& row : rows) {
                 ASSERT_GE(row.front().xMin, 50 - 0.5);  // inside the left margin
@@ -299,7 +280,7 @@ TEST_F(Decorations, EachWrapModeCutsALongLineItsOwnWay)
             const ProcessResult result = convert(path, {std::string("--wrap=") + mode});
             ASSERT_EQ(result.status, 0) << result.err;
             expectSoundPdf(out);
-            std::vector<std::vector<Word>> rows = rowsOf(wordsOfPage(out, 1));
+            std::vector<std::vector<Word>> rows = rowsOf(wordsOf(out, 1));
             rows.pop_back();  // the page number
             ASSERT_GE(rows.size(), 3U);
             EXPECT_EQ(rows.front().front().text, "short");
@@ -348,7 +329,7 @@ TEST_F(Decorations, NoWrapCutsALineLongerThanTheReadersBufferAndGoesOnAfterIt)
         ASSERT_EQ(result.status, 0) << result.err;
         EXPECT_NE(result.err.find("1 line was cut"), std::string::npos) << result.err;
         EXPECT_EQ(pdfinfo(out, "Pages"), "1");
-        std::vector<std::vector<Word>> rows = rowsOf(wordsOfPage(out, 1));
+        std::vector<std::vector<Word>> rows = rowsOf(wordsOf(out, 1));
         ASSERT_EQ(rows.size(), 4U);  // first, the cut line, after, the page number
         EXPECT_EQ(rows[2][0].text, "3");
         EXPECT_EQ(rows[2][1].text, "after");
@@ -369,7 +350,7 @@ TEST_F(Decorations, AWrapMarkerEndsEachPieceALineGoesOnFrom)
             const ProcessResult result = convert(path, {"--wrap-marker"});
             ASSERT_EQ(result.status, 0) << result.err;
             expectSoundPdf(out);
-            std::vector<std::vector<Word>> rows = rowsOf(wordsOfPage(out, page));
+            std::vector<std::vector<Word>> rows = rowsOf(wordsOf(out, page));
             rows.pop_back();
             ASSERT_EQ(rows.size(), 5U);  // short, three pieces, tail
             for (std::size_t row = 0; row < rows.size(); ++row) {
@@ -432,7 +413,7 @@ TEST_F(Decorations, SeveralInputsMakeOneDocumentWithAnOutlineEntryForEach)
             {5, "c.txt 2026-01-01 Page 2 of 2", nullptr},
         };
         for (const auto& page : pages) {
-            const std::vector<std::vector<Word>> rows = rowsOf(wordsOfPage(out, page.page));
+            const std::vector<std::vector<Word>> rows = rowsOf(wordsOf(out, page.page));
             ASSERT_GE(rows.size(), 3U);
             std::string header, first;
             for (const Word& word : rows[0])
@@ -481,7 +462,7 @@ TEST_F(Decorations, ColumnsFillOneAfterAnotherInsideTheMargins)
             const int pages = std::stoi(pdfinfo(out, "Pages"));
             int expected = 0;
             for (int page = 1; page <= pages; ++page) {
-                std::vector<Word> words = wordsOfPage(out, page);
+                std::vector<Word> words = wordsOf(out, page);
                 words.pop_back();  // the page number
                 // Down each column in turn: by the column a word starts in, then by its height.
                 std::vector<std::pair<std::pair<int, double>, Word>> placed;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,6 +59,29 @@ inline std::vector<std::string> qpdfProblems(const std::string& pdf)
     if (result.status != 0 && result.status != 3)
         problems.push_back("qpdf --check exited with " + std::to_string(result.status));
     return problems;
+}
+
+// A word pdftotext finds, with its box.
+struct Word {
+    double xMin, yMin, xMax, yMax;  // points, y from the top
+    std::string text;
+    bool operator==(const Word&) const = default;
+};
+
+// The words pdftotext finds on one page, or on every page where page is 0.
+inline std::vector<Word> wordsOf(const std::string& pdf, int page = 0)
+{
+    std::vector<std::string> argv = {"pdftotext", "-bbox", "-enc", "UTF-8"};
+    if (page > 0)
+        argv.insert(argv.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
+    argv.insert(argv.end(), {pdf, "-"});
+    const std::string html = runProcess(argv).out;
+    static const std::regex word(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    std::vector<Word> words;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
+        words.push_back(Word{std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5]});
+    return words;
 }
 
 inline std::string pdftotext(const std::string& pdf, bool layout = false)

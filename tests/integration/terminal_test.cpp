@@ -16,23 +16,6 @@
 namespace brevund::testing {
 namespace {
 
-struct Word {
-    double xMin, yMin, xMax, yMax;  // points, y from the top
-    std::string text;
-    bool operator==(const Word&) const = default;
-};
-
-std::vector<Word> wordsOf(const std::string& pdf)
-{
-    const std::string html = runProcess({"pdftotext", "-bbox", "-enc", "UTF-8", pdf, "-"}).out;
-    static const std::regex word(
-        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
-    std::vector<Word> words;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
-        words.push_back(Word{std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5]});
-    return words;
-}
-
 // The first page rendered in colour at 72 dpi: a pixel a point.
 struct Picture {
     int width = 0, height = 0;
