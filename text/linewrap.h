@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,10 @@ namespace brevund {
 // of the piece not yet cut, which starts line when the rest comes.
 std::vector<std::size_t> wrapLine(const std::u32string& line, const std::vector<std::int64_t>& advances,
                                   std::int64_t limit, std::size_t* unfinished = nullptr);
+
+// The last place in (start, over] where line may break, found without the Unicode libraries where
+// the characters around it are letters, digits, ideographs and spaces (nearly every wrapped line of
+// alphabetic and CJK text); nothing where another character, or the piece's start, takes part.
+std::optional<std::size_t> plainLastBreak(const std::u32string& line, std::size_t start, std::size_t over);
 
 }  // namespace brevund

@@ -5,7 +5,10 @@
 #include <unicode/unistr.h>
 
 #include <memory>
+#include <optional>
+#include <random>
 #include <set>
+#include <utility>
 
 #include "fonts/unicodelibraries.h"
 #include "kerneltest.h"
@@ -269,6 +272,55 @@ TEST(WrapLine, CutsWhereBreakingIsAllowedAndTheWidthRunsOut)
             advances.push_back(ch >= 0x4E00 ? 2 : 1);
         EXPECT_EQ(wrapLine(c.line, advances, c.limit), c.cuts) << c.line.size() << " " << c.limit;
     }
+}
+
+// Where a line wraps among letters, digits, ideographs and spaces, the break found without the
+// libraries is the one they find for the whole piece; among other characters the libraries are asked.
+TEST(WrapLine, BreaksFoundWithoutTheLibrariesAreTheLibrariesBreaks)
+{
+    const auto libraryLastBreak = [](const std::u32string& line, std::size_t start, std::size_t over) {
+        std::vector<char> breaks;
+        unicodeLibraries().breakOpportunities(line.substr(start), breaks);
+        for (std::size_t cut = over; cut > start; --cut)
+            if (breaks[cut - 1 - start] != 0)
+                return cut;
+        return std::size_t{0};
+    };
+    std::size_t answered = 0;
+    std::size_t asked = 0;
+    const auto check = [&](const std::u32string& line, std::size_t start, std::size_t over) {
+        asked += 1;
+        if (const std::optional<std::size_t> plain = plainLastBreak(line, start, over)) {
+            answered += 1;
+            ASSERT_EQ(*plain, libraryLastBreak(line, start, over))
+                << ::testing::PrintToString(std::vector<std::uint32_t>(line.begin(), line.end())) << " from " << start
+                << " over " << over;
+        }
+    };
+    // Every character of the alphabets and of CJK, between letters, ideographs and spaces.
+    for (const auto& [first, last] :
+         std::vector<std::pair<char32_t, char32_t>>{{U'!', 0x6FF}, {0x2E80, 0xA4CF}, {0xF900, 0xFFEF}}) {
+        for (char32_t c = first; c <= last; ++c) {
+            const std::u32string line = std::u32string(U"x ") + c + U"\u4E2D" + c + U"  " + c + U"a" + c + U"b";
+            for (std::size_t over = 2; over < line.size(); ++over)
+                check(line, 0, over);
+        }
+    }
+    // Random lines of those and of characters that break otherwise: marks, quotes, brackets, hyphens,
+    // joiners, kana, Thai, CJK punctuation.
+    const std::u32string alphabet =
+        U"aZ7 \u00E9\u00DF\u0416\u03BB\u4E2D\u3400   (\u201C\u00AB\u00BB-\u00AD\u200D\u0301.,!)\u3001\u304B\u0E01";
+    std::mt19937 random(5);
+    for (int round = 0; round < 20000; ++round) {
+        std::u32string line;
+        const std::size_t length = 3 + random() % 40;
+        for (std::size_t i = 0; i < length; ++i)
+            line += alphabet[random() % alphabet.size()];
+        const std::size_t start = random() % (length - 2);
+        check(line, start, start + 1 + random() % (length - start - 1));
+    }
+    // Most places are answered without the libraries, or this would test nothing.
+    EXPECT_GT(answered * 3, asked) << answered << " of " << asked;
 }
 
 // Scripts written without spaces between words break where ICU's dictionaries find a word's end,
