@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "pdf/cidfontobjects.h"
 #include "pdf/numbertext.h"
@@ -39,17 +41,45 @@ inline char* putByte(char* out, unsigned char byte)
     return out + escaped.length;
 }
 
+// A glyph's code as a literal string holds it: its two bytes, each escaped where it must be.
+struct EscapedCode {
+    char text[4];
+    std::uint32_t length;
+};
+
+// Every code's, made once: one copy a glyph in place of two bytes' work.
+const std::vector<EscapedCode>& escapedCodes()
+{
+    static const std::vector<EscapedCode> table = [] {
+        std::vector<EscapedCode> codes(0x10000);
+        for (unsigned code = 0; code < codes.size(); ++code) {
+            char* const end = putByte(putByte(codes[code].text, static_cast<unsigned char>(code >> 8)),
+                                      static_cast<unsigned char>(code & 0xFF));
+            codes[code].length = static_cast<std::uint32_t>(end - codes[code].text);
+        }
+        return codes;
+    }();
+    return table;
+}
+
 // The codes of glyphs into out, escaped.
+void appendCodes(OutputBuffer& out, std::span<const GlyphRef> glyphs)
+{
+    const EscapedCode* const codes = escapedCodes().data();
+    const std::size_t size = out.size();
+    char* at = out.grow(4 * glyphs.size());  // at most two bytes for each of the two bytes of a code
+    for (const GlyphRef& glyph : glyphs) {
+        const EscapedCode& code = codes[glyph.code];
+        std::memcpy(at, code.text, 4);
+        at += code.length;
+    }
+    out.shrink(size + static_cast<std::size_t>(at - (out.data() + size)));
+}
 void appendCodes(std::string& out, std::span<const GlyphRef> glyphs)
 {
-    const std::size_t size = out.size();
-    out.resize(size + 4 * glyphs.size());  // at most two bytes for each of the two bytes of a code
-    char* at = out.data() + size;
-    for (const GlyphRef& glyph : glyphs) {
-        at = putByte(at, static_cast<unsigned char>(glyph.code >> 8));
-        at = putByte(at, static_cast<unsigned char>(glyph.code & 0xFF));
-    }
-    out.resize(static_cast<std::size_t>(at - out.data()));
+    OutputBuffer codes;
+    appendCodes(codes, glyphs);
+    out += codes.view();
 }
 
 std::string fontName(std::int64_t font) { return "/F" + numberText(font + 1); }
@@ -143,7 +173,8 @@ void CidTextFlow::writepiece(std::span<const GlyphRef> glyphs, std::int64_t inde
     else if (writer_.numbered())
         writer_.continuationrow();
     writer_.rowwritten();
-    line_.assign("T*");
+    line_.clear();
+    line_ += "T*";
     if (indent > 0)
         line_ += " [" + numberText(-indent) + "] TJ";
     if (!styles_.empty())
@@ -165,28 +196,35 @@ void CidTextFlow::writepiece(std::span<const GlyphRef> glyphs, std::int64_t inde
 // take for a space, and the next column starts where the grid has it.
 void CidTextFlow::appendRuns(std::span<const GlyphRef> glyphs)
 {
-    for (std::size_t at = 0; at < glyphs.size();) {
+    using namespace std::string_view_literals;
+    const auto put = [this](std::string_view text) { line_.append(text); };
+    // What follows an operator or an operand is set apart from it by a space.
+    const auto apart = [&] {
+        if (!line_.empty())
+            line_ += ' ';
+    };
+    const std::size_t size = glyphs.size();
+    for (std::size_t at = 0; at < size;) {
         const std::uint16_t font = glyphs[at].font;
         if (font != fontobj_) {
-            line_ += line_.empty() ? "" : " ";
-            line_ += fontSelection(font);
+            apart();
+            put(fontSelection(font));
             fontobj_ = font;
         }
-        const auto show = [this](std::span<const GlyphRef> shown) {
-            line_ += line_.empty() ? "(" : " (";
-            appendCodes(line_, shown);
-            line_ += ") Tj";
-        };
-        while (at < glyphs.size() && glyphs[at].font == font) {
+        while (at < size && glyphs[at].font == font) {
             const std::size_t from = at;
-            while (at < glyphs.size() && glyphs[at].font == font && glyphs[at].room == glyphs[at].advance)
+            while (at < size && glyphs[at].font == font && glyphs[at].room == glyphs[at].advance)
                 ++at;
-            if (at > from)
-                show(glyphs.subspan(from, at - from));
+            if (at > from) {
+                apart();
+                line_ += '(';
+                appendCodes(line_, glyphs.subspan(from, at - from));
+                put(") Tj"sv);
+            }
             const std::size_t off = at;
             std::int64_t room = 0;
             std::int64_t advance = 0;
-            while (at < glyphs.size() && glyphs[at].font == font && glyphs[at].room != glyphs[at].advance) {
+            while (at < size && glyphs[at].font == font && glyphs[at].room != glyphs[at].advance) {
                 room += glyphs[at].room;
                 advance += glyphs[at].advance;
                 ++at;
@@ -198,19 +236,36 @@ void CidTextFlow::appendRuns(std::span<const GlyphRef> glyphs)
             // the room does): narrowed as far as it takes, widened by at most a quarter, which brings an
             // ideograph to its two columns. A glyph much narrower than its room is centred in it instead.
             if (advance > 0 && room * 4 <= advance * 5) {
-                line_ += " " + numberText(Fixed4{room * 1000000 / advance}) + " Tz";
-                show(placed);
-                line_ += " 100 Tz";
+                put(scaling(room, advance));
+                put(" ("sv);
+                appendCodes(line_, placed);
+                put(") Tj 100 Tz"sv);
             } else {
                 // A TJ number moves the next glyph left by that many thousandths of the size.
                 const std::int64_t before = (room - advance) / 2;
-                line_ += line_.empty() ? "[" : " [";
-                line_ += numberText(-before) + " (";
+                apart();
+                line_ += '[';
+                put(numberText(-before));
+                put(" ("sv);
                 appendCodes(line_, placed);
-                line_ += ") " + numberText(before - (room - advance)) + "] TJ";
+                put(") "sv);
+                put(numberText(before - (room - advance)));
+                put("] TJ"sv);
             }
         }
     }
+}
+
+// " percent Tz" for glyphs of advance drawn in room: most lines ask for the same few, such as an
+// ideograph's two cells, so the last one is kept.
+const std::string& CidTextFlow::scaling(std::int64_t room, std::int64_t advance)
+{
+    const std::int64_t percent = room * 1000000 / advance;
+    if (percent != scaledpercent_) {
+        scaledpercent_ = percent;
+        scalingtext_ = " " + numberText(Fixed4{percent}) + " Tz";
+    }
+    return scalingtext_;
 }
 
 // Each glyph where its placement puts it, by the numbers of TJ arrays between glyphs; a rise by Ts
@@ -395,7 +450,7 @@ std::string CidTextFlow::show(std::string_view text)
     glyphsOf(text);
     line_.clear();
     appendRuns(footer_);
-    return line_;
+    return std::string(line_.view());
 }
 
 void CidTextFlow::finish(const std::vector<EmbeddedFont>& fonts)

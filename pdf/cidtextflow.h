@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/outputbuffer.h"
 #include "pdf/embeddedfont.h"
 #include "pdf/pdfwriter.h"
 #include "pdf/stylemark.h"
@@ -59,15 +60,18 @@ private:
     void appendStyledRuns(std::span<const GlyphRef> glyphs, std::span<const TextStyle> styles,
                           std::span<const GlyphPlacement> placements, std::int64_t indent);
     const std::string& fontSelection(std::uint16_t font);
+    const std::string& scaling(std::int64_t room, std::int64_t advance);
 
     PdfWriter& writer_;
     DocState& state_;
     GlyphSource& glyphs_;
     std::optional<std::int64_t> streamstart_;
     std::int64_t fontobj_ = 0;   // the font selected in the open text object, counted from 0
-    std::string line_;           // reused for every shown-text line
+    OutputBuffer line_;          // reused for every shown-text line
     std::vector<GlyphRef> footer_;  // also the glyphs of a decoration's text
     std::vector<std::string> selections_;  // "/Fn size Tf" of each font, made once
+    std::int64_t scaledpercent_ = -1;      // the last scaling asked for, and its text
+    std::string scalingtext_;
     bool numbernext_ = false;             // the next piece begins an input line
     std::span<const TextStyle> styles_;
     std::array<std::string, 10> digits_;  // the line numbers' digits as codes, once they are known
