@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -111,31 +113,64 @@ private:
     bool list(std::string_view text, bool untilComposable)
     {
         unsigned char* const bmp = bmp_.data();
+        const char* const bytes = text.data();
+        const std::size_t size = text.size();
         fresh_.clear();
-        for (std::size_t at = 0; at < text.size();) {
-            if (static_cast<unsigned char>(text[at]) < 0x80) {
-                at += asciiPrefix(text.substr(at));
+        for (std::size_t at = 0; at < size;) {
+            if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+                // ASCII: the spaces between words here, eight bytes at a time, long runs by the kernel.
+                if (at + 8 > size || std::endian::native != std::endian::little) {
+                    ++at;
+                    continue;
+                }
+                std::uint64_t word;
+                std::memcpy(&word, bytes + at, 8);
+                const std::uint64_t high = word & 0x8080808080808080ULL;
+                if (high != 0) {
+                    at += static_cast<std::size_t>(std::countr_zero(high)) / 8;
+                    continue;
+                }
+                at += 8 + asciiPrefix(text.substr(at + 8));
                 continue;
             }
             const char32_t c = nextCodePoint(text, at);
-            if (untilComposable && !composedAlready(c)) {
-                for (char32_t listed : fresh_)
-                    if (listed < 0x10000)
-                        bmp[listed] = 0;
-                    else
-                        others_.erase(listed);
-                return false;
-            }
             if (c < 0x10000) {
-                if (bmp[c] == 0)
+                // A character seen where composition was asked about is known not to change.
+                if (bmp[c] == composesNot)
+                    continue;
+                if (untilComposable && !composedAlready(c)) {
+                    takeBack();
+                    return false;
+                }
+                if (bmp[c] == unseen)
                     fresh_.push_back(c);
-                bmp[c] = 1;
-            } else if (others_.insert(c).second) {
-                fresh_.push_back(c);
+                bmp[c] = untilComposable ? composesNot : seen;
+            } else {
+                if (untilComposable && !composedAlready(c)) {
+                    takeBack();
+                    return false;
+                }
+                if (others_.insert(c).second)
+                    fresh_.push_back(c);
             }
         }
         return true;
     }
+
+    // Forgets the characters the last call of list listed first.
+    void takeBack()
+    {
+        for (char32_t listed : fresh_)
+            if (listed < 0x10000)
+                bmp_[listed] = unseen;
+            else
+                others_.erase(listed);
+    }
+
+    // What bmp_ holds of a character.
+    static constexpr unsigned char unseen = 0;
+    static constexpr unsigned char seen = 1;
+    static constexpr unsigned char composesNot = 2;  // seen, and composition does not change it
 
     const bool checks_;                    // the text is UTF-8 as it stands in the file, not yet checked
     const bool listed_;                    // every character is to be listed
