@@ -75,6 +75,9 @@ public:
         if (cut_)
             return;  // the rest of a line cut at the margin is left out
         const std::size_t added = text_.size();
+        const bool shapes = shaping_ != nullptr;
+        bool hidden = hidden_;
+        bool shapedLine = shapedLine_;
         for (std::size_t at = 0; at < line.size();) {
             const char32_t c = nextCodePoint(line, at);
             if (isControl(c)) {
@@ -83,22 +86,22 @@ public:
                     takeStyleMark(line, at);
                 continue;
             }
-            GlyphRef ref = glyph(c);
+            const KnownGlyph& known = knownGlyph(c);
+            GlyphRef ref = known.ref;
             if (styled_)
                 styleGlyph(ref, c);
-            if (ref.font == GlyphRef::invisible)
-                hidden_ = true;  // kept, with no room, for line breaking to see the text as it is
-            else if (cell_)
-                ref.room = columns(c) * *cell_;
+            // A character not drawn is kept, with no room, for line breaking to see the text as it is.
+            hidden = hidden || ref.font == GlyphRef::invisible;
             text_.push_back(c);
             refs_.push_back(ref);
             advances_.push_back(ref.room);
-            if (shaping_ != nullptr) {
-                const Shaping shaping = shaping_->of(c);
-                shapes_.push_back(shaping);
-                shapedLine_ = shapedLine_ || shaping != Shaping::Simple;
+            if (shapes) {
+                shapes_.push_back(known.shaping);
+                shapedLine = shapedLine || known.shaping != Shaping::Simple;
             }
         }
+        hidden_ = hidden;
+        shapedLine_ = shapedLine;
         if (shapedLine_)
             shapeFrom(added);
         // A line's direction is its first part's.
@@ -469,13 +472,39 @@ private:
         styles_.push_back(boldFace ? style_ & ~styleBold : style_);
     }
 
-    // A character's glyph does not change once it is drawn (code 0 is none yet): the first 65536
-    // characters keep theirs here, without a call into the fonts for every character.
+    // What the line needs of a character: its glyph, with the room it takes on the grid, and how it is
+    // shaped.
+    struct KnownGlyph {
+        GlyphRef ref;
+        Shaping shaping = Shaping::Simple;
+        bool ready = false;
+    };
+
+    // A character's glyph does not change once it is drawn: the first 65536 characters keep theirs
+    // here, without a call into the fonts or the grid's rules for every character.
+    const KnownGlyph& knownGlyph(char32_t c)
+    {
+        if (c < knownCount && known_[c].ready)
+            return known_[c];
+        return learnGlyph(c);
+    }
+    [[gnu::noinline]] const KnownGlyph& learnGlyph(char32_t c)
+    {
+        KnownGlyph& known = c < knownCount ? known_[c] : other_;
+        known.ref = glyph(c);
+        if (known.ref.font != GlyphRef::invisible && cell_)
+            known.ref.room = columns(c) * *cell_;
+        known.shaping = shaping_ != nullptr ? shaping_->of(c) : Shaping::Simple;
+        known.ready = c < knownCount;
+        return known;
+    }
+
+    // A character's glyph as the fonts have it (code 0 is none yet), kept as knownGlyph keeps it.
     GlyphRef glyph(char32_t c)
     {
-        if (c >= known_.size())
+        if (c >= fontGlyphs_.size())
             return fontsGlyph(c);
-        GlyphRef& ref = known_[c];
+        GlyphRef& ref = fontGlyphs_[c];
         if (ref.code == 0)
             ref = fontsGlyph(c);
         return ref;
@@ -540,7 +569,10 @@ private:
     bool cut_ = false;      // the line was cut at the margin: the rest of it is left out
     TextStyle style_ = plainStyle;  // as the last style mark set it, which goes on from line to line
     bool styled_ = false;           // the line is drawn in a style of its own somewhere
-    std::vector<GlyphRef> known_ = std::vector<GlyphRef>(0x10000);
+    static constexpr char32_t knownCount = 0x10000;
+    std::unique_ptr<KnownGlyph[]> known_ = std::make_unique<KnownGlyph[]>(knownCount);
+    KnownGlyph other_;  // a character beyond the first 65536, looked up each time
+    std::vector<GlyphRef> fontGlyphs_ = std::vector<GlyphRef>(0x10000);
 };
 
 // The default page of the options, its decorations drawn from decor.
