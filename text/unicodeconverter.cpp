@@ -78,6 +78,10 @@ public:
         const bool shapes = shaping_ != nullptr;
         bool hidden = hidden_;
         bool shapedLine = shapedLine_;
+        // Room for a character a byte, cut to what came.
+        text_.resize(added + line.size());
+        char32_t* const text = text_.data();
+        std::size_t count = added;
         for (std::size_t at = 0; at < line.size();) {
             const char32_t c = nextCodePoint(line, at);
             if (isControl(c)) {
@@ -92,7 +96,7 @@ public:
                 styleGlyph(ref, c);
             // A character not drawn is kept, with no room, for line breaking to see the text as it is.
             hidden = hidden || ref.font == GlyphRef::invisible;
-            text_.push_back(c);
+            text[count++] = c;
             refs_.push_back(ref);
             advances_.push_back(ref.room);
             if (shapes) {
@@ -100,6 +104,7 @@ public:
                 shapedLine = shapedLine || known.shaping != Shaping::Simple;
             }
         }
+        text_.resize(count);
         hidden_ = hidden;
         shapedLine_ = shapedLine;
         if (shapedLine_)
