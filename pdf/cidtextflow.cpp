@@ -426,30 +426,37 @@ std::string CidTextFlow::begintext()
     return "BT\r";
 }
 
-void CidTextFlow::glyphsOf(std::string_view text)
+std::int64_t CidTextFlow::glyphsOf(std::string_view text)
 {
     footer_.clear();
+    footerplacements_.clear();
+    if (arranger_ != nullptr) {
+        if (const std::optional<std::int64_t> width = arranger_->arrange(text, footer_, footerplacements_))
+            return *width;
+    }
+    std::int64_t width = 0;
     for (std::size_t at = 0; at < text.size();) {
         GlyphRef glyph = glyphs_.glyph(nextCodePoint(text, at));
         glyph.room = glyph.advance;
         footer_.push_back(glyph);
+        width += glyph.advance;
     }
+    return width;
 }
 
 std::int64_t CidTextFlow::width(std::string_view text)
 {
-    glyphsOf(text);
-    std::int64_t sum = 0;
-    for (const GlyphRef& glyph : footer_)
-        sum += glyph.advance;
-    return sum;
+    return glyphsOf(text);
 }
 
 std::string CidTextFlow::show(std::string_view text)
 {
     glyphsOf(text);
     line_.clear();
-    appendRuns(footer_);
+    if (footerplacements_.empty())
+        appendRuns(footer_);
+    else
+        appendPlaced(footer_, footerplacements_);
     return std::string(line_.view());
 }
 

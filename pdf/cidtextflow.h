@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/outputbuffer.h"
@@ -15,6 +16,17 @@
 #include "pdf/stylemark.h"
 
 namespace brevund {
+
+// Puts a decoration's text in order as a line of the page is put: its glyphs in the order they are
+// drawn, shaped where its script needs it.
+class DecorArranger {
+public:
+    virtual ~DecorArranger() = default;
+    // The glyphs of text, each with its placement, and their width in thousandths of the size; nothing
+    // where the text needs neither shaping nor the bidirectional order, and is drawn as it comes.
+    virtual std::optional<std::int64_t> arrange(std::string_view text, std::vector<GlyphRef>& glyphs,
+                                                std::vector<GlyphPlacement>& placements) = 0;
+};
 
 class CidTextFlow : private DecorText {
 public:
@@ -43,13 +55,16 @@ public:
     void end();
     // The resources, the fonts, the catalog, the page tree and the trailer.
     void finish(const std::vector<EmbeddedFont>& fonts);
+    // Where the decorations' text is put in order; none: each glyph as its character comes.
+    void arrangeDecorations(DecorArranger* arranger) { arranger_ = arranger; }
 
 private:
     // Decorations in the embedded fonts: text is UTF-8 of characters the glyph source was prepared for.
     std::string begintext() override;
     std::int64_t width(std::string_view text) override;
     std::string show(std::string_view text) override;
-    void glyphsOf(std::string_view text);
+    // footer_ and its width; footerplacements_ too where the arranger placed them, else empty.
+    std::int64_t glyphsOf(std::string_view text);
 
     void beginpage();
     void closepage();
@@ -69,6 +84,8 @@ private:
     std::int64_t fontobj_ = 0;   // the font selected in the open text object, counted from 0
     OutputBuffer line_;          // reused for every shown-text line
     std::vector<GlyphRef> footer_;  // also the glyphs of a decoration's text
+    std::vector<GlyphPlacement> footerplacements_;  // theirs, where the arranger placed them
+    DecorArranger* arranger_ = nullptr;
     std::vector<std::string> selections_;  // "/Fn size Tf" of each font, made once
     std::int64_t scaledpercent_ = -1;      // the last scaling asked for, and its text
     std::string scalingtext_;

@@ -36,7 +36,7 @@ namespace brevund {
 namespace {
 
 // One line through the embedded fonts: its glyphs, cut into pieces that fit the page.
-class GlyphLines {
+class GlyphLines : public DecorArranger {
 public:
     // limit: the room of a line in thousandths of the size; cell: the width of a column on a monospace
     // grid, where every character takes one column or two, nothing for a proportional page.
@@ -59,54 +59,13 @@ public:
         const bool lineStart = !midLine_;
         if (lineStart) {
             flow_.beginline();
-            text_.clear();
-            refs_.clear();
-            advances_.clear();
-            shapes_.clear();
-            slots_.clear();
-            pool_.clear();
-            shapedLine_ = false;
-            hidden_ = false;
-            cut_ = false;
-            styled_ = style_ != plainStyle;
-            styles_.clear();
+            beginLine();
         }
         midLine_ = continues;
         if (cut_)
             return;  // the rest of a line cut at the margin is left out
         const std::size_t added = text_.size();
-        const bool shapes = shaping_ != nullptr;
-        bool hidden = hidden_;
-        bool shapedLine = shapedLine_;
-        // Room for a character a byte, cut to what came.
-        text_.resize(added + line.size());
-        char32_t* const text = text_.data();
-        std::size_t count = added;
-        for (std::size_t at = 0; at < line.size();) {
-            const char32_t c = nextCodePoint(line, at);
-            if (isControl(c)) {
-                // Form feeds and other controls are not drawn; a style mark styles what follows it.
-                if (c == styleMarkStart)
-                    takeStyleMark(line, at);
-                continue;
-            }
-            const KnownGlyph& known = knownGlyph(c);
-            GlyphRef ref = known.ref;
-            if (styled_)
-                styleGlyph(ref, c);
-            // A character not drawn is kept, with no room, for line breaking to see the text as it is.
-            hidden = hidden || ref.font == GlyphRef::invisible;
-            text[count++] = c;
-            refs_.push_back(ref);
-            advances_.push_back(ref.room);
-            if (shapes) {
-                shapes_.push_back(known.shaping);
-                shapedLine = shapedLine || known.shaping != Shaping::Simple;
-            }
-        }
-        text_.resize(count);
-        hidden_ = hidden;
-        shapedLine_ = shapedLine;
+        takeCharacters(line);
         if (shapedLine_)
             shapeFrom(added);
         // A line's direction is its first part's.
@@ -146,7 +105,93 @@ public:
 
     std::int64_t truncated() const { return truncated_; }
 
+    // A decoration's text as one piece (see DecorArranger), where it holds letters that are shaped or
+    // written from right to left.
+    std::optional<std::int64_t> arrange(std::string_view text, std::vector<GlyphRef>& glyphs,
+                                        std::vector<GlyphPlacement>& placements) override
+    {
+        UnicodeLibraries& libraries = unicodeLibraries();
+        bool arranged = false;
+        for (std::size_t at = 0; at < text.size() && !arranged;) {
+            const char32_t c = nextCodePoint(text, at);
+            arranged = libraries.isRightToLeft(c) || (shaping_ != nullptr && shaping_->of(c) != Shaping::Simple);
+        }
+        if (!arranged)
+            return std::nullopt;
+        beginLine();
+        takeCharacters(text);
+        if (shapedLine_)
+            shapeFrom(0);
+        paragraphRightToLeft_ = rightToLeft_ && libraries.rightToLeftParagraph(text_);
+        std::int64_t width = 0;
+        placements.clear();
+        if (shapedLine_) {
+            width = arrangeShaped(0, refs_.size(), false);
+            placements = placements_;
+        } else {
+            drawnOrder(0, refs_.size(), false);
+            for (const GlyphRef& ref : shown_)
+                width += ref.room;
+        }
+        glyphs = shown_;
+        return width;
+    }
+
 private:
+    // Forgets the line before: the next characters start one.
+    void beginLine()
+    {
+        text_.clear();
+        refs_.clear();
+        advances_.clear();
+        shapes_.clear();
+        slots_.clear();
+        pool_.clear();
+        shapedLine_ = false;
+        hidden_ = false;
+        cut_ = false;
+        styled_ = style_ != plainStyle;
+        styles_.clear();
+    }
+
+    // The glyphs of line's characters after those of the line so far, with their rooms and shaping.
+    void takeCharacters(std::string_view line)
+    {
+        const std::size_t added = text_.size();
+        const bool shapes = shaping_ != nullptr;
+        bool hidden = hidden_;
+        bool shapedLine = shapedLine_;
+        // Room for a character a byte, cut to what came.
+        text_.resize(added + line.size());
+        char32_t* const text = text_.data();
+        std::size_t count = added;
+        for (std::size_t at = 0; at < line.size();) {
+            const char32_t c = nextCodePoint(line, at);
+            if (isControl(c)) {
+                // Form feeds and other controls are not drawn; a style mark styles what follows it.
+                if (c == styleMarkStart)
+                    takeStyleMark(line, at);
+                continue;
+            }
+            const KnownGlyph& known = knownGlyph(c);
+            GlyphRef ref = known.ref;
+            if (styled_)
+                styleGlyph(ref, c);
+            // A character not drawn is kept, with no room, for line breaking to see the text as it is.
+            hidden = hidden || ref.font == GlyphRef::invisible;
+            text[count++] = c;
+            refs_.push_back(ref);
+            advances_.push_back(ref.room);
+            if (shapes) {
+                shapes_.push_back(known.shaping);
+                shapedLine = shapedLine || known.shaping != Shaping::Simple;
+            }
+        }
+        text_.resize(count);
+        hidden_ = hidden;
+        shapedLine_ = shapedLine;
+    }
+
     // Where the room runs out, whatever the line breaking: each piece as much as fits, one glyph at
     // least. unfinished: as wrapLine's.
     std::vector<std::size_t> cutsAtTheRoom(std::size_t* unfinished) const
@@ -343,6 +388,16 @@ private:
     // the room their characters take.
     void writeShaped(std::size_t start, std::size_t end, bool broken)
     {
+        const std::int64_t width = arrangeShaped(start, end, broken);
+        if (styled_)
+            flow_.pieceStyles(shownStyles_);
+        const std::int64_t indent = paragraphRightToLeft_ ? std::max<std::int64_t>(0, limit_ - width) : 0;
+        flow_.writepiece(shown_, indent, broken, placements_);
+    }
+
+    // shown_, placements_ and shownStyles_ of such a piece; returns its width.
+    std::int64_t arrangeShaped(std::size_t start, std::size_t end, bool broken)
+    {
         const bool hyphen = broken && end > start && text_[end - 1] == softHyphen;
         if (rightToLeft_) {
             piece_.assign(text_, start, end - start);
@@ -442,20 +497,17 @@ private:
             }
         }
         closeStretch();
-        if (styled_)
-            flow_.pieceStyles(shownStyles_);
         std::int64_t width = widened;
         for (const GlyphRef& ref : shown_)
             width += ref.room;
-        const std::int64_t indent = paragraphRightToLeft_ ? std::max<std::int64_t>(0, limit_ - width) : 0;
-        flow_.writepiece(shown_, indent, broken, placements_);
+        return width;
     }
 
     static constexpr char32_t softHyphen = 0xAD;
     static constexpr std::size_t longestRun = 1024;
 
     // Out of the loop over a line's characters, which plain text keeps tight. at: after the SO.
-    [[gnu::noinline]] void takeStyleMark(const std::string& line, std::size_t& at)
+    [[gnu::noinline]] void takeStyleMark(std::string_view line, std::size_t& at)
     {
         if (const std::optional<TextStyle> mark = styleMarkAt(line, at - 1)) {
             style_ = *mark;
@@ -851,6 +903,12 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         flow.begin();
         GlyphLines glyphLines(flow, styledFonts, writer.linelimit(), fonts->cellWidth(), filename, rightToLeft,
                               page.wrap, &shaping);
+        // The decorations, proportional, in an order and shapes of their own.
+        std::optional<GlyphLines> decorLines;
+        if (options_.decor.any()) {
+            decorLines.emplace(flow, styledFonts, writer.linelimit(), std::nullopt, filename, true, WrapMode::None, &shaping);
+            flow.arrangeDecorations(&*decorLines);
+        }
         TextLines lines(files, filename, options_.encoding, options_.tabSize, census.composes, options_.linePart,
                         options_.ansi);
         std::string line;
@@ -1010,6 +1068,13 @@ bool UnicodeConverter::ConvertToPDF(const std::vector<std::string>& filenames, c
         page.numberwidth = fonts->glyph(U'0').advance;
     return convertThrough([&](PdfWriter& writer) {
         CidTextFlow flow(writer, state_, styledFonts);
+        // The decorations, proportional, in an order and shapes of their own.
+        std::optional<GlyphLines> decorLines;
+        if (options_.decor.any()) {
+            decorLines.emplace(flow, styledFonts, writer.linelimit(), std::nullopt, filenames.front(), true,
+                               WrapMode::None, &shaping);
+            flow.arrangeDecorations(&*decorLines);
+        }
         flow.begin();
         for (file = 0; file < filenames.size(); ++file) {
             if (file > 0)
@@ -1078,10 +1143,15 @@ bool UnicodeConverter::chooseFonts(Fonts& fonts, Fonts* bold, const std::vector<
         } else
             wanted.push_back(c);
     }
+    // The decorations' characters are drawn, shaped and put in order as the text's are.
+    std::vector<char32_t> decorCharacters;
     for (std::size_t at = 0; at < decor.size();) {
         const char32_t c = nextCodePointChecked(decor, at);
-        if (c >= 0x7F && !isControl(c))
+        if (c >= 0x7F && !isControl(c)) {
             wanted.push_back(c);
+            decorCharacters.push_back(c);
+            rightToLeft = rightToLeft || libraries.isRightToLeft(c);
+        }
     }
     // A right-to-left run draws its brackets as their mirror images, which the text may not hold.
     std::vector<std::pair<char32_t, char32_t>> mirrors;
@@ -1113,9 +1183,13 @@ bool UnicodeConverter::chooseFonts(Fonts& fonts, Fonts* bold, const std::vector<
         fonts.drawMirrored(c, image);
     // Characters drawn as .notdef or not at all are never shaped.
     const std::unordered_set<char32_t> notShaped(missing.begin(), missing.end());
-    for (char32_t c : census.characters)
-        if (notShaped.count(c) == 0 && !libraries.isDefaultIgnorable(c))
-            shaping.add(c, libraries.shaping(c));
+    const auto addShaping = [&](const std::vector<char32_t>& characters) {
+        for (char32_t c : characters)
+            if (notShaped.count(c) == 0 && !libraries.isDefaultIgnorable(c))
+                shaping.add(c, libraries.shaping(c));
+    };
+    addShaping(census.characters);
+    addShaping(decorCharacters);
     // The bold faces draw the same characters; what none of them has is drawn as the regular fonts do.
     if (bold != nullptr) {
         for (char32_t c : bold->resolve(wanted))

@@ -1,5 +1,6 @@
 // Complex scripts in the default reading, held against HarfBuzz's own hb-shape for the same font and
 // text: the glyphs mutool finds on the page and their places, and the text pdftotext gives back.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -66,6 +67,25 @@ std::vector<Placed> drawnOnFirstLine(const std::string& pdf)
             glyphs.push_back(placed);
     }
     return glyphs;
+}
+
+// The glyphs mutool finds on the topmost line of the PDF's first page, where a header stands.
+std::vector<Placed> drawnOnTopLine(const std::string& pdf)
+{
+    static const std::regex glyph("<g unicode=\"[^\"]*\" glyph=\"([^\"]*)\" x=\"([^\"]*)\" y=\"([^\"]*)\"");
+    const std::string trace = runProcess({"mutool", "trace", pdf}).out;
+    std::vector<Placed> all;
+    for (auto at = std::sregex_iterator(trace.begin(), trace.end(), glyph); at != std::sregex_iterator(); ++at)
+        all.push_back({(*at)[1], std::stod((*at)[2]), std::stod((*at)[3])});
+    double top = -1e9;  // mutool gives the page's own coordinates, which grow upwards
+    for (const Placed& placed : all)
+        top = std::max(top, placed.y);
+    std::vector<Placed> line;
+    for (const Placed& placed : all)
+        if (placed.y > top - 8)  // marks stay near their line
+            line.push_back(placed);
+    std::sort(line.begin(), line.end(), [](const Placed& a, const Placed& b) { return a.x < b.x; });
+    return line;
 }
 
 // The text in NFC, by Python's normaliser.
@@ -176,6 +196,44 @@ TEST_F(Shaping, SampleLinesDrawWhatHarfBuzzShapesAndReadBack)
         std::istringstream words(c.line);
         for (std::string word; !c.rightToLeft && words >> word;)
             EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
+    }
+    if (!tested)
+        GTEST_SKIP() << "no font of fonts-noto-core is installed";
+}
+
+// A header in a script that needs shaping, or is written from right to left, is drawn as the same
+// text on a line of the page would be, and reads back.
+TEST_F(Shaping, AHeaderIsShapedAndPutInOrderAsALineIs)
+{
+    bool tested = false;
+    for (const ScriptCase& c : scriptCases()) {
+        if (std::string(c.script) != "Arabic" && std::string(c.script) != "Hindi")
+            continue;
+        SCOPED_TRACE(c.script);
+        const std::string font = notoFolder + c.font;
+        if (!std::filesystem::exists(font)) {
+            std::cout << "[ LEFT OUT ] " << c.script << ": " << font << " is not installed (fonts-noto-core)\n";
+            continue;
+        }
+        tested = true;
+        const ProcessResult result = convert("x\n", {"--font-file", font, "--missing=error", "--header=" + c.line + "||"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        expectSoundPdf(out);
+
+        const std::vector<Placed> expected = hbShape(font, c.line, 10, temp);
+        std::vector<Placed> drawn = drawnOnTopLine(out);
+        // Marks may stand left of their base: the glyphs in hb-shape's order are matched by position.
+        std::vector<Placed> sortedExpected = expected;
+        std::stable_sort(sortedExpected.begin(), sortedExpected.end(),
+                         [](const Placed& a, const Placed& b) { return a.x < b.x; });
+        ASSERT_EQ(drawn.size(), sortedExpected.size());
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            SCOPED_TRACE("glyph " + std::to_string(i));
+            EXPECT_EQ(drawn[i].gid, sortedExpected[i].gid);
+            EXPECT_NEAR(drawn[i].x - drawn[0].x, sortedExpected[i].x - sortedExpected[0].x, 0.012);
+        }
+        const std::string text = nfc(pdftotext(out), temp);
+        EXPECT_GE(characterRecall(c.line, text), 0.99) << text;
     }
     if (!tested)
         GTEST_SKIP() << "no font of fonts-noto-core is installed";
