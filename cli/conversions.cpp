@@ -17,6 +17,7 @@
 #include "platform/systemclock.h"
 #if BREVUND_DEFAULT_READING
 #include "pdf/standardfonts.h"
+#include "pdf/utf8.h"
 #include "text/unicodeconverter.h"
 #endif
 
@@ -44,9 +45,11 @@ const StandardFont* textFont(const CliOptions& options)
     return font;
 }
 
-// Replaces characters that would break the line a header is drawn on.
-std::string oneLine(std::string text)
+// Replaces characters that would break the line a header is drawn on, and bytes that are not UTF-8
+// (a file named in another encoding).
+std::string oneLine(std::string_view bytes)
 {
+    std::string text = validUtf8(bytes);
     for (char& c : text)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             c = '?';

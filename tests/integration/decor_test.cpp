@@ -146,18 +146,30 @@ TEST_F(Decorations, AFooterTemplateTakesThePageNumbersPlace)
     }
 }
 
+// A file name that Windows-1252 cannot hold is drawn in an embedded font; one in another encoding than
+// UTF-8 shows U+FFFD for each byte that is not.
 TEST_F(Decorations, AHeaderBeyondWindows1252IsDrawnInAnEmbeddedFont)
 {
-    const std::string named = temp.path("\xE6\x97\xA5\xE6\x9C\xAC.txt");  // 日本.txt
-    writeFile(named, bodyText(3));
-    const ProcessResult result = convert(paths[0], {"--header=%f||%p of %P"}, named);
-    ASSERT_EQ(result.status, 0) << result.err;
-    expectSoundPdf(out);
-    const std::string text = pageText(out, 1);
-    EXPECT_NE(text.find("\xE6\x97\xA5\xE6\x9C\xAC.txt"), std::string::npos) << text;
-    EXPECT_NE(text.find("1 of 1"), std::string::npos) << text;
-    const std::string fonts = runProcess({"pdffonts", out}).out;
-    EXPECT_NE(fonts.find("CID"), std::string::npos) << fonts;
+    const struct {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "\xE6\x97\xA5\xE6\x9C\xAC.txt"},  // 日本.txt
+        {"caf\xE9.txt", "caf\xEF\xBF\xBD.txt"},                                   // café.txt in Latin-1
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const std::string named = temp.path(c.name);
+        writeFile(named, bodyText(3));
+        const ProcessResult result = convert(paths[0], {"--header=%f||%p of %P"}, named);
+        ASSERT_EQ(result.status, 0) << result.err;
+        expectSoundPdf(out);
+        const std::string text = pageText(out, 1);
+        EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+        EXPECT_NE(text.find("1 of 1"), std::string::npos) << text;
+        const std::string fonts = runProcess({"pdffonts", out}).out;
+        EXPECT_NE(fonts.find("CID"), std::string::npos) << fonts;
+    }
 }
 
 // The words of a page in rows, top to bottom, each row left to right.
