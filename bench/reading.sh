@@ -2,7 +2,8 @@
 # The default reading side by side with --classic, in one run: ASCII and Latin text, uncompressed
 # (target: at most 1.5 times the time of --classic), and compressed as it is by default (target:
 # 150 MB/s wall clock, at most 0.40 times the input's size, beside enscript + ps2pdf where they are
-# installed), mixed-script text with embedded fonts (target: at least 50 MB/s, peak memory under 64 MB),
+# installed), mixed-script text with embedded fonts (target: at least 70 MB/s, compressed by wall clock
+# and uncompressed by processor time, peak memory under 64 MB),
 # and the subsetting of a large CJK font on its own. Each figure is the
 # median of 5 runs: processor time (perf stat's task-clock), on which the ratios and MB/s stand, as
 # other work on the machine barely moves it, and wall time beside it.
@@ -104,7 +105,10 @@ done
 
 cat "$mixed" > /dev/null
 measure "default, $(basename "$mixed")" "$(stat -c %s "$mixed")" "$build/txt2pdf" "$mixed" -o "$corpus/mixed.pdf"
-echo "(target: at least 50 MB/s, under 65536 KB peak)"
+awk -v w="$(median "$corpus/runs.txt" 2)" -v b="$(stat -c %s "$mixed")" 'BEGIN {
+  printf "  compressed: %.1f MB/s wall (target: at least 70), under 65536 KB peak\n", b / 1e3 / w }'
+measure "default, --no-compress" "$(stat -c %s "$mixed")" "$build/txt2pdf" --no-compress "$mixed" -o "$corpus/mixed.pdf"
+echo "(target: at least 70 MB/s of processor time)"
 pdffonts "$corpus/mixed.pdf" | tail -n +3 | awk '{ print "  font:", $1 }'
 
 # Subsetting alone: one ideograph against all 20,902 of Unicode 1.1, in one small file each.
