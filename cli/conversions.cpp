@@ -17,7 +17,6 @@
 #include "platform/systemclock.h"
 #if BREVUND_DEFAULT_READING
 #include "pdf/standardfonts.h"
-#include "pdf/utf8.h"
 #include "text/unicodeconverter.h"
 #endif
 
@@ -45,31 +44,20 @@ const StandardFont* textFont(const CliOptions& options)
     return font;
 }
 
-// Replaces characters that would break the line a header is drawn on, and bytes that are not UTF-8
-// (a file named in another encoding).
-std::string oneLine(std::string_view bytes)
-{
-    std::string text = validUtf8(bytes);
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
-    return text;
-}
-
 PageDecor pageDecor(const CliOptions& options, const std::string& input)
 {
     PageDecor decor;
     if (options.header)
-        decor.header = parseDecorLine(*options.header);
+        decor.header = parseDecorLine(decorFieldText(*options.header));
     if (options.footer)
-        decor.footer = parseDecorLine(*options.footer);
+        decor.footer = parseDecorLine(decorFieldText(*options.footer));
     if (!decor.any())
         return decor;
     const bool standardInput = input == standardStream;
-    decor.fields.name = oneLine(standardInput ? "standard input" : std::filesystem::path(input).filename().string());
-    decor.fields.path = oneLine(standardInput ? "standard input" : input);
+    decor.fields.name = decorFieldText(standardInput ? "standard input" : std::filesystem::path(input).filename().string());
+    decor.fields.path = decorFieldText(standardInput ? "standard input" : input);
     decor.fields.date = inputDate(input);
-    decor.fields.title = oneLine(titleOf(options, input));
+    decor.fields.title = decorFieldText(titleOf(options, input));
     return decor;
 }
 
@@ -153,8 +141,8 @@ bool convertCombined(const CliOptions& options, MessageBoxes& messages, std::ato
             // The outline names each file as its header would, whatever decorations are asked for.
             DecorFields file = pageDecor(options, input).fields;
             if (file.name.empty())
-                file = DecorFields{oneLine(std::filesystem::path(input).filename().string()), oneLine(input),
-                                   inputDate(input), oneLine(titleOf(options, input))};
+                file = DecorFields{decorFieldText(std::filesystem::path(input).filename().string()), decorFieldText(input),
+                                   inputDate(input), decorFieldText(titleOf(options, input))};
             fields.push_back(file);
         }
         const std::string font = reading.standardWidths ? std::string(standardFont(options.font)->name) : options.font;

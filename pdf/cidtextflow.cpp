@@ -436,7 +436,10 @@ std::int64_t CidTextFlow::glyphsOf(std::string_view text)
     }
     std::int64_t width = 0;
     for (std::size_t at = 0; at < text.size();) {
-        GlyphRef glyph = glyphs_.glyph(nextCodePoint(text, at));
+        const char32_t c = nextCodePoint(text, at);
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+            continue;  // controls are not drawn, as on the page
+        GlyphRef glyph = glyphs_.glyph(c);
         glyph.room = glyph.advance;
         footer_.push_back(glyph);
         width += glyph.advance;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "pdf/numbertext.h"
+#include "pdf/utf8.h"
 
 namespace brevund {
 
@@ -29,6 +30,17 @@ DecorLine parseDecorLine(std::string_view text)
         line.parts[part] += c;
     }
     return line;
+}
+
+std::string decorFieldText(std::string_view bytes)
+{
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size();) {
+        const char32_t c = nextCodePointChecked(bytes, at);
+        appendUtf8(text, c < 0x20 || (c >= 0x7F && c < 0xA0) ? U'?' : c);  // C0, DEL and C1 controls
+    }
+    return text;
 }
 
 std::string fillDecorPart(std::string_view part, const DecorFields& fields, std::int64_t page, std::int64_t pages)

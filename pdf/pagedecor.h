@@ -30,6 +30,10 @@ struct DecorFields {
     std::string title;
 };
 
+// A field's text as a header draws it: UTF-8, where each byte that is not becomes U+FFFD (a file named
+// in another encoding), on one line, where each control character becomes '?'.
+std::string decorFieldText(std::string_view bytes);
+
 // The part with its fields filled in: page is the page's number in its file, pages how many the file has.
 std::string fillDecorPart(std::string_view part, const DecorFields& fields, std::int64_t page, std::int64_t pages);
 

@@ -64,15 +64,4 @@ inline void appendUtf8(std::string& out, char32_t c)
     }
 }
 
-// text as valid UTF-8: each byte that starts no well-formed character becomes U+FFFD, as a file name
-// of another encoding is shown.
-inline std::string validUtf8(std::string_view text)
-{
-    std::string valid;
-    valid.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();)
-        appendUtf8(valid, nextCodePointChecked(text, at));
-    return valid;
-}
-
 }  // namespace brevund

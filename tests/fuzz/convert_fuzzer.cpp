@@ -1,6 +1,6 @@
 // libFuzzer target: random bytes as the input file, random settings from the window's lists, and
 // either the classic reading in a random code page or the default reading in a random encoding, with
-// fonts from fontconfig or a font file. Every conversion must give a structurally sound PDF; the
+// fonts from fontconfig or a font file, and a header that shows the input's start or none. Every conversion must give a structurally sound PDF; the
 // default reading may instead refuse bytes its encoding does not hold, at their place.
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "convert/converter.h"
+#include "pdf/pagedecor.h"
 #include "pdfcheck.h"
 #include "platform/fake/fixedclock.h"
 #include "platform/fake/memoryfilesystem.h"
@@ -59,6 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         options.fontFile = fontFiles[(a / 72) % 2];
         options.replaceMissing = true;
         options.replaceInvalid = (b / 112) % 2 == 1;
+        // A header whose title is the input's start, on one line and in UTF-8 as txt2pdf makes it.
+        if ((a / 144) % 2 == 1) {
+            options.decor.header = DecorLine{{"%t", "", "%p/%P"}};
+            options.decor.fields.title = decorFieldText(title);
+        }
         complete = converter.ConvertToPDF(in, "out.pdf", "", "", "", "", title, fonts[(a / 3) % 4], sizes[b % 7],
                                           rotations[(b / 7) % 4], papers[(a / 12) % 3][0], papers[(a / 12) % 3][1],
                                           options);

@@ -147,15 +147,17 @@ TEST_F(Decorations, AFooterTemplateTakesThePageNumbersPlace)
 }
 
 // A file name that Windows-1252 cannot hold is drawn in an embedded font; one in another encoding than
-// UTF-8 shows U+FFFD for each byte that is not.
+// UTF-8 shows U+FFFD for each byte that is not, and a control character, even one of C1 (NEL), as '?'.
 TEST_F(Decorations, AHeaderBeyondWindows1252IsDrawnInAnEmbeddedFont)
 {
     const struct {
         std::string name;
         std::string shown;
+        bool embedded;
     } cases[] = {
-        {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "\xE6\x97\xA5\xE6\x9C\xAC.txt"},  // 日本.txt
-        {"caf\xE9.txt", "caf\xEF\xBF\xBD.txt"},                                   // café.txt in Latin-1
+        {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "\xE6\x97\xA5\xE6\x9C\xAC.txt", true},  // 日本.txt
+        {"caf\xE9.txt", "caf\xEF\xBF\xBD.txt", true},                                   // café.txt in Latin-1
+        {"a\xC2\x85z.txt", "a?z.txt", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -168,7 +170,7 @@ TEST_F(Decorations, AHeaderBeyondWindows1252IsDrawnInAnEmbeddedFont)
         EXPECT_NE(text.find(c.shown), std::string::npos) << text;
         EXPECT_NE(text.find("1 of 1"), std::string::npos) << text;
         const std::string fonts = runProcess({"pdffonts", out}).out;
-        EXPECT_NE(fonts.find("CID"), std::string::npos) << fonts;
+        EXPECT_EQ(fonts.find("CID") != std::string::npos, c.embedded) << fonts;
     }
 }
 
