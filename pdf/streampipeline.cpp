@@ -5,18 +5,13 @@
 
 #include "pdf/flate.h"
 #include "pdf/numbertext.h"
-#include "platform/threadpriority.h"
 
 namespace brevund {
 
 StreamPipeline::StreamPipeline(int level, unsigned workers)
 {
     for (unsigned i = 0; i < std::max(workers, 1U); ++i)
-        workers_.emplace_back([this, level] {
-            // The text flow, which feeds the workers, comes first where they all want a processor.
-            lowerThisThreadsPriority();
-            work(level);
-        });
+        workers_.emplace_back([this, level] { work(level); });
 }
 
 StreamPipeline::~StreamPipeline()
