@@ -74,9 +74,12 @@ ReadingOptions readingOptions(const CliOptions& options, const std::string& inpu
     reading.replaceMissing = options.missing == MissingGlyphs::Replace;
     reading.replaceInvalid = options.invalid == InvalidBytes::Replace;
     reading.compress = options.compress;
-    // One document at a time compresses on every processor; several at once already keep them busy.
-    if (options.inputs.size() == 1 || options.combined)
-        reading.compressThreads = std::max(std::thread::hardware_concurrency(), 1U);
+    // One document at a time compresses on every processor: a worker on each but the one the text
+    // flows on, which compresses too when the workers fall behind. Several at once already keep them busy.
+    if (options.inputs.size() == 1 || options.combined) {
+        const unsigned processors = std::thread::hardware_concurrency();
+        reading.compressThreads = processors > 1 ? processors - 1 : 1;
+    }
     const PageMargins defaults;
     reading.margins = PageMargins{options.marginTop.value_or(defaults.top), options.marginBottom.value_or(defaults.bottom),
                                   options.marginLeft.value_or(defaults.left), options.marginRight.value_or(defaults.right)};

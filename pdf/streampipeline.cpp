@@ -8,7 +8,7 @@
 
 namespace brevund {
 
-StreamPipeline::StreamPipeline(int level, unsigned workers)
+StreamPipeline::StreamPipeline(int level, unsigned workers) : level_(level)
 {
     for (unsigned i = 0; i < std::max(workers, 1U); ++i)
         workers_.emplace_back([this, level] { work(level); });
@@ -64,6 +64,14 @@ void StreamPipeline::writeReady(const Write& write, std::size_t inflight)
             if (!chunks_.front()->finished) {
                 if (chunks_.size() <= inflight)
                     return;
+                // Rather than wait for the workers, the caller compresses a chunk none has taken.
+                if (Chunk* untaken = takeChunk()) {
+                    lock.unlock();
+                    if (!stealer_)
+                        stealer_ = std::make_unique<FlateCompressor>(level_);
+                    finish(*untaken, *stealer_);
+                    continue;
+                }
                 finished_.wait(lock, [this] { return chunks_.front()->finished; });
             }
             chunk = std::move(chunks_.front());
@@ -104,25 +112,35 @@ void StreamPipeline::work(int level)
             });
             if (stopping_)
                 return;
-            for (const auto& candidate : chunks_) {
-                if (!candidate->taken) {
-                    chunk = candidate.get();
-                    chunk->taken = true;
-                    break;
-                }
-            }
+            chunk = takeChunk();
         }
-        try {
-            compress(*chunk, compressor);
-        } catch (...) {
-            chunk->failure = std::current_exception();
-        }
-        {
-            const std::lock_guard lock(mutex_);
-            chunk->finished = true;
-        }
-        finished_.notify_all();
+        finish(*chunk, compressor);
     }
+}
+
+StreamPipeline::Chunk* StreamPipeline::takeChunk()
+{
+    for (const auto& candidate : chunks_) {
+        if (!candidate->taken) {
+            candidate->taken = true;
+            return candidate.get();
+        }
+    }
+    return nullptr;
+}
+
+void StreamPipeline::finish(Chunk& chunk, FlateCompressor& compressor)
+{
+    try {
+        compress(chunk, compressor);
+    } catch (...) {
+        chunk.failure = std::current_exception();
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        chunk.finished = true;
+    }
+    finished_.notify_all();
 }
 
 void StreamPipeline::compress(Chunk& chunk, FlateCompressor& compressor)

@@ -43,7 +43,8 @@ public:
     // (in order); buffer is left empty, with memory to reuse.
     void submit(OutputBuffer& buffer, std::int64_t rawstart, std::vector<Stream> streams);
     // Hands the finished chunks to write, in order, while more than inflight chunks are not yet written
-    // waiting for the oldest; 0 writes them all. Throws what compressing one threw.
+    // compressing one that no worker has taken, or waiting for the oldest; 0 writes them all. Throws
+    // what compressing one threw.
     void writeReady(const Write& write, std::size_t inflight);
     // Where a position taken in the uncompressed output lies in the file, once every chunk before it
     // is written.
@@ -61,6 +62,10 @@ private:
         bool finished = false;
     };
     void work(int level);
+    // The first chunk no thread has taken, now taken; null where there is none. mutex_ is held.
+    Chunk* takeChunk();
+    // Compresses chunk, or keeps what it threw, and says it is finished.
+    void finish(Chunk& chunk, class FlateCompressor& compressor);
     static void compress(Chunk& chunk, class FlateCompressor& compressor);
 
     std::mutex mutex_;
@@ -71,6 +76,8 @@ private:
     bool stopping_ = false;
     std::vector<std::pair<std::int64_t, std::int64_t>> shifts_;  // raw position, bytes fewer from there on in all
     std::vector<std::thread> workers_;
+    int level_;
+    std::unique_ptr<class FlateCompressor> stealer_;  // the writing thread's, for chunks it compresses itself
 };
 
 }  // namespace brevund
