@@ -440,6 +440,8 @@ std::int64_t CidTextFlow::glyphsOf(std::string_view text)
         if (c < 0x20 || (c >= 0x7F && c < 0xA0))
             continue;  // controls are not drawn, as on the page
         GlyphRef glyph = glyphs_.glyph(c);
+        if (glyph.font == GlyphRef::invisible)
+            continue;  // joiners, bidi marks, soft hyphens: nothing to draw
         glyph.room = glyph.advance;
         footer_.push_back(glyph);
         width += glyph.advance;

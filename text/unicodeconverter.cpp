@@ -691,6 +691,7 @@ std::optional<PageDecor> cp1252Decor(const PageDecor& decor)
         if (!isCp1252Text(*text, added) || added)
             return std::nullopt;
         toCp1252(*text);
+        std::erase(*text, '\xAD');  // a soft hyphen shows only where a line breaks, and these never do
     }
     return converted;
 }
@@ -1147,7 +1148,11 @@ bool UnicodeConverter::chooseFonts(Fonts& fonts, Fonts* bold, const std::vector<
     std::vector<char32_t> decorCharacters;
     for (std::size_t at = 0; at < decor.size();) {
         const char32_t c = nextCodePointChecked(decor, at);
-        if (c >= 0x7F && !isControl(c)) {
+        if (c >= 0x7F && !isControl(c) && libraries.isDefaultIgnorable(c)) {
+            fonts.drawNothing(c);
+            if (bold != nullptr)
+                bold->drawNothing(c);
+        } else if (c >= 0x7F && !isControl(c)) {
             wanted.push_back(c);
             decorCharacters.push_back(c);
             rightToLeft = rightToLeft || libraries.isRightToLeft(c);
