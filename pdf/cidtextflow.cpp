@@ -66,14 +66,13 @@ const std::vector<EscapedCode>& escapedCodes()
 void appendCodes(OutputBuffer& out, std::span<const GlyphRef> glyphs)
 {
     const EscapedCode* const codes = escapedCodes().data();
-    const std::size_t size = out.size();
     char* at = out.grow(4 * glyphs.size());  // at most two bytes for each of the two bytes of a code
     for (const GlyphRef& glyph : glyphs) {
         const EscapedCode& code = codes[glyph.code];
         std::memcpy(at, code.text, 4);
         at += code.length;
     }
-    out.shrink(size + static_cast<std::size_t>(at - (out.data() + size)));
+    out.shrink(static_cast<std::size_t>(at - out.data()));
 }
 void appendCodes(std::string& out, std::span<const GlyphRef> glyphs)
 {
