@@ -1148,14 +1148,17 @@ bool UnicodeConverter::chooseFonts(Fonts& fonts, Fonts* bold, const std::vector<
     std::vector<char32_t> decorCharacters;
     for (std::size_t at = 0; at < decor.size();) {
         const char32_t c = nextCodePointChecked(decor, at);
-        if (c >= 0x7F && !isControl(c) && libraries.isDefaultIgnorable(c)) {
+        if (c < 0x7F || isControl(c))
+            continue;
+        // A right-to-left mark, drawn as nothing, still puts its part in the bidirectional order.
+        rightToLeft = rightToLeft || libraries.isRightToLeft(c);
+        if (libraries.isDefaultIgnorable(c)) {
             fonts.drawNothing(c);
             if (bold != nullptr)
                 bold->drawNothing(c);
-        } else if (c >= 0x7F && !isControl(c)) {
+        } else {
             wanted.push_back(c);
             decorCharacters.push_back(c);
-            rightToLeft = rightToLeft || libraries.isRightToLeft(c);
         }
     }
     // A right-to-left run draws its brackets as their mirror images, which the text may not hold.

@@ -148,7 +148,7 @@ TEST_F(Decorations, AFooterTemplateTakesThePageNumbersPlace)
 
 // A file name that Windows-1252 cannot hold is drawn in an embedded font; one in another encoding than
 // UTF-8 shows U+FFFD for each byte that is not, and a control character, even one of C1 (NEL), as '?'.
-// Joiners and soft hyphens are drawn as nothing, as in the text.
+// Joiners, bidi marks and soft hyphens are drawn as nothing, as in the text.
 TEST_F(Decorations, AHeaderBeyondWindows1252IsDrawnInAnEmbeddedFont)
 {
     const struct {
@@ -161,6 +161,7 @@ TEST_F(Decorations, AHeaderBeyondWindows1252IsDrawnInAnEmbeddedFont)
         {"a\xC2\x85z.txt", "a?z.txt", false},
         {"a\xE2\x80\x8D\xE6\x97\xA5" "b\xC2\xAD" "c.txt", "a\xE6\x97\xA5" "bc.txt", true},  // ZWJ, 日, a soft hyphen
         {"soft\xC2\xADhyphen.txt", "softhyphen.txt", false},
+        {"x\xE2\x80\x8F(\xE2\x80\x8Fy.txt", "x(y.txt", true},  // a bracket between right-to-left marks
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
