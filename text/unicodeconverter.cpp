@@ -111,13 +111,17 @@ public:
                                         std::vector<GlyphPlacement>& placements) override
     {
         UnicodeLibraries& libraries = unicodeLibraries();
-        bool arranged = false;
-        for (std::size_t at = 0; at < text.size() && !arranged;) {
+        bool rightToLeft = false;
+        bool shaped = false;
+        for (std::size_t at = 0; at < text.size();) {
             const char32_t c = nextCodePoint(text, at);
-            arranged = libraries.isRightToLeft(c) || (shaping_ != nullptr && shaping_->of(c) != Shaping::Simple);
+            rightToLeft = rightToLeft || libraries.isRightToLeft(c);
+            shaped = shaped || (shaping_ != nullptr && shaping_->of(c) != Shaping::Simple);
         }
-        if (!arranged)
+        if (!rightToLeft && !shaped)
             return std::nullopt;
+        // A part without right-to-left letters keeps its order, as a line of such text does.
+        rightToLeft_ = rightToLeft;
         beginLine();
         takeCharacters(text);
         if (shapedLine_)
@@ -601,7 +605,7 @@ private:
     std::int64_t limit_;
     std::optional<std::int32_t> cell_;
     const std::string& path_;
-    const bool rightToLeft_;
+    bool rightToLeft_;  // as made; a decoration's, for each part it arranges
     bool paragraphRightToLeft_ = false;  // the line being written is a right-to-left paragraph
     WrapMode wrap_;
     std::int64_t truncated_ = 0;
@@ -907,7 +911,8 @@ bool UnicodeConverter::ConvertToPDF(const std::string& filename, const std::stri
         // The decorations, proportional, in an order and shapes of their own.
         std::optional<GlyphLines> decorLines;
         if (options_.decor.any()) {
-            decorLines.emplace(flow, styledFonts, writer.linelimit(), std::nullopt, filename, true, WrapMode::None, &shaping);
+            decorLines.emplace(flow, styledFonts, writer.linelimit(), std::nullopt, filename, false, WrapMode::None,
+                               &shaping);
             flow.arrangeDecorations(&*decorLines);
         }
         TextLines lines(files, filename, options_.encoding, options_.tabSize, census.composes, options_.linePart,
@@ -1072,7 +1077,7 @@ bool UnicodeConverter::ConvertToPDF(const std::vector<std::string>& filenames, c
         // The decorations, proportional, in an order and shapes of their own.
         std::optional<GlyphLines> decorLines;
         if (options_.decor.any()) {
-            decorLines.emplace(flow, styledFonts, writer.linelimit(), std::nullopt, filenames.front(), true,
+            decorLines.emplace(flow, styledFonts, writer.linelimit(), std::nullopt, filenames.front(), false,
                                WrapMode::None, &shaping);
             flow.arrangeDecorations(&*decorLines);
         }

@@ -148,7 +148,8 @@ TEST_F(Decorations, AFooterTemplateTakesThePageNumbersPlace)
 
 // A file name that Windows-1252 cannot hold is drawn in an embedded font; one in another encoding than
 // UTF-8 shows U+FFFD for each byte that is not, and a control character, even one of C1 (NEL), as '?'.
-// Joiners, bidi marks and soft hyphens are drawn as nothing, as in the text.
+// Joiners, bidi marks and soft hyphens are drawn as nothing, as in the text; a part is put in the
+// bidirectional order only where it holds a right-to-left letter, as a line is.
 TEST_F(Decorations, AHeaderBeyondWindows1252IsDrawnInAnEmbeddedFont)
 {
     const struct {
@@ -162,6 +163,8 @@ TEST_F(Decorations, AHeaderBeyondWindows1252IsDrawnInAnEmbeddedFont)
         {"a\xE2\x80\x8D\xE6\x97\xA5" "b\xC2\xAD" "c.txt", "a\xE6\x97\xA5" "bc.txt", true},  // ZWJ, 日, a soft hyphen
         {"soft\xC2\xADhyphen.txt", "softhyphen.txt", false},
         {"x\xE2\x80\x8F(\xE2\x80\x8Fy.txt", "x(y.txt", true},  // a bracket between right-to-left marks
+        // A bracket between Arabic number signs, beside a shaped letter, and no right-to-left letter.
+        {"\xD8\x85(\xD8\x85\xE0\xA4\x95.txt", "\xD8\x85(\xD8\x85\xE0\xA4\x95.txt", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
