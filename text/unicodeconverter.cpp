@@ -560,19 +560,9 @@ private:
         return known;
     }
 
-    // A character's glyph as the fonts have it (code 0 is none yet), kept as knownGlyph keeps it.
+    // A character's glyph as the fonts have it. The fonts were chosen for the characters of the first
+    // pass: another one is news.
     GlyphRef glyph(char32_t c)
-    {
-        if (c >= fontGlyphs_.size())
-            return fontsGlyph(c);
-        GlyphRef& ref = fontGlyphs_[c];
-        if (ref.code == 0)
-            ref = fontsGlyph(c);
-        return ref;
-    }
-
-    // The fonts were chosen for the characters of the first pass: another one is news.
-    GlyphRef fontsGlyph(char32_t c)
     {
         try {
             return glyphs_.glyph(c);
@@ -633,7 +623,6 @@ private:
     static constexpr char32_t knownCount = 0x10000;
     std::unique_ptr<KnownGlyph[]> known_ = std::make_unique<KnownGlyph[]>(knownCount);
     KnownGlyph other_;  // a character beyond the first 65536, looked up each time
-    std::vector<GlyphRef> fontGlyphs_ = std::vector<GlyphRef>(0x10000);
 };
 
 // The default page of the options, its decorations drawn from decor.
