@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <regex>
 
@@ -55,28 +56,31 @@ std::vector<Placed> hbShape(const std::string& fontFile, const std::string& text
     return glyphs;
 }
 
-// The glyphs mutool finds on the first line of the PDF's first page, left to right as drawn.
-std::vector<Placed> drawnOnFirstLine(const std::string& pdf)
+// Every glyph mutool finds in the PDF, in the order it is drawn.
+std::vector<Placed> tracedGlyphs(const std::string& pdf)
 {
     static const std::regex glyph("<g unicode=\"[^\"]*\" glyph=\"([^\"]*)\" x=\"([^\"]*)\" y=\"([^\"]*)\"");
     const std::string trace = runProcess({"mutool", "trace", pdf}).out;
     std::vector<Placed> glyphs;
-    for (auto at = std::sregex_iterator(trace.begin(), trace.end(), glyph); at != std::sregex_iterator(); ++at) {
-        const Placed placed{(*at)[1], std::stod((*at)[2]), std::stod((*at)[3])};
-        if (glyphs.empty() || std::abs(placed.y - glyphs.front().y) < 8)  // marks stay near their line
-            glyphs.push_back(placed);
-    }
+    for (auto at = std::sregex_iterator(trace.begin(), trace.end(), glyph); at != std::sregex_iterator(); ++at)
+        glyphs.push_back({(*at)[1], std::stod((*at)[2]), std::stod((*at)[3])});
     return glyphs;
 }
 
-// The glyphs mutool finds on the topmost line of the PDF's first page, where a header stands.
+// The glyphs on the first line drawn of the PDF's first page, left to right as drawn.
+std::vector<Placed> drawnOnFirstLine(const std::string& pdf)
+{
+    std::vector<Placed> glyphs;
+    for (const Placed& placed : tracedGlyphs(pdf))
+        if (glyphs.empty() || std::abs(placed.y - glyphs.front().y) < 8)  // marks stay near their line
+            glyphs.push_back(placed);
+    return glyphs;
+}
+
+// The glyphs on the topmost line of the page, where a header stands, left to right.
 std::vector<Placed> drawnOnTopLine(const std::string& pdf)
 {
-    static const std::regex glyph("<g unicode=\"[^\"]*\" glyph=\"([^\"]*)\" x=\"([^\"]*)\" y=\"([^\"]*)\"");
-    const std::string trace = runProcess({"mutool", "trace", pdf}).out;
-    std::vector<Placed> all;
-    for (auto at = std::sregex_iterator(trace.begin(), trace.end(), glyph); at != std::sregex_iterator(); ++at)
-        all.push_back({(*at)[1], std::stod((*at)[2]), std::stod((*at)[3])});
+    const std::vector<Placed> all = tracedGlyphs(pdf);
     double top = -1e9;  // mutool gives the page's own coordinates, which grow upwards
     for (const Placed& placed : all)
         top = std::max(top, placed.y);
@@ -156,6 +160,16 @@ const std::vector<ScriptCase>& scriptCases()
     return cases;
 }
 
+// The case's font, or nothing where it is not installed, which is said.
+std::optional<std::string> installedFont(const ScriptCase& c)
+{
+    const std::string font = notoFolder + c.font;
+    if (std::filesystem::exists(font))
+        return font;
+    std::cout << "[ LEFT OUT ] " << c.script << ": " << font << " is not installed (fonts-noto-core)\n";
+    return std::nullopt;
+}
+
 class Shaping : public ConversionInFolder {};
 
 }  // namespace
@@ -167,11 +181,10 @@ TEST_F(Shaping, SampleLinesDrawWhatHarfBuzzShapesAndReadBack)
     bool tested = false;
     for (const ScriptCase& c : scriptCases()) {
         SCOPED_TRACE(c.script);
-        const std::string font = notoFolder + c.font;
-        if (!std::filesystem::exists(font)) {
-            std::cout << "[ LEFT OUT ] " << c.script << ": " << font << " is not installed (fonts-noto-core)\n";
+        const std::optional<std::string> installed = installedFont(c);
+        if (!installed)
             continue;
-        }
+        const std::string& font = *installed;
         tested = true;
         // Twice, so that the words that come again are drawn as they were shaped the first time.
         const std::string line = c.line + " " + c.line;
@@ -210,11 +223,10 @@ TEST_F(Shaping, AHeaderIsShapedAndPutInOrderAsALineIs)
         if (std::string(c.script) != "Arabic" && std::string(c.script) != "Hindi")
             continue;
         SCOPED_TRACE(c.script);
-        const std::string font = notoFolder + c.font;
-        if (!std::filesystem::exists(font)) {
-            std::cout << "[ LEFT OUT ] " << c.script << ": " << font << " is not installed (fonts-noto-core)\n";
+        const std::optional<std::string> installed = installedFont(c);
+        if (!installed)
             continue;
-        }
+        const std::string& font = *installed;
         tested = true;
         const ProcessResult result = convert("x\n", {"--font-file", font, "--missing=error", "--header=" + c.line + "||"});
         ASSERT_EQ(result.status, 0) << result.err;
